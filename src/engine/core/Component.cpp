@@ -1,0 +1,40 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+World& Component::GetWorld() const {
+    return owner->GetWorld();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) {
+        return;
+    }
+    enabled = value;
+    owner->RefreshActive();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && owner->ActiveInHierarchy();
+}
+
+std::uint64_t Component::StartCoroutine(Task task) {
+    if (!IsActiveAndEnabled()) {
+        return 0;
+    }
+    return GetWorld().GetScheduler().Start(this, std::move(task));
+}
+
+void Component::StopCoroutine(std::uint64_t id) {
+    GetWorld().GetScheduler().Stop(id);
+}
+
+void Component::StopAllCoroutines() {
+    GetWorld().GetScheduler().StopAllOf(this);
+}
+
+} // namespace engine

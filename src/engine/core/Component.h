@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class SceneObject;
+class World;
+class Task;
+
+// Behaviour attached to a scene object. The life cycle follows the frame loop: Awake when the object is first
+// active, OnEnable/OnDisable as the component becomes active and enabled or stops being so, Start before its
+// first Update, then Update and LateUpdate each frame, and OnDestroy. Pause and quit reach every live component.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *owner; }
+    World& GetWorld() const;
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Starts a timed sequence owned by this component; it stops when the component is disabled or destroyed.
+    std::uint64_t StartCoroutine(Task task);
+    void StopCoroutine(std::uint64_t id);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+    friend class World;
+    SceneObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool wasActive = false; // OnEnable delivered and OnDisable not yet
+    bool destroyed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/FrameTime.h"
+
+namespace engine {
+
+class Clock;
+class Random;
+class KeyValueStore;
+class HttpClient;
+class Reachability;
+class AnalyticsSink;
+class Platform;
+class SceneManager;
+class Scheduler;
+class Component;
+
+// Everything that would otherwise be process-wide: the services the game reads the outside world through,
+// the registry of single-instance components, World-wide state objects, the scenes and the frame loop.
+// A test makes a fresh World; the app has one. The World that is current is set with WorldScope.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Services. Defaults: a manual clock at 2026-01-01, seeded random streams, an in-memory store,
+    // a failing HTTP client, reachable network, no analytics and a headless platform.
+    Clock& GetClock();
+    Random& GetRandom();
+    KeyValueStore& Store();
+    HttpClient& Http();
+    Reachability& GetReachability();
+    AnalyticsSink& Analytics();
+    Platform& GetPlatform();
+
+    void SetClock(std::unique_ptr<Clock> clock);
+    void SetRandom(std::unique_ptr<Random> random);
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+    void SetHttp(std::unique_ptr<HttpClient> http);
+    void SetReachability(std::unique_ptr<Reachability> reachability);
+    void SetAnalytics(std::unique_ptr<AnalyticsSink> sink);
+    void SetPlatform(std::unique_ptr<Platform> platform);
+
+    // Writes a line to the platform log.
+    void Log(const std::string& line);
+
+    // Single-instance registry used by Singletone<T>.
+    void RegisterInstance(std::type_index type, Component* instance);
+    void UnregisterInstance(std::type_index type, Component* instance);
+    Component* FindInstance(std::type_index type) const;
+    bool WasDestroyed(std::type_index type) const;
+
+    // World-wide state of type T, default-constructed on first use; lives as long as the World.
+    template <class T> T& State() {
+        auto it = states.find(std::type_index(typeid(T)));
+        if (it == states.end()) {
+            auto holder = std::make_shared<T>();
+            T& ref = *holder;
+            states.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(holder, holder.get()));
+            return ref;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T> void ResetState() { states.erase(std::type_index(typeid(T))); }
+
+    SceneManager& Scenes();
+    Scheduler& GetScheduler();
+    FrameTime& Time() { return frameTime; }
+    const FrameTime& Time() const { return frameTime; }
+
+    // Runs one frame of the loop with the given unscaled frame time in seconds.
+    void Step(float unscaledSeconds);
+    // Application life-cycle events, delivered to every component.
+    void Pause(bool paused);
+    void Quit();
+    bool QuitRequested() const { return quitRequested; }
+
+private:
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<Reachability> reachability;
+    std::unique_ptr<AnalyticsSink> analytics;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<SceneManager> scenes;
+    std::unordered_map<std::type_index, Component*> instances;
+    std::unordered_set<std::type_index> destroyed;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states;
+    FrameTime frameTime;
+    bool quitRequested = false;
+};
+
+// Makes a World current for the lifetime of the scope and restores the previous one after.
+class WorldScope {
+public:
+    explicit WorldScope(World& world);
+    ~WorldScope();
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* previous;
+};
+
+} // namespace engine
