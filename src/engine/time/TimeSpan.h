@@ -61,7 +61,7 @@ struct TimeSpan {
     }
     friend constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) { return TimeSpan(a.Ticks + b.Ticks); }
     friend constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) { return TimeSpan(a.Ticks - b.Ticks); }
-    // Scaling rounds to the nearest tick (half away from zero) and saturates; NaN gives zero.
+    // Scaling rounds the product to the nearest tick (half to even) and saturates; NaN gives zero.
     friend TimeSpan operator*(TimeSpan span, double factor);
     friend TimeSpan operator*(double factor, TimeSpan span) { return span * factor; }
     friend TimeSpan operator/(TimeSpan span, double divisor);
