@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AnalyticsEvent.h"
+#include "PlayerRow.h"
+#include "ScoreWrite.h"
+#include "StatisticsLine.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Storage of the leaderboard, the statistics lines and the analytics counters.
+//
+// Ranking: a higher score ranks higher; of equal scores, the device that reached that score earlier ranks
+// higher. Place = 1 + the number of players ranked above. Every implementation must rank identically.
+//
+// Every method may throw BackendUnavailable; a failed write leaves the stored data as it was.
+// Implementations are safe to call from many threads at once.
+class LeaderboardBackend {
+public:
+    virtual ~LeaderboardBackend() = default;
+
+    virtual std::optional<PlayerRow> GetPlayer(std::string_view deviceId) = 0;
+    // The row with its place filled in.
+    virtual std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) = 0;
+    // The best `limit` rows, best first.
+    virtual std::vector<PlayerRow> GetTop(int limit) = 0;
+
+    // Raises the device's score when the new one is higher and always stores the name.
+    virtual void SaveScore(const ScoreWrite& write) = 0;
+    // The same as SaveScore for each write in order, in as few round trips as the storage allows.
+    virtual void SaveScores(std::span<const ScoreWrite> writes) = 0;
+
+    // Replaces the device's statistics line.
+    virtual void SaveStatistics(const StatisticsLine& line) = 0;
+    virtual std::optional<StatisticsLine> GetStatistics(std::string_view deviceId) = 0;
+
+    // Adds one to the counter of the event on the UTC day "YYYY-MM-DD".
+    virtual void CountEvent(std::string_view day, const AnalyticsEvent& event) = 0;
+    // All counters of a day, ordered by name, param, value.
+    virtual std::vector<AnalyticsEvent> GetEventCounts(std::string_view day) = 0;
+
+    // Whether the storage answers right now; never throws.
+    virtual bool IsReachable() = 0;
+    // Short description for logs, e.g. "sqlite:/var/lib/deepdig/leaderboard.db".
+    virtual std::string Describe() const = 0;
+};

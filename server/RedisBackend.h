@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ConnectionPool.h"
+#include "LeaderboardBackend.h"
+#include "RedisConnection.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+// The scale path: Redis through hiredis.
+//
+// Keys (the "{deepdig}" hash tag keeps them in one slot, so the scripts also run on Redis Cluster):
+//   {deepdig}:scores            sorted set, member = device, score = RedisScore encoding of score and reach order
+//   {deepdig}:names             hash, device -> name
+//   {deepdig}:reached           hash, score -> how many devices have reached it (the reach ordinal)
+//   {deepdig}:stats:<device>    hash of the latest statistics line
+//   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
+//
+// Reads and the score write each run as one Lua script, so they are atomic and take one round trip.
+// Connections are opened on demand; a failed one is dropped and the next request reconnects.
+class RedisBackend : public LeaderboardBackend {
+public:
+    struct Settings {
+        std::string Host = "127.0.0.1";
+        int Port = 6379;
+        std::chrono::milliseconds Timeout{1000};
+        std::string Password;
+    };
+
+    explicit RedisBackend(Settings settings);
+
+    std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
+    std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
+    std::vector<PlayerRow> GetTop(int limit) override;
+    void SaveScore(const ScoreWrite& write) override;
+    void SaveScores(std::span<const ScoreWrite> writes) override;
+    void SaveStatistics(const StatisticsLine& line) override;
+    std::optional<StatisticsLine> GetStatistics(std::string_view deviceId) override;
+    void CountEvent(std::string_view day, const AnalyticsEvent& event) override;
+    std::vector<AnalyticsEvent> GetEventCounts(std::string_view day) override;
+    bool IsReachable() override;
+    std::string Describe() const override;
+
+private:
+    // Runs `work` on a pooled connection and drops the connection if anything went wrong with it.
+    template <class Work> auto WithConnection(Work&& work) -> decltype(work(std::declval<RedisConnection&>()));
+    std::optional<PlayerRow> ReadPlayer(std::string_view deviceId, bool withPlace);
+
+    Settings settings;
+    ConnectionPool<RedisConnection> pool;
+};

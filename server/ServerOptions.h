@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of deepdig-leaderboard.
+struct ServerOptions {
+    std::string Listen = "127.0.0.1";
+    int Port = 8765;
+    int Threads = 64;
+    int ReadTimeoutMs = 5000;
+    int WriteTimeoutMs = 5000;
+    int KeepAliveTimeoutSeconds = 5;
+    std::int64_t PayloadLimit = 8192;
+    std::string LogFile;
+    std::string DbPath = "leaderboard.db";
+    std::string RedisHost;
+    int RedisPort = 0;
+    int RedisTimeoutMs = 1000;
+    std::string WriteKeyFile;
+    std::int64_t SeedPlayers = -1;
+    bool Help = false;
+    bool Version = false;
+
+    bool UsesRedis() const { return !RedisHost.empty(); }
+
+    // Throws std::invalid_argument with a message for the user on an unknown flag or a bad value.
+    static ServerOptions Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};

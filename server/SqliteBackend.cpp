@@ -1,0 +1,280 @@
+#include "SqliteBackend.h"
+
+#include "BackendUnavailable.h"
+#include "SqliteTransaction.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The per-score counts follow every change of players, including edits made by hand with the sqlite3 tool.
+constexpr const char* Schema = R"sql(
+CREATE TABLE IF NOT EXISTS players(
+    device TEXT PRIMARY KEY NOT NULL,
+    name TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    reached_seq INTEGER NOT NULL,
+    reached_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS players_rank ON players(score DESC, reached_seq ASC, device);
+CREATE TABLE IF NOT EXISTS score_counts(score INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS players_counted_insert AFTER INSERT ON players BEGIN
+    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
+        ON CONFLICT(score) DO UPDATE SET players = players + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS players_counted_delete AFTER DELETE ON players BEGIN
+    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
+    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
+END;
+CREATE TRIGGER IF NOT EXISTS players_counted_update AFTER UPDATE OF score ON players
+WHEN OLD.score <> NEW.score BEGIN
+    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
+    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
+    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
+        ON CONFLICT(score) DO UPDATE SET players = players + 1;
+END;
+CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;
+INSERT OR IGNORE INTO counters(name, value) VALUES ('reached_seq', 0);
+CREATE TABLE IF NOT EXISTS statistics(
+    device TEXT PRIMARY KEY NOT NULL,
+    gems INTEGER NOT NULL,
+    weapons INTEGER NOT NULL,
+    gems_details TEXT NOT NULL,
+    time_details INTEGER NOT NULL,
+    prestige_details TEXT NOT NULL,
+    received_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS analytics_counts(
+    day TEXT NOT NULL,
+    name TEXT NOT NULL,
+    param TEXT NOT NULL,
+    value TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(day, name, param, value)
+) WITHOUT ROWID;
+)sql";
+
+const std::string SelectPlayer = "SELECT name, score FROM players WHERE device = ?1";
+
+// One statement, so the row and its place come from the same snapshot.
+const std::string SelectPlayerWithPlace = R"sql(
+SELECT p.name, p.score,
+    1 + COALESCE((SELECT SUM(c.players) FROM score_counts c WHERE c.score > p.score), 0)
+      + (SELECT COUNT(*) FROM players q WHERE q.score = p.score AND q.reached_seq < p.reached_seq)
+FROM players p WHERE p.device = ?1
+)sql";
+
+const std::string SelectTop =
+    "SELECT device, name, score FROM players ORDER BY score DESC, reached_seq ASC, device ASC LIMIT ?1";
+
+const std::string SelectScore = "SELECT score FROM players WHERE device = ?1";
+const std::string NextSequence = "UPDATE counters SET value = value + 1 WHERE name = 'reached_seq' RETURNING value";
+const std::string UpsertRaisedScore = R"sql(
+INSERT INTO players(device, name, score, reached_seq, reached_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5)
+ON CONFLICT(device) DO UPDATE SET name = excluded.name, score = excluded.score, reached_seq = excluded.reached_seq,
+    reached_at = excluded.reached_at, updated_at = excluded.updated_at
+)sql";
+const std::string UpdateName = "UPDATE players SET name = ?2, updated_at = ?3 WHERE device = ?1";
+
+const std::string UpsertStatistics = R"sql(
+INSERT INTO statistics(device, gems, weapons, gems_details, time_details, prestige_details, received_at)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)
+ON CONFLICT(device) DO UPDATE SET gems = excluded.gems, weapons = excluded.weapons,
+    gems_details = excluded.gems_details, time_details = excluded.time_details,
+    prestige_details = excluded.prestige_details, received_at = excluded.received_at
+)sql";
+const std::string SelectStatistics = "SELECT gems, weapons, gems_details, time_details, prestige_details, received_at "
+                                     "FROM statistics WHERE device = ?1";
+
+const std::string CountAnalytics = R"sql(
+INSERT INTO analytics_counts(day, name, param, value, count) VALUES (?1, ?2, ?3, ?4, 1)
+ON CONFLICT(day, name, param, value) DO UPDATE SET count = count + 1
+)sql";
+const std::string SelectAnalytics =
+    "SELECT name, param, value, count FROM analytics_counts WHERE day = ?1 ORDER BY name, param, value";
+
+std::int32_t StoredScore(std::int64_t value) {
+    // A score edited by hand outside the 32-bit range reads as the nearest representable one.
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+SqliteBackend::SqliteBackend(std::string path)
+    : path(std::move(path)), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
+    try {
+        auto connection = pool.Acquire();
+        CreateSchema(*connection);
+    } catch (const BackendUnavailable& error) {
+        throw std::runtime_error("database " + this->path + " cannot be used: " + error.what());
+    }
+}
+
+void SqliteBackend::CreateSchema(SqliteConnection& connection) {
+    std::int64_t version = 0;
+    {
+        auto query = connection.Query("PRAGMA user_version");
+        if (query.Step()) {
+            version = query.Int(0);
+        }
+    }
+    if (version > SchemaVersion) {
+        throw BackendUnavailable("schema version " + std::to_string(version) + " is newer than this server's " +
+                                 std::to_string(SchemaVersion));
+    }
+    std::lock_guard lock(writeMutex);
+    SqliteTransaction transaction(connection);
+    connection.Exec(Schema);
+    connection.Exec("PRAGMA user_version = 1");
+    transaction.Commit();
+    // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
+    for (const auto* sql : {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectScore, &NextSequence,
+                            &UpsertRaisedScore, &UpdateName, &UpsertStatistics, &SelectStatistics, &CountAnalytics,
+                            &SelectAnalytics}) {
+        connection.Query(*sql);
+    }
+}
+
+std::optional<PlayerRow> SqliteBackend::GetPlayer(std::string_view deviceId) {
+    auto connection = pool.Acquire();
+    auto query = connection->Query(SelectPlayer);
+    query.Bind(1, deviceId);
+    if (!query.Step()) {
+        return std::nullopt;
+    }
+    return PlayerRow{std::string(deviceId), query.Text(0), StoredScore(query.Int(1)), 0};
+}
+
+std::optional<PlayerRow> SqliteBackend::GetPlayerWithPlace(std::string_view deviceId) {
+    auto connection = pool.Acquire();
+    auto query = connection->Query(SelectPlayerWithPlace);
+    query.Bind(1, deviceId);
+    if (!query.Step()) {
+        return std::nullopt;
+    }
+    return PlayerRow{std::string(deviceId), query.Text(0), StoredScore(query.Int(1)), query.Int(2)};
+}
+
+std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
+    auto connection = pool.Acquire();
+    auto query = connection->Query(SelectTop);
+    query.Bind(1, static_cast<std::int64_t>(limit));
+    std::vector<PlayerRow> rows;
+    while (query.Step()) {
+        rows.push_back(PlayerRow{query.Text(0), query.Text(1), StoredScore(query.Int(2)), 0});
+    }
+    return rows;
+}
+
+void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs) {
+    std::optional<std::int64_t> stored;
+    {
+        auto query = connection.Query(SelectScore);
+        query.Bind(1, write.DeviceId);
+        if (query.Step()) {
+            stored = query.Int(0);
+        }
+    }
+    if (stored && *stored >= write.Score) {
+        auto query = connection.Query(UpdateName);
+        query.Bind(1, write.DeviceId).Bind(2, write.UserName).Bind(3, nowMs).Run();
+        return;
+    }
+    std::int64_t sequence = 0;
+    {
+        auto query = connection.Query(NextSequence);
+        if (!query.Step()) {
+            throw BackendUnavailable("sqlite: the reach counter is missing");
+        }
+        sequence = query.Int(0);
+        query.Run();
+    }
+    auto query = connection.Query(UpsertRaisedScore);
+    query.Bind(1, write.DeviceId)
+        .Bind(2, write.UserName)
+        .Bind(3, static_cast<std::int64_t>(write.Score))
+        .Bind(4, sequence)
+        .Bind(5, nowMs)
+        .Run();
+}
+
+void SqliteBackend::SaveScore(const ScoreWrite& write) { SaveScores(std::span(&write, 1)); }
+
+void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
+    auto connection = pool.Acquire();
+    const auto nowMs = NowMs();
+    std::lock_guard lock(writeMutex);
+    SqliteTransaction transaction(*connection);
+    for (const auto& write : writes) {
+        ApplyScore(*connection, write, nowMs);
+    }
+    transaction.Commit();
+}
+
+void SqliteBackend::SaveStatistics(const StatisticsLine& line) {
+    auto connection = pool.Acquire();
+    std::lock_guard lock(writeMutex);
+    auto query = connection->Query(UpsertStatistics);
+    query.Bind(1, line.DeviceId)
+        .Bind(2, line.Gems)
+        .Bind(3, line.Weapons)
+        .Bind(4, line.GemsDetails)
+        .Bind(5, line.TimeDetails)
+        .Bind(6, line.PrestigeDetails)
+        .Bind(7, line.ReceivedAtMs != 0 ? line.ReceivedAtMs : NowMs())
+        .Run();
+}
+
+std::optional<StatisticsLine> SqliteBackend::GetStatistics(std::string_view deviceId) {
+    auto connection = pool.Acquire();
+    auto query = connection->Query(SelectStatistics);
+    query.Bind(1, deviceId);
+    if (!query.Step()) {
+        return std::nullopt;
+    }
+    return StatisticsLine{std::string(deviceId), query.Int(0),  query.Int(1), query.Text(2),
+                          query.Int(3),          query.Text(4), query.Int(5)};
+}
+
+void SqliteBackend::CountEvent(std::string_view day, const AnalyticsEvent& event) {
+    auto connection = pool.Acquire();
+    std::lock_guard lock(writeMutex);
+    auto query = connection->Query(CountAnalytics);
+    query.Bind(1, day).Bind(2, event.Name).Bind(3, event.Param).Bind(4, event.Value).Run();
+}
+
+std::vector<AnalyticsEvent> SqliteBackend::GetEventCounts(std::string_view day) {
+    auto connection = pool.Acquire();
+    auto query = connection->Query(SelectAnalytics);
+    query.Bind(1, day);
+    std::vector<AnalyticsEvent> counts;
+    while (query.Step()) {
+        counts.push_back(AnalyticsEvent{query.Text(0), query.Text(1), query.Text(2), query.Int(3)});
+    }
+    return counts;
+}
+
+bool SqliteBackend::IsReachable() {
+    try {
+        auto connection = pool.Acquire();
+        auto query = connection->Query("SELECT COUNT(*) FROM counters");
+        return query.Step();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string SqliteBackend::Describe() const { return "sqlite:" + path; }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ConnectionPool.h"
+#include "LeaderboardBackend.h"
+#include "SqliteConnection.h"
+
+#include <mutex>
+#include <string>
+
+// The embedded default: one SQLite file in WAL mode. Readers run in parallel on their own connections;
+// writers are serialised in the process so they never wait on each other's locks.
+//
+// Places come from a per-score player count kept by triggers, so finding a place costs the number of
+// distinct scores above the player plus the players tied ahead, not the number of players above.
+class SqliteBackend : public LeaderboardBackend {
+public:
+    // Opens or creates the file and its schema. Throws std::runtime_error with a readable message when the
+    // file cannot be used (unreadable, not a database, written by a newer version).
+    explicit SqliteBackend(std::string path);
+
+    std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
+    std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
+    std::vector<PlayerRow> GetTop(int limit) override;
+    void SaveScore(const ScoreWrite& write) override;
+    void SaveScores(std::span<const ScoreWrite> writes) override;
+    void SaveStatistics(const StatisticsLine& line) override;
+    std::optional<StatisticsLine> GetStatistics(std::string_view deviceId) override;
+    void CountEvent(std::string_view day, const AnalyticsEvent& event) override;
+    std::vector<AnalyticsEvent> GetEventCounts(std::string_view day) override;
+    bool IsReachable() override;
+    std::string Describe() const override;
+
+    static constexpr int SchemaVersion = 1;
+
+private:
+    void CreateSchema(SqliteConnection& connection);
+    void ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs);
+
+    std::string path;
+    ConnectionPool<SqliteConnection> pool;
+    std::mutex writeMutex;
+};

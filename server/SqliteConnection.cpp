@@ -1,0 +1,54 @@
+#include "SqliteConnection.h"
+
+#include "BackendUnavailable.h"
+
+#include <sqlite3.h>
+
+void SqliteConnection::Closer::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+
+void SqliteConnection::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db.reset(handle);
+    if (rc != SQLITE_OK) {
+        const std::string message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        throw BackendUnavailable("cannot open " + path + ": " + message);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // Writers are serialised inside the process; the wait only covers other processes (backups, the CLI).
+    sqlite3_busy_timeout(handle, 5000);
+    Exec("PRAGMA journal_mode=WAL");
+    // With WAL, NORMAL never corrupts the file; a power cut may lose the last commits, which clients resend
+    // with their next score.
+    Exec("PRAGMA synchronous=NORMAL");
+}
+
+SqliteConnection::~SqliteConnection() {
+    // Statements must be finalised before the handle closes.
+    statements.clear();
+}
+
+void SqliteConnection::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error != nullptr ? error : sqlite3_errmsg(db.get());
+        sqlite3_free(error);
+        throw BackendUnavailable("sqlite: " + message);
+    }
+}
+
+SqliteQuery SqliteConnection::Query(const std::string& sql) {
+    auto found = statements.find(sql);
+    if (found == statements.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement, nullptr) != SQLITE_OK) {
+            throw BackendUnavailable(std::string("sqlite: ") + sqlite3_errmsg(db.get()));
+        }
+        found = statements.emplace(sql, std::unique_ptr<sqlite3_stmt, Finalizer>(statement)).first;
+    }
+    return SqliteQuery(db.get(), found->second.get());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SqliteQuery.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection in WAL mode with its prepared statements. Used by one thread at a time.
+class SqliteConnection {
+public:
+    // Throws BackendUnavailable when the file cannot be opened.
+    explicit SqliteConnection(const std::string& path);
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection();
+
+    // Runs SQL text that holds no outside values (schema, pragmas, transaction control).
+    void Exec(const char* sql);
+    // The cached statement for this SQL text, ready to bind.
+    SqliteQuery Query(const std::string& sql);
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+
+    std::unique_ptr<sqlite3, Closer> db;
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>> statements;
+};
