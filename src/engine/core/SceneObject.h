@@ -82,6 +82,7 @@ public:
 private:
     friend class SceneManager;
     friend class World;
+    friend class Component;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(); // delivers Awake/OnEnable/OnDisable after an activity change
     void DestroyNow();    // OnDisable, OnDestroy on the whole subtree
