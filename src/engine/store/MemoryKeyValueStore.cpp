@@ -3,33 +3,15 @@
 namespace engine {
 
 bool MemoryKeyValueStore::HasKey(const std::string& key) const {
-    return GetString(key).has_value();
+    return staged.Has(key, committed);
 }
 
 std::optional<std::string> MemoryKeyValueStore::GetString(const std::string& key) const {
-    const std::string* value = nullptr;
-    switch (staged.Find(key, &value)) {
-    case StagedChanges::Lookup::Set:
-        return *value;
-    case StagedChanges::Lookup::Deleted:
-        return std::nullopt;
-    case StagedChanges::Lookup::Untouched:
-        break;
-    }
-    auto it = committed.find(key);
-    if (it == committed.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+    return staged.Get(key, committed);
 }
 
 std::vector<std::string> MemoryKeyValueStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(committed.size());
-    for (const auto& [key, value] : committed) {
-        keys.push_back(key);
-    }
-    return staged.MergeKeys(keys);
+    return staged.Keys(committed);
 }
 
 void MemoryKeyValueStore::SetString(const std::string& key, std::string value) {
@@ -45,17 +27,7 @@ void MemoryKeyValueStore::DeleteAll() {
 }
 
 bool MemoryKeyValueStore::Flush() {
-    if (staged.ClearsAll()) {
-        committed.clear();
-    }
-    for (const auto& [key, value] : staged.Changes()) {
-        if (value) {
-            committed[key] = *value;
-        } else {
-            committed.erase(key);
-        }
-    }
-    staged.Reset();
+    staged.ApplyTo(committed);
     ++flushCount;
     return true;
 }

@@ -4,7 +4,6 @@
 #include "engine/store/StagedChanges.h"
 
 #include <cstddef>
-#include <map>
 
 namespace engine {
 
@@ -23,10 +22,10 @@ public:
     // Successful flushes so far, including those with nothing staged.
     std::size_t FlushCount() const { return flushCount; }
     // What a flush has made durable, without the staged changes.
-    const std::map<std::string, std::string>& Committed() const { return committed; }
+    const StagedChanges::Committed& Committed() const { return committed; }
 
 private:
-    std::map<std::string, std::string> committed;
+    StagedChanges::Committed committed;
     StagedChanges staged;
     std::size_t flushCount = 0;
 };

@@ -217,42 +217,15 @@ std::string SqliteKeyValueStore::DatabaseError(const char* what) const {
 }
 
 bool SqliteKeyValueStore::HasKey(const std::string& key) const {
-    const std::string* value = nullptr;
-    switch (staged.Find(key, &value)) {
-    case StagedChanges::Lookup::Set:
-        return true;
-    case StagedChanges::Lookup::Deleted:
-        return false;
-    case StagedChanges::Lookup::Untouched:
-        break;
-    }
-    return committed.find(key) != committed.end();
+    return staged.Has(key, committed);
 }
 
 std::optional<std::string> SqliteKeyValueStore::GetString(const std::string& key) const {
-    const std::string* value = nullptr;
-    switch (staged.Find(key, &value)) {
-    case StagedChanges::Lookup::Set:
-        return *value;
-    case StagedChanges::Lookup::Deleted:
-        return std::nullopt;
-    case StagedChanges::Lookup::Untouched:
-        break;
-    }
-    auto it = committed.find(key);
-    if (it == committed.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+    return staged.Get(key, committed);
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(committed.size());
-    for (const auto& [key, value] : committed) {
-        keys.push_back(key);
-    }
-    return staged.MergeKeys(keys);
+    return staged.Keys(committed);
 }
 
 void SqliteKeyValueStore::SetString(const std::string& key, std::string value) {
@@ -279,17 +252,7 @@ bool SqliteKeyValueStore::Flush() {
         }
         return false;
     }
-    if (staged.ClearsAll()) {
-        committed.clear();
-    }
-    for (const auto& [key, value] : staged.Changes()) {
-        if (value) {
-            committed[key] = *value;
-        } else {
-            committed.erase(key);
-        }
-    }
-    staged.Reset();
+    staged.ApplyTo(committed);
     lastError.clear();
     return true;
 }

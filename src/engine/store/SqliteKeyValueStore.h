@@ -4,7 +4,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StagedChanges.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -66,7 +65,7 @@ private:
     Statement upsert;
     Statement remove;
     Statement clear;
-    std::map<std::string, std::string> committed;
+    StagedChanges::Committed committed;
     StagedChanges staged;
     std::string lastError;
 };

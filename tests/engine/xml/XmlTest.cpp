@@ -220,10 +220,10 @@ TEST(Xml, DateTimesCarryTheLocalOffsetAndAreReadBackIntoIt) {
 }
 
 TEST(Xml, OlderDocumentsKeepDefaultsAndNewerOnesAreReadForWhatIsKnown) {
-    // An older version wrote fewer fields.
+    // An older version wrote fewer fields, and a byte order mark.
     Sample older;
-    ReadReport report =
-        Deserialize("<?xml version=\"1.0\"?>\n<Sample>\n  <Retention>4</Retention>\n</Sample>", older, Tokyo);
+    ReadReport report = Deserialize(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Sample>\n  <Retention>4</Retention>\n</Sample>", older, Tokyo);
     EXPECT_TRUE(report.Clean());
     Sample expected;
     expected.Retention = 4;
