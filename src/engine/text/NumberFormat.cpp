@@ -1,6 +1,7 @@
 #include "engine/text/NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,9 +12,8 @@ namespace {
 
 constexpr std::string_view InfinitySymbol = "\xE2\x88\x9E"; // ∞
 
-// A double's exact decimal expansion ends within 1074 digits after the point and has at most 767
-// significant digits, so these precisions make std::to_chars exact.
-constexpr int ExactFixedPrecision = 1100;
+// A double's exact decimal expansion has at most 767 significant digits, so this precision makes std::to_chars
+// exact in the scientific form.
 constexpr int ExactSignificantPrecision = 800;
 // Extra digits asked for beyond the last one that is needed. std::to_chars rounds at its last digit; unless
 // all the extra digits come out zero, that rounding cannot have carried into the digits that are kept.
@@ -39,18 +39,40 @@ struct FixedDigits {
     std::string Fraction; // exactly the requested count
 };
 
+// Digits after the point in the exact decimal expansion of a (finite, ≥ 0): a = M × 2^E with M odd has -E of them.
+int ExactFractionDigits(double a) {
+    if (a == 0) {
+        return 0;
+    }
+    int exponent = 0;
+    double mantissa = std::frexp(a, &exponent);
+    auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    int e = exponent - 53 + std::countr_zero(bits);
+    return e < 0 ? -e : 0;
+}
+
+// An upper bound of the significant digits in the exact decimal expansion of a (finite, > 0).
+int ExactSignificantDigitsBound(double a) {
+    int integerDigits = a >= 1 ? static_cast<int>(std::log10(a)) + 2 : 0;
+    return integerDigits + ExactFractionDigits(a);
+}
+
 // The exact decimal expansion of a (finite, ≥ 0) truncated to `fraction` digits after the point.
 FixedDigits TruncatedFixed(double a, int fraction) {
     char buffer[1500];
-    int precision = std::min(fraction + GuardDigits, ExactFixedPrecision);
+    const int exact = ExactFractionDigits(a);
+    int precision = fraction + GuardDigits;
+    if (exact <= precision) {
+        precision = std::max(fraction, exact); // to_chars is exact: nothing is rounded
+    }
     for (;;) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::fixed, precision);
         std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
         std::size_t dot = text.find('.');
         std::string_view integer = text.substr(0, dot);
         std::string_view rest = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-        if (precision < ExactFixedPrecision && AllZero(rest.substr(static_cast<std::size_t>(fraction)))) {
-            precision = ExactFixedPrecision;
+        if (precision < exact && AllZero(rest.substr(static_cast<std::size_t>(fraction)))) {
+            precision = exact;
             continue;
         }
         return FixedDigits{std::string(integer), std::string(rest.substr(0, static_cast<std::size_t>(fraction)))};
@@ -65,7 +87,11 @@ struct SignificantDigits {
 // The exact significant digits of a (finite, > 0) truncated to `count` digits.
 SignificantDigits TruncatedSignificant(double a, int count) {
     char buffer[1000];
+    const int exact = std::min(ExactSignificantDigitsBound(a), ExactSignificantPrecision + 1);
     int precision = std::min(count - 1 + GuardDigits, ExactSignificantPrecision);
+    if (exact <= precision + 1) {
+        precision = std::max(count - 1, exact - 1); // to_chars is exact: nothing is rounded
+    }
     for (;;) {
         auto result = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, precision);
         std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
@@ -79,8 +105,8 @@ SignificantDigits TruncatedSignificant(double a, int count) {
         }
         int exponent = 0;
         std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-        if (precision < ExactSignificantPrecision && AllZero(std::string_view(digits).substr(count))) {
-            precision = ExactSignificantPrecision;
+        if (precision + 1 < exact && AllZero(std::string_view(digits).substr(count))) {
+            precision = exact - 1;
             continue;
         }
         digits.resize(static_cast<std::size_t>(count), '0');
