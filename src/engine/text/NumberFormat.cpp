@@ -34,11 +34,6 @@ bool AllZero(std::string_view digits) {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
 }
 
-struct FixedDigits {
-    std::string Integer;  // at least one digit
-    std::string Fraction; // exactly the requested count
-};
-
 // Digits after the point in the exact decimal expansion of a (finite, ≥ 0): a = M × 2^E with M odd has -E of them.
 int ExactFractionDigits(double a) {
     if (a == 0) {
@@ -57,8 +52,9 @@ int ExactSignificantDigitsBound(double a) {
     return integerDigits + ExactFractionDigits(a);
 }
 
-// The exact decimal expansion of a (finite, ≥ 0) truncated to `fraction` digits after the point.
-FixedDigits TruncatedFixed(double a, int fraction) {
+// The exact decimal expansion of a (finite, ≥ 0) truncated to `fraction` digits after the point, written to
+// `digits` without the point. Returns the number of integer digits (at least one).
+std::size_t TruncatedFixed(double a, int fraction, std::string& digits) {
     char buffer[1500];
     const int exact = ExactFractionDigits(a);
     int precision = fraction + GuardDigits;
@@ -75,7 +71,10 @@ FixedDigits TruncatedFixed(double a, int fraction) {
             precision = exact;
             continue;
         }
-        return FixedDigits{std::string(integer), std::string(rest.substr(0, static_cast<std::size_t>(fraction)))};
+        digits.reserve(integer.size() + static_cast<std::size_t>(fraction) + 8);
+        digits.assign(integer);
+        digits.append(rest.substr(0, static_cast<std::size_t>(fraction)));
+        return integer.size();
     }
 }
 
@@ -209,26 +208,30 @@ std::string FixedText(double value, int decimals, const Culture& culture, bool g
         return *special;
     }
     decimals = std::clamp(decimals, 0, MaxDecimals);
-    FixedDigits fixed = TruncatedFixed(std::fabs(value), decimals + 1);
-    std::string digits = fixed.Integer + fixed.Fraction;
-    std::size_t integerLength = fixed.Integer.size();
+    std::string digits;
+    std::size_t integerLength = TruncatedFixed(std::fabs(value), decimals + 1, digits);
     if (RoundOffLastDigit(digits)) {
         ++integerLength;
+    }
+    if (!grouped) {
+        if (decimals > 0) {
+            digits.insert(integerLength, 1, culture.DecimalSeparator);
+        }
+        if (std::signbit(value)) {
+            digits.insert(0, 1, '-');
+        }
+        return digits;
     }
     std::string out;
     if (std::signbit(value)) {
         out += '-';
     }
     std::string_view integer = std::string_view(digits).substr(0, integerLength);
-    if (grouped) {
-        for (std::size_t i = 0; i < integer.size(); ++i) {
-            if (i > 0 && (integer.size() - i) % 3 == 0) {
-                out += culture.GroupSeparator;
-            }
-            out += integer[i];
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0) {
+            out += culture.GroupSeparator;
         }
-    } else {
-        out.append(integer);
+        out += integer[i];
     }
     if (decimals > 0) {
         out += culture.DecimalSeparator;
