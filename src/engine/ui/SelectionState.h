@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
+
+} // namespace engine
