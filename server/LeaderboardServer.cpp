@@ -216,10 +216,7 @@ void LeaderboardServer::Health(const httplib::Request&, httplib::Response& respo
 }
 
 int LeaderboardServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        return http.bind_to_any_port(host);
-    }
-    return http.bind_to_port(host, port) ? port : -1;
+    return http.BindWithBacklog(host, port);
 }
 
 bool LeaderboardServer::Listen() { return http.listen_after_bind(); }

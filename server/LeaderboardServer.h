@@ -1,12 +1,12 @@
 #pragma once
 
+#include "HttpServer.h"
 #include "LeaderboardBackend.h"
 #include "RequestLog.h"
 #include "WriteKey.h"
 
 #include <chrono>
 #include <functional>
-#include <httplib.h>
 #include <string>
 
 // The HTTP face of the service: the game's leaderboard requests under /leaderboard/, the analytics counters,
@@ -18,7 +18,7 @@ public:
         std::chrono::milliseconds ReadTimeout{5000};
         std::chrono::milliseconds WriteTimeout{5000};
         int KeepAliveTimeoutSeconds = 5;
-        size_t KeepAliveMaxCount = 1000;
+        size_t KeepAliveMaxCount = 100000;
         size_t PayloadLimit = 8192;
     };
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -55,5 +55,5 @@ private:
     RequestLog& log;
     Settings settings;
     Clock clock;
-    httplib::Server http;
+    HttpServer http;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <hiredis/hiredis.h>
 #include <tuple>
 
@@ -13,11 +14,12 @@ namespace {
 const std::string ScoresKey = "{deepdig}:scores";
 const std::string NamesKey = "{deepdig}:names";
 const std::string ReachedKey = "{deepdig}:reached";
+const std::string BestKey = "{deepdig}:best";
 const std::string StatsPrefix = "{deepdig}:stats:";
 const std::string AnalyticsPrefix = "{deepdig}:analytics:";
 const std::string TieRange = std::to_string(RedisScore::TieRange);
 
-// KEYS: scores, names, reached. ARGV: device, name, score, tie range.
+// KEYS: scores, names, reached, best. ARGV: device, name, score, tie range.
 // string.format('%.0f') writes the encoded value exactly; it stays below 2^53.
 const std::string SaveScoreScript = R"lua(
 local tie = tonumber(ARGV[4])
@@ -27,32 +29,10 @@ if (not old) or math.floor(tonumber(old) / tie) < score then
     local ordinal = redis.call('HINCRBY', KEYS[3], ARGV[3], 1)
     if ordinal > tie then ordinal = tie end
     redis.call('ZADD', KEYS[1], string.format('%.0f', score * tie + (tie - ordinal)), ARGV[1])
+    redis.call('HSET', KEYS[4], ARGV[1], ARGV[3])
 end
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 return 1
-)lua";
-
-// KEYS: scores, names. ARGV: device, tie range, "1" to add the place. Returns nil or {name, score[, place]}.
-const std::string GetPlayerScript = R"lua(
-local encoded = redis.call('ZSCORE', KEYS[1], ARGV[1])
-if not encoded then return false end
-local tie = tonumber(ARGV[2])
-local row = {redis.call('HGET', KEYS[2], ARGV[1]) or '', math.floor(tonumber(encoded) / tie)}
-if ARGV[3] == '1' then row[3] = redis.call('ZREVRANK', KEYS[1], ARGV[1]) + 1 end
-return row
-)lua";
-
-// KEYS: scores, names. ARGV: limit, tie range. Returns {device, name, score, device, name, score, ...}.
-const std::string GetTopScript = R"lua(
-local tie = tonumber(ARGV[2])
-local ranked = redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')
-local rows = {}
-for i = 1, #ranked, 2 do
-    rows[#rows + 1] = ranked[i]
-    rows[#rows + 1] = redis.call('HGET', KEYS[2], ranked[i]) or ''
-    rows[#rows + 1] = math.floor(tonumber(ranked[i + 1]) / tie)
-end
-return rows
 )lua";
 
 std::string Text(const redisReply* reply) {
@@ -75,6 +55,12 @@ std::int64_t Integer(const redisReply* reply) {
         return value;
     }
     return 0;
+}
+
+// A sorted-set score as Redis writes it, decoded back to the game's score.
+std::int32_t EncodedScore(const redisReply* reply) {
+    const auto text = Text(reply);
+    return RedisScore::Decode(std::strtod(text.c_str(), nullptr));
 }
 
 std::int32_t Score(const redisReply* reply) {
@@ -110,15 +96,23 @@ auto RedisBackend::WithConnection(Work&& work) -> decltype(work(std::declval<Red
 
 std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, bool withPlace) {
     return WithConnection([&](RedisConnection& redis) -> std::optional<PlayerRow> {
-        auto reply = redis.Command(
-            {"EVAL", GetPlayerScript, "2", ScoresKey, NamesKey, deviceId, TieRange, withPlace ? "1" : "0"});
-        if (reply->type == REDIS_REPLY_NIL) {
+        // MULTI/EXEC reads score, name and rank from one moment in a single round trip. Plain commands cost
+        // Redis far less time than a script that does the same.
+        std::vector<std::vector<std::string_view>> commands{
+            {"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
+        if (withPlace) {
+            commands.push_back({"ZREVRANK", ScoresKey, deviceId});
+        }
+        commands.push_back({"EXEC"});
+        const auto replies = redis.Pipeline(commands);
+        const auto* results = replies.back().get();
+        ExpectArray(results, withPlace ? 3 : 2);
+        if (results->element[0]->type == REDIS_REPLY_NIL) {
             return std::nullopt;
         }
-        ExpectArray(reply.get(), withPlace ? 3 : 2);
-        PlayerRow row{std::string(deviceId), Text(reply->element[0]), Score(reply->element[1]), 0};
+        PlayerRow row{std::string(deviceId), Text(results->element[1]), EncodedScore(results->element[0]), 0};
         if (withPlace) {
-            row.Place = Integer(reply->element[2]);
+            row.Place = Integer(results->element[2]) + 1;
         }
         return row;
     });
@@ -135,13 +129,33 @@ std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
         return {};
     }
     return WithConnection([&](RedisConnection& redis) {
-        const auto limitText = std::to_string(limit);
-        auto reply = redis.Command({"EVAL", GetTopScript, "2", ScoresKey, NamesKey, limitText, TieRange});
-        ExpectArray(reply.get(), 0);
+        const auto last = std::to_string(limit - 1);
+        // Scores come from the plain "best" hash: formatting 50 sorted-set doubles costs Redis more than
+        // the rest of the request.
+        auto ranked = redis.Command({"ZREVRANGE", ScoresKey, "0", last});
+        ExpectArray(ranked.get(), 0);
         std::vector<PlayerRow> rows;
-        for (size_t i = 0; i + 2 < reply->elements; i += 3) {
-            rows.push_back(PlayerRow{Text(reply->element[i]), Text(reply->element[i + 1]),
-                                     Score(reply->element[i + 2]), 0});
+        if (ranked->elements == 0) {
+            return rows;
+        }
+        std::vector<std::string_view> names{"HMGET", NamesKey};
+        std::vector<std::string_view> best{"HMGET", BestKey};
+        for (size_t i = 0; i < ranked->elements; ++i) {
+            names.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+            best.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+        }
+        // A rename landing between the two steps only shows the newer name.
+        const auto replies = redis.Pipeline({names, best});
+        ExpectArray(replies[0].get(), ranked->elements);
+        ExpectArray(replies[1].get(), ranked->elements);
+        for (size_t i = 0; i < ranked->elements; ++i) {
+            const auto* score = replies[1]->element[i];
+            rows.push_back(PlayerRow{Text(ranked->element[i]), Text(replies[0]->element[i]),
+                                     score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
+            if (score->type == REDIS_REPLY_NIL) {
+                // Not written by this server: the sorted set still knows the score.
+                rows.back().Score = EncodedScore(redis.Command({"ZSCORE", ScoresKey, rows.back().DeviceId}).get());
+            }
         }
         return rows;
     });
@@ -160,7 +174,7 @@ void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
             commands.reserve(end - start);
             for (size_t i = start; i < end; ++i) {
                 scores.push_back(std::to_string(writes[i].Score));
-                commands.push_back({"EVAL", SaveScoreScript, "3", ScoresKey, NamesKey, ReachedKey, writes[i].DeviceId,
+                commands.push_back({"EVAL", SaveScoreScript, "4", ScoresKey, NamesKey, ReachedKey, BestKey, writes[i].DeviceId,
                                     writes[i].UserName, scores.back(), TieRange});
             }
             redis.Pipeline(commands);

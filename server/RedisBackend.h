@@ -13,11 +13,12 @@
 // Keys (the "{deepdig}" hash tag keeps them in one slot, so the scripts also run on Redis Cluster):
 //   {deepdig}:scores            sorted set, member = device, score = RedisScore encoding of score and reach order
 //   {deepdig}:names             hash, device -> name
+//   {deepdig}:best              hash, device -> score as decimal text (for cheap top lists)
 //   {deepdig}:reached           hash, score -> how many devices have reached it (the reach ordinal)
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 //
-// Reads and the score write each run as one Lua script, so they are atomic and take one round trip.
+// The score write runs as one Lua script (atomic, one round trip); reads use MULTI/EXEC or plain commands.
 // Connections are opened on demand; a failed one is dropped and the next request reconnects.
 class RedisBackend : public LeaderboardBackend {
 public:
