@@ -12,8 +12,8 @@
 namespace {
 
 // From a handful of gold to the largest finite double, with mantissas that need rounding.
-constexpr std::array<double, 12> Magnitudes{7.0,     999.99,   1234.5,    987654.3,  1234567.0,  9.87654321e12,
-                                            4.56e17, 1.234e45, 6.789e93,  3.21e150,  1.5e250,   1.7e308};
+constexpr std::array<double, 12> Magnitudes{7.0,     999.99,   1234.5,   987654.3, 1234567.0, 9.87654321e12,
+                                            4.56e17, 1.234e45, 6.789e93, 3.21e150, 1.5e250,   1.7e308};
 
 void Run(benchmark::State& state, UI::Notation notation, const char* culture) {
     engine::World world;
@@ -30,9 +30,15 @@ void Run(benchmark::State& state, UI::Notation notation, const char* culture) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_FormatNumber_Simple(benchmark::State& state) { Run(state, UI::Notation::Simple, "en-US"); }
-void BM_FormatNumber_Scientific(benchmark::State& state) { Run(state, UI::Notation::Scientific, "en-US"); }
-void BM_FormatNumber_Simple_CommaCulture(benchmark::State& state) { Run(state, UI::Notation::Simple, "de-DE"); }
+void BM_FormatNumber_Simple(benchmark::State& state) {
+    Run(state, UI::Notation::Simple, "en-US");
+}
+void BM_FormatNumber_Scientific(benchmark::State& state) {
+    Run(state, UI::Notation::Scientific, "en-US");
+}
+void BM_FormatNumber_Simple_CommaCulture(benchmark::State& state) {
+    Run(state, UI::Notation::Simple, "de-DE");
+}
 
 // The two-decimal fixed-point step alone, on the mantissas the notation produces.
 void BM_FormatFixed_TwoDecimals(benchmark::State& state) {

@@ -97,4 +97,6 @@ UI::Notation UI::CurrentNotation() {
     return world != nullptr ? world->State<NotationState>().Current : Notation::Simple;
 }
 
-void UI::SetCurrentNotation(Notation notation) { engine::World::Current().State<NotationState>().Current = notation; }
+void UI::SetCurrentNotation(Notation notation) {
+    engine::World::Current().State<NotationState>().Current = notation;
+}

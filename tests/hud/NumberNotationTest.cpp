@@ -41,9 +41,8 @@ TEST(Multipliers, TableOfSuffixes) {
         std::size_t Index;
         const char* Suffix;
     };
-    const Row rows[] = {{0, ""},    {1, "K"},    {2, "M"},   {3, "B"},   {4, "T"},
-                        {5, "aa"},  {6, "ab"},   {30, "az"}, {31, "ba"}, {56, "bz"},
-                        {57, "ca"}, {102, "dt"}, {187, "ha"}, {212, "hz"}};
+    const Row rows[] = {{0, ""},    {1, "K"},   {2, "M"},   {3, "B"},   {4, "T"},    {5, "aa"},   {6, "ab"},
+                        {30, "az"}, {31, "ba"}, {56, "bz"}, {57, "ca"}, {102, "dt"}, {187, "ha"}, {212, "hz"}};
     for (const Row& row : rows) {
         EXPECT_EQ(m[row.Index], row.Suffix) << row.Index;
     }

@@ -95,7 +95,9 @@ char LowerAscii(char c) {
 
 } // namespace
 
-Culture Culture::Invariant() { return Culture{}; }
+Culture Culture::Invariant() {
+    return Culture{};
+}
 
 Culture Culture::FromName(std::string_view name) {
     // Drop a POSIX encoding or modifier ("de_DE.UTF-8", "de_DE@euro").

@@ -59,10 +59,10 @@ std::string Hex(std::uint64_t value, bool upper, int width) {
 
 std::optional<std::string> FormatInteger(const FormatArg& arg, const Spec& spec, const Culture& culture) {
     bool negative = arg.GetKind() == FormatArg::Kind::Signed && arg.Signed() < 0;
-    std::uint64_t magnitude = arg.GetKind() == FormatArg::Kind::Signed
-                                  ? (negative ? 0 - static_cast<std::uint64_t>(arg.Signed())
-                                              : static_cast<std::uint64_t>(arg.Signed()))
-                                  : arg.Unsigned();
+    std::uint64_t magnitude =
+        arg.GetKind() == FormatArg::Kind::Signed
+            ? (negative ? 0 - static_cast<std::uint64_t>(arg.Signed()) : static_cast<std::uint64_t>(arg.Signed()))
+            : arg.Unsigned();
     std::string digits = std::to_string(magnitude);
     std::string sign = negative ? "-" : "";
     switch (spec.Letter) {
@@ -75,8 +75,8 @@ std::optional<std::string> FormatInteger(const FormatArg& arg, const Spec& spec,
         return sign + PadLeft(std::move(digits), spec.Precision, '0');
     case 'X':
     case 'x': {
-        std::uint64_t bitsValue = arg.GetKind() == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(arg.Signed())
-                                                                          : arg.Unsigned();
+        std::uint64_t bitsValue =
+            arg.GetKind() == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(arg.Signed()) : arg.Unsigned();
         if (arg.Bits() < 64) {
             bitsValue &= (std::uint64_t{1} << arg.Bits()) - 1;
         }

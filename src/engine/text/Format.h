@@ -17,7 +17,8 @@ namespace engine {
 // argument does not take — is copied to the output as it stands, and the rest is still formatted.
 std::string FormatList(const Culture& culture, std::string_view format, std::span<const FormatArg> args);
 
-template <class... Args> std::string FormatCulture(const Culture& culture, std::string_view format, const Args&... args) {
+template <class... Args>
+std::string FormatCulture(const Culture& culture, std::string_view format, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return FormatList(culture, format, list);
 }

@@ -16,8 +16,8 @@ public:
     FormatArg(bool value) : kind(Kind::Bool), boolValue(value) {}
     FormatArg(char value) : kind(Kind::Char), charValue(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) : bits(static_cast<int>(sizeof(T) * 8)) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value)
+        : bits(static_cast<int>(sizeof(T) * 8)) {
         if constexpr (std::is_signed_v<T>) {
             kind = Kind::Signed;
             signedValue = value;
@@ -27,8 +27,7 @@ public:
         }
     }
     template <class T>
-        requires std::is_enum_v<T>
-    FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+    requires std::is_enum_v<T> FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
     FormatArg(double value) : kind(Kind::Double), doubleValue(value) {}
     FormatArg(float value) : kind(Kind::Float), floatValue(value) {}
     FormatArg(const char* value) : kind(Kind::Text), text(value != nullptr ? value : "") {}

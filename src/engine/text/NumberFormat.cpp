@@ -240,7 +240,9 @@ std::string FixedText(double value, int decimals, const Culture& culture, bool g
     return out;
 }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view TrimXml(std::string_view text) {
     while (!text.empty() && IsXmlSpace(text.front())) {
@@ -252,7 +254,9 @@ std::string_view TrimXml(std::string_view text) {
     return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 template <class T> std::optional<T> ParseXmlNumber(std::string_view text) {
     text = TrimXml(text);
@@ -412,9 +416,13 @@ std::string FormatGeneral(double value, int precision, const Culture& culture) {
     return LayoutGeneral(negative, sig.Digits, sig.Scale, precision, culture.DecimalSeparator);
 }
 
-std::string FormatRoundTrip(double value, const Culture& culture) { return ShortestRoundTrip(value, 15, culture); }
+std::string FormatRoundTrip(double value, const Culture& culture) {
+    return ShortestRoundTrip(value, 15, culture);
+}
 
-std::string FormatRoundTrip(float value, const Culture& culture) { return ShortestRoundTrip(value, 7, culture); }
+std::string FormatRoundTrip(float value, const Culture& culture) {
+    return ShortestRoundTrip(value, 7, culture);
+}
 
 std::string FormatXmlDouble(double value) {
     if (std::isnan(value)) {
@@ -436,9 +444,13 @@ std::string FormatXmlFloat(float value) {
     return FormatRoundTrip(value);
 }
 
-std::optional<double> ParseXmlDouble(std::string_view text) { return ParseXmlNumber<double>(text); }
+std::optional<double> ParseXmlDouble(std::string_view text) {
+    return ParseXmlNumber<double>(text);
+}
 
-std::optional<float> ParseXmlFloat(std::string_view text) { return ParseXmlNumber<float>(text); }
+std::optional<float> ParseXmlFloat(std::string_view text) {
+    return ParseXmlNumber<float>(text);
+}
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
     std::size_t pos = 0;
@@ -469,7 +481,9 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 double RoundHalfAwayFromZero(double value, int decimals) {
     if (!std::isfinite(value) || std::fabs(value) >= 4503599627370496.0) { // 2^52 and above are integers

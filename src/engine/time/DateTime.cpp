@@ -103,7 +103,9 @@ bool ReadChar(std::string_view text, std::size_t& pos, char expected) {
     return false;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) {
@@ -125,11 +127,12 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 }
 
 bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    return millisecond >= 0 && millisecond < 1000 &&
-           TicksFromFields(year, month, day, hour, minute, second, 0) >= 0;
+    return millisecond >= 0 && millisecond < 1000 && TicksFromFields(year, month, day, hour, minute, second, 0) >= 0;
 }
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     assert(month >= 1 && month <= 12);
@@ -140,25 +143,59 @@ int DateTime::DaysInMonth(int year, int month) {
     return days[month] - days[month - 1];
 }
 
-int DateTime::Year() const { return CivilFromTicks(ticks).Year; }
-int DateTime::Month() const { return CivilFromTicks(ticks).Month; }
-int DateTime::Day() const { return CivilFromTicks(ticks).Day; }
-int DateTime::DayOfYear() const { return CivilFromTicks(ticks).DayOfYear; }
-int DateTime::Hour() const { return static_cast<int>(ticks / TimeSpan::TicksPerHour % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks / TimeSpan::TicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks / TimeSpan::TicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks / TimeSpan::TicksPerMillisecond % 1000); }
+int DateTime::Year() const {
+    return CivilFromTicks(ticks).Year;
+}
+int DateTime::Month() const {
+    return CivilFromTicks(ticks).Month;
+}
+int DateTime::Day() const {
+    return CivilFromTicks(ticks).Day;
+}
+int DateTime::DayOfYear() const {
+    return CivilFromTicks(ticks).DayOfYear;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks / TimeSpan::TicksPerHour % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks / TimeSpan::TicksPerMinute % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks / TimeSpan::TicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks / TimeSpan::TicksPerMillisecond % 1000);
+}
 // 0001-01-01 was a Monday.
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7); }
-DateTime DateTime::Date() const { return FromTicks(ticks - ticks % TimeSpan::TicksPerDay); }
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan(ticks % TimeSpan::TicksPerDay); }
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7);
+}
+DateTime DateTime::Date() const {
+    return FromTicks(ticks - ticks % TimeSpan::TicksPerDay);
+}
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan(ticks % TimeSpan::TicksPerDay);
+}
 
-DateTime DateTime::AddTicks(std::int64_t value) const { return FromTicks(SaturatingAdd(ticks, value)); }
-DateTime DateTime::AddMilliseconds(double value) const { return Add(TimeSpan::FromMilliseconds(value)); }
-DateTime DateTime::AddSeconds(double value) const { return Add(TimeSpan::FromSeconds(value)); }
-DateTime DateTime::AddMinutes(double value) const { return Add(TimeSpan::FromMinutes(value)); }
-DateTime DateTime::AddHours(double value) const { return Add(TimeSpan::FromHours(value)); }
-DateTime DateTime::AddDays(double value) const { return Add(TimeSpan::FromDays(value)); }
+DateTime DateTime::AddTicks(std::int64_t value) const {
+    return FromTicks(SaturatingAdd(ticks, value));
+}
+DateTime DateTime::AddMilliseconds(double value) const {
+    return Add(TimeSpan::FromMilliseconds(value));
+}
+DateTime DateTime::AddSeconds(double value) const {
+    return Add(TimeSpan::FromSeconds(value));
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return Add(TimeSpan::FromMinutes(value));
+}
+DateTime DateTime::AddHours(double value) const {
+    return Add(TimeSpan::FromHours(value));
+}
+DateTime DateTime::AddDays(double value) const {
+    return Add(TimeSpan::FromDays(value));
+}
 
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.Ticks == std::numeric_limits<std::int64_t>::min()) {

@@ -16,8 +16,8 @@ struct Reading {
 Reading Read() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    DateTime utc = DateTime::FromTicks(UnixEpochTicks + static_cast<std::int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond +
-                                       now.tv_nsec / 100);
+    DateTime utc = DateTime::FromTicks(
+        UnixEpochTicks + static_cast<std::int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond + now.tv_nsec / 100);
     std::tm local{};
     TimeSpan offset = TimeSpan::Zero();
     if (localtime_r(&now.tv_sec, &local) != nullptr) {
@@ -33,8 +33,12 @@ DateTime SystemClock::Now() const {
     return r.Utc + r.Offset;
 }
 
-DateTime SystemClock::UtcNow() const { return Read().Utc; }
+DateTime SystemClock::UtcNow() const {
+    return Read().Utc;
+}
 
-TimeSpan SystemClock::LocalOffset() const { return Read().Offset; }
+TimeSpan SystemClock::LocalOffset() const {
+    return Read().Offset;
+}
 
 } // namespace engine

@@ -52,13 +52,21 @@ TimeSpan TimeSpan::FromMilliseconds(double value) {
     return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerMillisecond)));
 }
 
-TimeSpan TimeSpan::FromSeconds(double value) { return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerSecond))); }
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerSecond)));
+}
 
-TimeSpan TimeSpan::FromMinutes(double value) { return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerMinute))); }
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerMinute)));
+}
 
-TimeSpan TimeSpan::FromHours(double value) { return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerHour))); }
+TimeSpan TimeSpan::FromHours(double value) {
+    return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerHour)));
+}
 
-TimeSpan TimeSpan::FromDays(double value) { return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerDay))); }
+TimeSpan TimeSpan::FromDays(double value) {
+    return TimeSpan(ExactTicks(value, static_cast<double>(TicksPerDay)));
+}
 
 TimeSpan operator*(TimeSpan span, double factor) {
     return TimeSpan(SaturateTicks(std::nearbyint(static_cast<double>(span.Ticks) * factor)));

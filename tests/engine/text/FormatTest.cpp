@@ -88,6 +88,8 @@ TEST(Format, CultureDecidesTheDecimalSeparator) {
     EXPECT_EQ(FormatCulture(french, "{0:F2}", 1.5), "1,50");
     EXPECT_EQ(FormatCulture(french, "{0}", 0.5), "0,5");
     EXPECT_EQ(FormatCulture(french, "{0:D3}", 5), "005");
-    EXPECT_EQ(FormatCulture(french, "{0:N0}", 1234567), "1\xC2\xA0" "234\xC2\xA0" "567");
+    EXPECT_EQ(FormatCulture(french, "{0:N0}", 1234567), "1\xC2\xA0"
+                                                        "234\xC2\xA0"
+                                                        "567");
     EXPECT_EQ(Format("{0:F2}", 1.5), "1.50");
 }

@@ -24,13 +24,13 @@ TEST(FormatFixed, RoundsTheExactValueHalfAwayFromZero) {
         const char* Text;
     };
     const Case cases[] = {
-        {1.125, 2, "1.13"},   // exactly half: away from zero
+        {1.125, 2, "1.13"}, // exactly half: away from zero
         {-1.125, 2, "-1.13"},
         {0.125, 2, "0.13"},
         {0.375, 2, "0.38"},
-        {2.675, 2, "2.67"},   // really 2.67499999999999982…
-        {1.005, 2, "1.00"},   // really 1.00499999999999989…
-        {0.005, 2, "0.01"},   // really 0.00500000000000000010…
+        {2.675, 2, "2.67"}, // really 2.67499999999999982…
+        {1.005, 2, "1.00"}, // really 1.00499999999999989…
+        {0.005, 2, "0.01"}, // really 0.00500000000000000010…
         {0.045, 2, "0.04"},
         {999.995, 2, "1000.00"},
         {9.995, 2, "9.99"},
@@ -201,8 +201,8 @@ TEST(XmlNumbers, ReadAcceptsXmlAndOrdinaryForms) {
 }
 
 TEST(XmlNumbers, ReadRejectsGarbage) {
-    const char* bad[] = {"", " ", "abc", "1e", "1e+", ".", "e5", "--1", "+-1", "1.2.3", "0x10", "inf", "Infinity",
-                         "nan", "+INF", "1,5", "1 2", "1_000", "5f", "1e5.5"};
+    const char* bad[] = {"",     " ",   "abc",      "1e",  "1e+",  ".",   "e5",  "--1",   "+-1", "1.2.3",
+                         "0x10", "inf", "Infinity", "nan", "+INF", "1,5", "1 2", "1_000", "5f",  "1e5.5"};
     for (const char* text : bad) {
         EXPECT_FALSE(ParseXmlDouble(text).has_value()) << text;
         EXPECT_FALSE(ParseXmlFloat(text).has_value()) << text;
@@ -241,8 +241,8 @@ TEST(ParseInt32, StrictDecimal) {
     EXPECT_EQ(ParseInt32("007"), 7);
     EXPECT_EQ(ParseInt32("2147483647"), 2147483647);
     EXPECT_EQ(ParseInt32("-2147483648"), std::numeric_limits<std::int32_t>::min());
-    const char* bad[] = {"", "-", "+", " 5", "5 ", "5a", "0x5", "1.0", "2147483648", "-2147483649",
-                         "99999999999999999999"};
+    const char* bad[] = {
+        "", "-", "+", " 5", "5 ", "5a", "0x5", "1.0", "2147483648", "-2147483649", "99999999999999999999"};
     for (const char* text : bad) {
         EXPECT_FALSE(ParseInt32(text).has_value()) << text;
     }

@@ -13,21 +13,11 @@ TEST(Culture, DecimalSeparatorFromTheName) {
         const char* CultureName;
     };
     const Case cases[] = {
-        {"de-DE", ',', "de-DE"},
-        {"de", ',', "de"},
-        {"fr_FR.UTF-8", ',', "fr_FR"},
-        {"pt-BR", ',', "pt-BR"},
-        {"RU-ru", ',', "RU-ru"},
-        {"tr-TR", ',', "tr-TR"},
-        {"en-US", '.', "en-US"},
-        {"ja-JP", '.', "ja-JP"},
-        {"ko-KR", '.', "ko-KR"},
-        {"es-MX", '.', "es-MX"},
-        {"de-CH", '.', "de-CH"},
-        {"", '.', ""},
-        {"C", '.', ""},
-        {"xx-YY", '.', ""},
-        {"d", '.', ""},
+        {"de-DE", ',', "de-DE"}, {"de", ',', "de"},       {"fr_FR.UTF-8", ',', "fr_FR"},
+        {"pt-BR", ',', "pt-BR"}, {"RU-ru", ',', "RU-ru"}, {"tr-TR", ',', "tr-TR"},
+        {"en-US", '.', "en-US"}, {"ja-JP", '.', "ja-JP"}, {"ko-KR", '.', "ko-KR"},
+        {"es-MX", '.', "es-MX"}, {"de-CH", '.', "de-CH"}, {"", '.', ""},
+        {"C", '.', ""},          {"xx-YY", '.', ""},      {"d", '.', ""},
     };
     for (const Case& c : cases) {
         Culture culture = Culture::FromName(c.Name);
@@ -57,18 +47,10 @@ TEST(HtmlColor, ParsesCodesAndNames) {
         Color32 Value;
     };
     const Case cases[] = {
-        {"#FFF", {255, 255, 255, 255}},
-        {"#f80", {255, 136, 0, 255}},
-        {"#1234", {0x11, 0x22, 0x33, 0x44}},
-        {"#ff8000", {255, 128, 0, 255}},
-        {"#FfAa00", {255, 170, 0, 255}},
-        {"#11223344", {0x11, 0x22, 0x33, 0x44}},
-        {"red", {255, 0, 0, 255}},
-        {"Yellow", {255, 255, 0, 255}},
-        {"WHITE", {255, 255, 255, 255}},
-        {"black", {0, 0, 0, 255}},
-        {"green", {0, 128, 0, 255}},
-        {"blue", {0, 0, 255, 255}},
+        {"#FFF", {255, 255, 255, 255}},  {"#f80", {255, 136, 0, 255}},    {"#1234", {0x11, 0x22, 0x33, 0x44}},
+        {"#ff8000", {255, 128, 0, 255}}, {"#FfAa00", {255, 170, 0, 255}}, {"#11223344", {0x11, 0x22, 0x33, 0x44}},
+        {"red", {255, 0, 0, 255}},       {"Yellow", {255, 255, 0, 255}},  {"WHITE", {255, 255, 255, 255}},
+        {"black", {0, 0, 0, 255}},       {"green", {0, 128, 0, 255}},     {"blue", {0, 0, 255, 255}},
     };
     for (const Case& c : cases) {
         std::optional<Color32> color = ParseHtmlColor(c.Text);

@@ -32,8 +32,7 @@ TEST(ManualClock, MovesOnlyWhenToldAndFollowsFramesByDefault) {
 TEST(SystemClock, AgreesWithTheOperatingSystem) {
     engine::SystemClock clock;
     auto unixTicks = [] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                    .count() /
                100;
     };

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::int64_t DaysFromYearOneToUnixEpoch = 719162;
 
-TimeSpan Hours(int h, int m = 0) { return TimeSpan(h, m, 0); }
+TimeSpan Hours(int h, int m = 0) {
+    return TimeSpan(h, m, 0);
+}
 
 } // namespace
 
@@ -20,8 +22,7 @@ TimeSpan Hours(int h, int m = 0) { return TimeSpan(h, m, 0); }
 TEST(DateTimeCalendar, EveryDayMatchesTheCivilCalendar) {
     const std::int64_t lastDay = DateTime::MaxValue().Ticks() / TimeSpan::TicksPerDay;
     for (std::int64_t day = 0; day <= lastDay; ++day) {
-        std::chrono::year_month_day civil{
-            std::chrono::sys_days{std::chrono::days{day - DaysFromYearOneToUnixEpoch}}};
+        std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{day - DaysFromYearOneToUnixEpoch}}};
         DateTime d = DateTime::FromTicks(day * TimeSpan::TicksPerDay + TimeSpan::TicksPerHour * 23);
         int year = static_cast<int>(civil.year());
         int month = static_cast<int>(static_cast<unsigned>(civil.month()));
@@ -113,10 +114,10 @@ TEST(DateTimeIso8601, ReadsAndConvertsToLocal) {
         DateTime Expected;
     };
     const Case cases[] = {
-        {"2026-12-23T12:00:00", DateTime(2026, 12, 23, 12, 0, 0)},             // no zone: already local
-        {"2026-12-23T12:00:00+09:00", DateTime(2026, 12, 23, 12, 0, 0)},       // same zone
-        {"2026-12-23T12:00:00Z", DateTime(2026, 12, 23, 21, 0, 0)},            // UTC
-        {"2026-12-23T20:00:00-05:00", DateTime(2026, 12, 24, 10, 0, 0)},       // across midnight
+        {"2026-12-23T12:00:00", DateTime(2026, 12, 23, 12, 0, 0)},              // no zone: already local
+        {"2026-12-23T12:00:00+09:00", DateTime(2026, 12, 23, 12, 0, 0)},        // same zone
+        {"2026-12-23T12:00:00Z", DateTime(2026, 12, 23, 21, 0, 0)},             // UTC
+        {"2026-12-23T20:00:00-05:00", DateTime(2026, 12, 24, 10, 0, 0)},        // across midnight
         {"2026-12-23T12:00:00.5+09:00", DateTime(2026, 12, 23, 12, 0, 0, 500)}, // short fraction
         {"  0001-01-01T00:00:00\n", DateTime::MinValue()},
         {"9999-12-31T23:59:59.9999999", DateTime::MaxValue()},

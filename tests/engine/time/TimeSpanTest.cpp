@@ -36,12 +36,12 @@ TEST(TimeSpan, FromDoublesRoundsExactlyToTheNearestTick) {
     };
     const Case cases[] = {
         {0.1, 1'000'000},
-        {0.29, 2'900'000},   // 2899999.99999999984 ticks: truncation would lose one
-        {1.5e-7, 1},         // 1.4999999999999999 ticks, though the double product reads 1.5
-        {2.5e-7, 2},         // 2.4999999999999999
+        {0.29, 2'900'000}, // 2899999.99999999984 ticks: truncation would lose one
+        {1.5e-7, 1},       // 1.4999999999999999 ticks, though the double product reads 1.5
+        {2.5e-7, 2},       // 2.4999999999999999
         {-2.5e-7, -2},
-        {5e-8, 0},           // 0.49999999999999999, though the double product reads 0.5
-        {6.5e-7, 7},         // 6.5000000000000002
+        {5e-8, 0},   // 0.49999999999999999, though the double product reads 0.5
+        {6.5e-7, 7}, // 6.5000000000000002
         {-6.5e-7, -7},
         {1.0 / 256, 39'063}, // exactly 39062.5: half away from zero
         {-1.0 / 256, -39'063},
