@@ -73,9 +73,10 @@ public:
     // "yyyy-MM-ddTHH:mm:ss[.fffffff]+HH:MM" with trailing zeros of the fraction trimmed;
     // MinValue() is written "0001-01-01T00:00:00" without an offset.
     std::string ToIso8601(TimeSpan offset) const;
-    // Accepts "yyyy-MM-ddTHH:mm:ss[.f…]" optionally followed by "Z" or "±HH:MM". With a zone the instant is
-    // converted to local time with localOffset; without, the value is taken as local. Anything else,
-    // or a result outside MinValue..MaxValue, gives nullopt.
+    // Accepts "yyyy-MM-ddTHH:mm:ss[.f…]" (one to seven fraction digits) optionally followed by "Z" or "±HH:MM"
+    // (at most 14:00), with whitespace around as XML text may carry it. With a zone the instant is converted to
+    // local time with localOffset; without, the value is taken as local. Anything else, or a result outside
+    // MinValue..MaxValue, gives nullopt.
     static std::optional<DateTime> ParseIso8601(std::string_view text, TimeSpan localOffset);
 
     // IMF-fixdate, "Wed, 23 Dec 2026 12:00:00 GMT"; the value is taken as UTC.
