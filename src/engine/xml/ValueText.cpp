@@ -1,5 +1,7 @@
 #include "engine/xml/ValueText.h"
 
+#include "engine/text/NumberFormat.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,80 +11,6 @@ namespace engine::xml {
 
 namespace {
 
-// Lays out shortest round-trip digits the way the platform serializer's "R" format does: plain notation
-// while the decimal exponent stays within the type's round-trip digit count (17 for double, 9 for float)
-// and above 1E-05, scientific otherwise with a signed exponent of at least two digits.
-template <class F> void AppendRoundTrip(std::string& out, F value, int roundTripDigits) {
-    if (std::isnan(value)) {
-        out += "NaN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-INF" : "INF";
-        return;
-    }
-    if (value == 0) {
-        out += std::signbit(value) ? "-0" : "0";
-        return;
-    }
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-    bool negative = text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    auto e = text.find('e');
-    std::string_view mantissa = text.substr(0, e);
-    int exponent = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-
-    char digits[40];
-    int count = 0;
-    for (char c : mantissa) {
-        if (c != '.') {
-            digits[count++] = c;
-        }
-    }
-    // Value = 0.d1d2d3... x 10^scale.
-    int scale = exponent + 1;
-    int maxDigits = count > roundTripDigits ? count : roundTripDigits;
-
-    if (negative) {
-        out += '-';
-    }
-    if (scale > maxDigits || scale < -3) {
-        out += digits[0];
-        if (count > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(count - 1));
-        }
-        int shown = scale - 1;
-        out += 'E';
-        out += shown < 0 ? '-' : '+';
-        if (shown < 0) {
-            shown = -shown;
-        }
-        if (shown < 10) {
-            out += '0';
-        }
-        AppendUnsigned(out, static_cast<std::uint64_t>(shown));
-        return;
-    }
-    if (scale <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-scale), '0');
-        out.append(digits, static_cast<std::size_t>(count));
-    } else if (scale >= count) {
-        out.append(digits, static_cast<std::size_t>(count));
-        out.append(static_cast<std::size_t>(scale - count), '0');
-    } else {
-        out.append(digits, static_cast<std::size_t>(scale));
-        out += '.';
-        out.append(digits + scale, static_cast<std::size_t>(count - scale));
-    }
-}
 
 bool IsXmlWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -141,12 +69,13 @@ template <class I> bool ParseInteger(std::string_view text, I& value, bool allow
 
 } // namespace
 
+// The round-trip layout has one home, the number formatting module, so documents and screens agree.
 void AppendDouble(std::string& out, double value) {
-    AppendRoundTrip(out, value, 17);
+    out += FormatXmlDouble(value);
 }
 
 void AppendFloat(std::string& out, float value) {
-    AppendRoundTrip(out, value, 9);
+    out += FormatXmlFloat(value);
 }
 
 void AppendInt32(std::string& out, std::int32_t value) {

@@ -31,7 +31,7 @@ TEST(ValueText, DoublesAreWrittenInTheShortestRoundTripForm) {
         {1.5e-5, "1.5E-05"},
         {0.0001, "0.0001"},
         {0.00012, "0.00012"},
-        {1e16, "10000000000000000"},
+        {1e16, "1E+16"},
         {12345678901234568.0, "12345678901234568"},
         {1e17, "1E+17"},
         {12345678901234567890.0, "1.2345678901234567E+19"},
@@ -50,7 +50,7 @@ TEST(ValueText, DoublesAreWrittenInTheShortestRoundTripForm) {
 TEST(ValueText, FloatsUseTheirOwnShortestForm) {
     EXPECT_EQ(FormatFloat(0.1f), "0.1");
     EXPECT_EQ(FormatFloat(16777216.0f), "16777216");
-    EXPECT_EQ(FormatFloat(100000000.0f), "100000000");
+    EXPECT_EQ(FormatFloat(100000000.0f), "1E+08");
     EXPECT_EQ(FormatFloat(1e10f), "1E+10");
     EXPECT_EQ(FormatFloat(FLT_MAX), "3.4028235E+38");
     EXPECT_EQ(FormatFloat(1.5e-5f), "1.5E-05");
