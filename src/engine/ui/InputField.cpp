@@ -146,8 +146,8 @@ void InputField::HandleKey(UIKey key) {
     if (!focused) {
         return;
     }
-    // While the IME composes, its keys belong to it.
-    if (!composition.empty()) {
+    // While the IME composes, its editing keys belong to it; Esc still leaves the field.
+    if (!composition.empty() && key != UIKey::Escape) {
         return;
     }
     std::size_t count = Utf8::CodePointCount(text);

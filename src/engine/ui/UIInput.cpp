@@ -84,12 +84,16 @@ UIInput& UIInput::Of(World& world) {
 }
 
 bool UIInput::Alive(SceneObject* object) const {
-    // Objects can be destroyed between a press and its release; only ones still in a scene get events.
-    if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) {
+    // Objects can be destroyed between a press and its release; only ones still in a scene get events. The
+    // pointer is compared, never followed, until the tree shows it is still there.
+    if (!object) {
         return false;
     }
     SceneManager& scenes = world->Scenes();
-    return Contains(scenes.ActiveRoot(), object) || Contains(scenes.PersistentRoot(), object);
+    if (!Contains(scenes.ActiveRoot(), object) && !Contains(scenes.PersistentRoot(), object)) {
+        return false;
+    }
+    return !object->IsDestroyed() && object->ActiveInHierarchy();
 }
 
 SceneObject* UIInput::PressTargetAt(Vector2 position) {
