@@ -1,0 +1,158 @@
+#include "achievements/MissionsManager.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct RowSpec {
+    double Target;
+    bool Big;
+    std::int32_t Reward;
+};
+
+constexpr std::int32_t StandardReward = 5;
+constexpr std::int32_t MilestoneReward = 25;
+
+// An integer target, a big-number target, and an integer target that pays the milestone reward.
+constexpr RowSpec I(double target) { return {target, false, StandardReward}; }
+constexpr RowSpec B(double target) { return {target, true, StandardReward}; }
+constexpr RowSpec M(double target) { return {target, false, MilestoneReward}; }
+
+// Keys are consecutive numbers within a kind, zero-padded to a fixed width.
+void AddKind(std::vector<Mission>& rows, MissionType type, int firstKey, std::size_t digits,
+             std::initializer_list<RowSpec> specs) {
+    int key = firstKey;
+    for (const RowSpec& spec : specs) {
+        Mission m;
+        m.ID = std::to_string(key++);
+        if (m.ID.size() < digits) {
+            m.ID.insert(0, digits - m.ID.size(), '0');
+        }
+        m.Type = type;
+        if (spec.Big) {
+            m.BigNumberValue = spec.Target;
+        } else {
+            m.Value = static_cast<std::int32_t>(spec.Target);
+        }
+        m.Reward = spec.Reward;
+        rows.push_back(std::move(m));
+    }
+}
+
+std::vector<Mission> BuildAchievements() {
+    using T = MissionType;
+    std::vector<Mission> rows;
+    rows.reserve(326);
+    AddKind(rows, T::EarnCoins, 0, 4,
+            {B(10000), B(1000000), B(1e9),   B(1e15),  B(1e20),  B(1e26),  B(1e32),  B(1e38),  B(1e44),  B(1e50),
+             B(1e56),  B(1e62),    B(1e68),  B(1e74),  B(1e80),  B(1e90),  B(1e100), B(1e110), B(1e120), B(1e130),
+             B(1e140), B(1e150),   B(1e160), B(1e170), B(1e180), B(1e190), B(1e200), B(1e210), B(1e220), B(1e230),
+             B(1e240), B(1e250),   B(1e260), B(1e270), B(1e280), B(1e290), B(1e300)});
+    AddKind(rows, T::LevelUpHeroes, 1001, 4,
+            {I(100), I(500), I(2500), I(7500), I(15000), I(30000), I(50000), I(100000), I(200000), I(500000),
+             I(1000000), I(5000000), I(10000000), I(50000000), I(100000000), I(500000000)});
+    AddKind(rows, T::BuyHeroUpgrades, 2001, 4,
+            {I(25), I(50), I(100), I(200), I(500), I(1000), I(2000), I(5000), I(10000), I(25000), I(50000),
+             I(100000), I(500000), I(1000000), I(5000000), I(10000000), I(50000000), I(100000000)});
+    AddKind(rows, T::ReachDPS, 3001, 4,
+            {B(1000),  B(100000), B(10000000), B(1e11),  B(1e16),  B(1e21),  B(1e27),  B(1e32),  B(1e37),  B(1e43),
+             B(1e49),  B(1e55),   B(1e60),     B(1e70),  B(1e80),  B(1e90),  B(1e100), B(1e110), B(1e120), B(1e130),
+             B(1e140), B(1e150),  B(1e160),    B(1e170), B(1e180), B(1e190), B(1e200), B(1e210), B(1e220), B(1e230),
+             B(1e240), B(1e250),  B(1e260),    B(1e270), B(1e280), B(1e290), B(1e300)});
+    AddKind(rows, T::ClickCount, 4001, 4,
+            {I(1000), I(10000), I(50000), I(100000), I(250000), I(500000), I(1000000), I(2500000), I(5000000),
+             I(10000000), I(100000000), I(1000000000), B(1e10), B(1e11), B(1e12)});
+    AddKind(rows, T::BeatZone, 5002, 4,
+            {I(20),    I(50),    I(100),   I(120),   I(140),   I(160),   I(180),   I(200),   I(300),
+             I(400),   I(500),   I(600),   I(700),   I(800),   I(900),   I(1000),  I(1500),  I(2000),
+             I(3000),  I(4000),  I(5000),  I(6000),  I(7000),  I(8000),  I(9000),  M(10000), I(11000),
+             I(12000), I(13000), I(14000), I(15000), I(16000), I(17000), I(18000), I(19000), M(20000),
+             M(25000), M(30000), M(40000), M(50000), M(100000)});
+    AddKind(rows, T::PrestigeCount, 6001, 4,
+            {I(1), I(3), I(5), I(10), I(25), I(50), I(100), I(250), I(500), I(1000), I(2000), I(5000), I(10000),
+             I(25000), I(50000), I(100000)});
+    AddKind(rows, T::DestroyBlocks, 7001, 4,
+            {I(50), I(100), I(500), I(1000), I(5000), I(10000), I(50000), I(100000), I(500000), I(1000000),
+             I(5000000), I(10000000), I(50000000), I(100000000), I(500000000), I(1000000000), B(5e9), B(1e10),
+             B(5e10), B(1e11)});
+    AddKind(rows, T::DestroyBossBlocks, 8001, 4,
+            {I(5), I(10), I(50), I(100), I(500), I(1000), I(5000), I(10000), I(50000), I(100000), I(500000),
+             I(1000000), I(5000000), I(10000000), I(50000000), I(100000000)});
+    AddKind(rows, T::AncientsCount, 9001, 4, {I(1), I(3), I(5), I(7), I(9), I(12), I(15)});
+    AddKind(rows, T::PrestigeUpgrades, 10001, 5,
+            {I(1), I(10), I(25), I(50), I(100), I(250), I(500), I(1000), I(2500), I(5000), I(10000), I(25000),
+             I(50000), I(100000), I(250000), I(500000), I(1000000), I(10000000), I(100000000), I(1000000000),
+             B(1e10), B(1e11)});
+    AddKind(rows, T::TimeSpent, 11000, 5,
+            {I(300), I(900), I(1800), I(3600), I(7200), I(18000), I(36000), I(54000), I(72000), I(180000),
+             I(360000), I(1800000), I(3600000), I(36000000), I(360000000)});
+    AddKind(rows, T::MercenaryLevel, 12000, 5,
+            {I(2), I(3), I(5), I(7), I(10), I(12), I(15), I(17), I(20), I(22), I(25), I(27), I(30)});
+    AddKind(rows, T::CompleteMercenaryQuests, 13000, 5,
+            {I(1), I(5), I(25), I(50), I(100), I(200), I(500), I(1000), I(2500), I(5000), I(7500), I(10000),
+             I(20000), I(30000), I(50000), I(75000), I(100000)});
+    AddKind(rows, T::BuryMercenaries, 14000, 5,
+            {I(1), I(5), I(10), I(25), I(50), I(100), I(200), I(500), I(1000), I(2500), I(5000)});
+    AddKind(rows, T::ReviveMercenaries, 15000, 5,
+            {I(1), I(5), I(10), I(25), I(50), I(100), I(200), I(500), I(1000), I(2500), I(5000)});
+    AddKind(rows, T::RecruitMercenaries, 16001, 5,
+            {I(1), I(5), I(10), I(25), I(50), I(100), I(200), I(500), I(1000), I(2500), I(5000), I(5000), I(7500),
+             I(10000)});
+    return rows;
+}
+
+std::vector<MissionData> BuildMissionsData() {
+    using T = MissionType;
+    return {
+        {T::EarnCoins, "Earn {X} coins"},
+        {T::LevelUpHeroes, "Level up diggers {X} times"},
+        {T::BuyHeroUpgrades, "Buy {X} diggers skills"},
+        {T::ReachDPS, "Reach {X} DPS"},
+        {T::ClickCount, "Tap {X} times"},
+        {T::BeatZone, "Beat level {X}"},
+        {T::PrestigeCount, "Evacuate {X} times"},
+        {T::DestroyBlocks, "Destroy {X} blocks"},
+        {T::DestroyBossBlocks, "Destroy {X} nether quartz blocks"},
+        {T::AncientsCount, "Purchase {X} archaeologists"},
+        {T::PrestigeUpgrades, "Purchase {X} archaeologists upgrades"},
+        {T::TimeSpent, "Spend {X} In Game"},
+        {T::MercenaryLevel, "Get a mercenary to level {X}"},
+        {T::CompleteMercenaryQuests, "Complete {X} mercenary quests"},
+        {T::BuryMercenaries, "Bury {X} mercenaries"},
+        {T::ReviveMercenaries, "Revive {X} mercenaries"},
+        {T::RecruitMercenaries, "Recruit {X} mercenaries"},
+    };
+}
+
+} // namespace
+
+const std::vector<Mission>& MissionsManager::Achievements() {
+    static const std::vector<Mission> rows = BuildAchievements();
+    return rows;
+}
+
+const std::vector<MissionData>& MissionsManager::MissionsData() {
+    static const std::vector<MissionData> data = BuildMissionsData();
+    return data;
+}
+
+std::string MissionsManager::FirstMissionId(MissionType type) {
+    for (const Mission& m : Achievements()) {
+        if (m.Type == type) {
+            return m.ID;
+        }
+    }
+    return {};
+}
+
+const Mission* MissionsManager::FindMission(std::string_view id) {
+    for (const Mission& m : Achievements()) {
+        if (m.ID == id) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
