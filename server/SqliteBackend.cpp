@@ -13,7 +13,12 @@ std::int64_t NowMs() {
         .count();
 }
 
-// The per-score counts follow every change of players, including edits made by hand with the sqlite3 tool.
+// Player counts at three grains, kept by triggers so that they follow every change of players, including edits
+// made by hand with the sqlite3 tool:
+//   score_bucket_counts  per block of 1024 scores (score >> 10)
+//   score_counts         per score
+//   tie_counts           per score and block of 4096 reaches (reached_seq >> 12)
+// A place adds whole blocks above the player and counts single rows only inside the player's own blocks.
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     device TEXT PRIMARY KEY NOT NULL,
@@ -25,20 +30,43 @@ CREATE TABLE IF NOT EXISTS players(
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS players_rank ON players(score DESC, reached_seq ASC, device);
 CREATE TABLE IF NOT EXISTS score_counts(score INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS score_bucket_counts(bucket INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS tie_counts(
+    score INTEGER NOT NULL,
+    block INTEGER NOT NULL,
+    players INTEGER NOT NULL,
+    PRIMARY KEY(score, block)
+) WITHOUT ROWID;
 CREATE TRIGGER IF NOT EXISTS players_counted_insert AFTER INSERT ON players BEGIN
     INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
         ON CONFLICT(score) DO UPDATE SET players = players + 1;
+    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
+        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
+    INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
+        ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
 CREATE TRIGGER IF NOT EXISTS players_counted_delete AFTER DELETE ON players BEGIN
     UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
     DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
+    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
+    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+    UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
+    DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
 END;
-CREATE TRIGGER IF NOT EXISTS players_counted_update AFTER UPDATE OF score ON players
-WHEN OLD.score <> NEW.score BEGIN
+CREATE TRIGGER IF NOT EXISTS players_counted_update AFTER UPDATE OF score, reached_seq ON players
+WHEN OLD.score <> NEW.score OR OLD.reached_seq <> NEW.reached_seq BEGIN
     UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
     DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
+    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
+    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+    UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
+    DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
     INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
         ON CONFLICT(score) DO UPDATE SET players = players + 1;
+    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
+        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
+    INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
+        ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO counters(name, value) VALUES ('reached_seq', 0);
@@ -63,11 +91,18 @@ CREATE TABLE IF NOT EXISTS analytics_counts(
 
 const std::string SelectPlayer = "SELECT name, score FROM players WHERE device = ?1";
 
-// One statement, so the row and its place come from the same snapshot.
+// One statement, so the row and its place come from the same snapshot. Players ranked above are those in higher
+// score blocks, at higher scores within the player's block, in earlier reach blocks of the same score, and
+// earlier within the player's own reach block.
 const std::string SelectPlayerWithPlace = R"sql(
 SELECT p.name, p.score,
-    1 + COALESCE((SELECT SUM(c.players) FROM score_counts c WHERE c.score > p.score), 0)
-      + (SELECT COUNT(*) FROM players q WHERE q.score = p.score AND q.reached_seq < p.reached_seq)
+    1 + COALESCE((SELECT SUM(b.players) FROM score_bucket_counts b WHERE b.bucket > (p.score >> 10)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM score_counts c
+                  WHERE c.score > p.score AND c.score < (((p.score >> 10) + 1) << 10)), 0)
+      + COALESCE((SELECT SUM(t.players) FROM tie_counts t
+                  WHERE t.score = p.score AND t.block < (p.reached_seq >> 12)), 0)
+      + (SELECT COUNT(*) FROM players q
+         WHERE q.score = p.score AND q.reached_seq >= ((p.reached_seq >> 12) << 12) AND q.reached_seq < p.reached_seq)
 FROM players p WHERE p.device = ?1
 )sql";
 

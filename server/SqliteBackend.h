@@ -10,8 +10,8 @@
 // The embedded default: one SQLite file in WAL mode. Readers run in parallel on their own connections;
 // writers are serialised in the process so they never wait on each other's locks.
 //
-// Places come from a per-score player count kept by triggers, so finding a place costs the number of
-// distinct scores above the player plus the players tied ahead, not the number of players above.
+// Places come from player counts per block of scores, per score and per block of reaches, kept by triggers, so
+// finding a place reads a bounded number of rows instead of every player above.
 class SqliteBackend : public LeaderboardBackend {
 public:
     // Opens or creates the file and its schema. Throws std::runtime_error with a readable message when the

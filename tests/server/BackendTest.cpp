@@ -87,8 +87,9 @@ TEST_P(BackendTest, ScoreOnlyRisesWhileTheNameFollowsTheLatestWrite) {
     EXPECT_EQ(backend->GetPlayer("dev")->Score, 121);
 }
 
-TEST_P(BackendTest, PlacesMatchAModelOfTwoThousandPlayers) {
-    // Many ties (about seven players per score), then a round of raises that moves players between scores.
+TEST_P(BackendTest, PlacesMatchAModelOfFiveThousandPlayers) {
+    // About seven players per score, scores across several blocks of 1024 and more reaches than one block of
+    // 4096 holds; then a round of raises that moves players to other scores and blocks.
     struct Model {
         std::string Device;
         std::int32_t Score;
@@ -97,14 +98,14 @@ TEST_P(BackendTest, PlacesMatchAModelOfTwoThousandPlayers) {
     std::vector<Model> model;
     std::vector<ScoreWrite> writes;
     int reach = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const auto score = 1 + (i * 7919) % 300;
+    for (int i = 0; i < 5000; ++i) {
+        const auto score = 1 + (i * 7919) % 700 * 9;
         model.push_back({"p" + std::to_string(i), score, reach++});
         writes.push_back({model.back().Device, "Player" + std::to_string(i), score});
     }
     backend->SaveScores(writes);
-    for (int i = 0; i < 2000; i += 9) {
-        model[i].Score += 37;
+    for (int i = 0; i < 5000; i += 9) {
+        model[i].Score += i % 2 == 0 ? 1024 + 37 : 9;
         model[i].Reach = reach++;
         Save(model[i].Device, "Raised" + std::to_string(i), model[i].Score);
     }
