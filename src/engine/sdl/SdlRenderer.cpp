@@ -1,0 +1,226 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(v > 0.0f ? std::nearbyint(std::min(v, 1.0f) * 255.0f) : 0.0f);
+}
+
+SDL_Color ToSdl(const Color& c) {
+    return SDL_Color{Byte(c.R), Byte(c.G), Byte(c.B), Byte(c.A)};
+}
+
+SDL_FRect ToWindow(const Rect& r, const ScreenInfo& s) {
+    Rect w = s.ReferenceToWindow(r);
+    return SDL_FRect{w.X, w.Y, w.Width, w.Height};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries)
+    : renderer(renderer), texts(renderer, fonts, textCacheEntries) {}
+
+SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
+    auto it = sprites.find(sprite.Name);
+    if (it != sprites.end() && it->second.Version == sprite.Version) {
+        return it->second.Texture.get();
+    }
+    if (it == sprites.end()) {
+        it = sprites.emplace(sprite.Name, SpriteTexture{}).first;
+    }
+    SpriteTexture& t = it->second;
+    if (!t.Texture || t.Width != sprite.Width || t.Height != sprite.Height) {
+        t.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.Width,
+                                          sprite.Height));
+        if (!t.Texture) {
+            sprites.erase(it);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t.Texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.Texture.get(), SDL_ScaleModeLinear);
+        t.Width = sprite.Width;
+        t.Height = sprite.Height;
+    }
+    SDL_UpdateTexture(t.Texture.get(), nullptr, sprite.Pixels.data(), sprite.Width * 4);
+    t.Version = sprite.Version;
+    ++uploads;
+    return t.Texture.get();
+}
+
+void SdlRenderer::Prune(const SpriteAtlas& atlas) {
+    if (atlas.Revision() == atlasRevision) {
+        return;
+    }
+    atlasRevision = atlas.Revision();
+    for (auto it = sprites.begin(); it != sprites.end();) {
+        it = atlas.Contains(it->first) ? std::next(it) : sprites.erase(it);
+    }
+}
+
+bool SdlRenderer::SetClip(const DrawCommand& cmd, const ScreenInfo& screen) {
+    Rect area = screen.Viewport;
+    if (cmd.Clip) {
+        area = area.Intersect(screen.ReferenceToWindow(*cmd.Clip));
+    }
+    int x0 = static_cast<int>(std::floor(area.X));
+    int y0 = static_cast<int>(std::floor(area.Y));
+    int x1 = static_cast<int>(std::ceil(area.Right()));
+    int y1 = static_cast<int>(std::ceil(area.Bottom()));
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer, &clip);
+    return true;
+}
+
+void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    Prune(atlas);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& cmd : list.Commands) {
+        if (!SetClip(cmd, screen)) {
+            continue;
+        }
+        switch (cmd.Type) {
+        case DrawCommandType::Quad: DrawQuad(cmd, atlas, screen); break;
+        case DrawCommandType::Triangles: DrawTriangles(cmd, atlas, screen); break;
+        case DrawCommandType::Text: DrawText(cmd, screen); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderer::DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    SDL_FRect dst = ToWindow(cmd.Dest, screen);
+    SDL_Color c = ToSdl(cmd.Tint);
+    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    SDL_Rect src{static_cast<int>(std::nearbyint(cmd.Uv.X * sprite->Width)),
+                 static_cast<int>(std::nearbyint(cmd.Uv.Y * sprite->Height)),
+                 static_cast<int>(std::nearbyint(cmd.Uv.Width * sprite->Width)),
+                 static_cast<int>(std::nearbyint(cmd.Uv.Height * sprite->Height))};
+    if (src.w <= 0 || src.h <= 0) {
+        return;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyF(renderer, tex, &src, &dst);
+}
+
+void SdlRenderer::DrawTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    if (cmd.Vertices.size() < 3) {
+        return;
+    }
+    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    SDL_Color c = ToSdl(cmd.Tint);
+    std::vector<SDL_Vertex> v;
+    v.reserve(cmd.Vertices.size());
+    for (const auto& in : cmd.Vertices) {
+        Vector2 p = screen.ReferenceToWindow(in.Position);
+        v.push_back(SDL_Vertex{SDL_FPoint{p.X, p.Y}, c, SDL_FPoint{in.Uv.X, in.Uv.Y}});
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size() - v.size() % 3), nullptr, 0);
+}
+
+void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
+    int pixelSize = std::max(1, static_cast<int>(std::nearbyint(cmd.FontSize * screen.Scale)));
+    TTF_Font* font = fonts.Get(pixelSize, cmd.Bold);
+    if (!font) {
+        return;
+    }
+    Rect box = screen.ReferenceToWindow(cmd.Dest);
+    auto measure = [font](std::string_view s) {
+        if (s.empty()) {
+            return 0.0f;
+        }
+        int w = 0;
+        int h = 0;
+        std::string copy(s);
+        TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    TextLayout::Params params;
+    params.BoxWidth = box.Width;
+    params.BoxHeight = box.Height;
+    params.LineHeight = static_cast<float>(TTF_FontLineSkip(font)) * cmd.LineSpacing;
+    params.Alignment = cmd.Alignment;
+    params.HorizontalOverflow = cmd.HorizontalOverflow;
+    params.VerticalOverflow = cmd.VerticalOverflow;
+    TextLayout::Result layout = TextLayout::Layout(cmd.Runs, params, measure);
+
+    Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
+    Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
+    double rad = cmd.Rotation * 3.14159265358979323846 / 180.0;
+    float cs = static_cast<float>(std::cos(rad));
+    float sn = static_cast<float>(std::sin(rad));
+    // A piece's place: its offset from the box's centre, turned with the box, around the turned centre.
+    auto place = [&](float x, float y, float w, float h) {
+        float ox = x + w * 0.5f - boxCenter.X;
+        float oy = y + h * 0.5f - boxCenter.Y;
+        float cx = center.X + ox * cs - oy * sn;
+        float cy = center.Y + ox * sn + oy * cs;
+        return SDL_FRect{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    };
+    float ascentGap = (params.LineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
+    for (const auto& line : layout.Lines) {
+        for (const auto& seg : line.Segments) {
+            SDL_Color c = ToSdl(seg.Color);
+            if (c.a == 0) {
+                continue;
+            }
+            std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold);
+            if (!e) {
+                continue;
+            }
+            SDL_FRect dst = place(box.X + seg.X, box.Y + line.Y + ascentGap, static_cast<float>(e->Width),
+                                  static_cast<float>(e->Height));
+            SDL_SetTextureAlphaMod(e->Texture.get(), c.a);
+            if (cmd.Rotation == 0.0f) {
+                SDL_RenderCopyF(renderer, e->Texture.get(), nullptr, &dst);
+            } else {
+                SDL_RenderCopyExF(renderer, e->Texture.get(), nullptr, &dst, cmd.Rotation, nullptr, SDL_FLIP_NONE);
+            }
+        }
+    }
+    std::size_t caretLine = 0;
+    float caretX = 0.0f;
+    if (cmd.CaretByte >= 0) {
+        if (layout.Lines.empty()) {
+            // An empty field still shows where typing goes.
+            TextLayout::Line empty;
+            empty.X = params.BoxWidth * (static_cast<int>(cmd.Alignment) % 3) * 0.5f;
+            empty.Y = (params.BoxHeight - params.LineHeight) * (static_cast<int>(cmd.Alignment) / 3) * 0.5f;
+            layout.Lines.push_back(empty);
+        }
+        if (TextLayout::CaretPosition(layout, static_cast<std::size_t>(cmd.CaretByte), measure, caretLine, caretX)) {
+            SDL_Color c = ToSdl(cmd.Tint);
+            float width = std::max(1.0f, std::round(pixelSize / 14.0f));
+            float height = static_cast<float>(TTF_FontHeight(font));
+            SDL_FRect r = place(box.X + caretX, box.Y + layout.Lines[caretLine].Y + ascentGap, width, height);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &r);
+        }
+    }
+}
+
+} // namespace engine

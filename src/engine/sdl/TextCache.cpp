@@ -1,0 +1,34 @@
+#include "engine/sdl/TextCache.h"
+
+namespace engine {
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
+    : renderer(renderer), fonts(fonts), entries(capacity) {}
+
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold) {
+    Key key{text, pixelSize, rgb, bold};
+    if (Entry* e = entries.Get(key)) {
+        return e;
+    }
+    TTF_Font* font = fonts.Get(pixelSize, bold);
+    if (!font || text.empty()) {
+        return nullptr;
+    }
+    SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    SdlSurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    if (!surface) {
+        return nullptr;
+    }
+    Entry entry;
+    entry.Texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (!entry.Texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+    entry.Width = surface->w;
+    entry.Height = surface->h;
+    ++renders;
+    return &entries.Put(std::move(key), std::move(entry));
+}
+
+} // namespace engine
