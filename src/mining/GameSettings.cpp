@@ -7,6 +7,7 @@
 
 #include "mining/SkillBonuses.h"
 #include "prestige/PrestigeCoefficients.h"
+#include "progress/Progress.h"
 #include "weapons/WeaponFactors.h"
 
 namespace {
@@ -221,4 +222,10 @@ double GameSettings::GetOfflineEarnings(float seconds, const MiningInputs& in) {
 
 double GameSettings::GetTimeLapse(float seconds, const MiningInputs& in) {
     return GetTimeLapse(seconds, in, SkillBonuses::Get(), PrestigeCoefficients::Get());
+}
+
+double GameSettings::GetMonsterGold(int n) { return GetMonsterGold(n, Progress::game().LevelValue()); }
+
+double GameSettings::GetQuickEvacuationPP() {
+    return GetQuickEvacuationPP(Progress::game().TopScoreValue(), PrestigeCoefficients::Get().BonusPrestigePoints);
 }

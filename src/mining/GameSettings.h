@@ -25,6 +25,8 @@ public:
     static double GetMonsterHP_Old(int n);
     // Base gold of a block. The health part comes from the run's current level; n only sets the late-game factor.
     static double GetMonsterGold(int n, int currentLevel);
+    // The same at the run's current level, LevelValue.
+    static double GetMonsterGold(int n);
     // A stray flag must not be taken for a level.
     static double GetMonsterGold(int n, bool) = delete;
     static double GetPrestigePointsForLevel(int n);
@@ -33,6 +35,8 @@ public:
     static double CurrentLevelPrestigeGain(int level, double bonusPrestigePoints);
     static double GetMoneyBonus(const SkillBonuses& skills, const PrestigeCoefficients& prestige);
     static double GetQuickEvacuationPP(int topScore, double bonusPrestigePoints);
+    // The same for the player's TopScoreValue and the current archaeologist bonus.
+    static double GetQuickEvacuationPP();
 
     // Hit points of the block that becomes the active one, as the mining loop sets MaxHP.
     static double GetBlockMaxHp(const MiningInputs& in, const PrestigeCoefficients& prestige,

@@ -9,6 +9,8 @@
 #include "mining/SkillBonuses.h"
 #include "mining/SkinFactors.h"
 #include "prestige/PrestigeCoefficients.h"
+#include "progress/Progress.h"
+#include "support/GameWorldFixture.h"
 #include "weapons/WeaponFactors.h"
 
 namespace {
@@ -316,6 +318,23 @@ TEST(GameSettingsTest, CoefficientsStartNeutralInEveryWorldAndFeedTheFormulas) {
     EXPECT_EQ(PrestigeCoefficients::Get().BonusGold, 1.0f);
     EXPECT_EQ(SkillBonuses::Get().GlobalGoldBonus, 1);
     EXPECT_EQ(WeaponFactors::Get().ReduceBlockHP, 1.0f);
+}
+
+class GameSettingsProgressTest : public GameWorldFixture {};
+
+TEST_F(GameSettingsProgressTest, RecordFormsReadTheCurrentLevelAndTopScore) {
+    Progress::game().SetLevelValue(25);
+    EXPECT_EQ(GameSettings::GetMonsterGold(25), 194);
+    EXPECT_EQ(GameSettings::GetMonsterGold(1), 194);
+    Progress::game().SetLevelValue(26);
+    EXPECT_EQ(GameSettings::GetMonsterGold(26), 22);
+
+    Progress::game().SetTopScoreValue(25);
+    EXPECT_EQ(GameSettings::GetQuickEvacuationPP(), 7);
+    Progress::game().SetTopScoreValue(26);
+    EXPECT_EQ(GameSettings::GetQuickEvacuationPP(), 9);
+    PrestigeCoefficients::Get().BonusPrestigePoints = 1.5;
+    EXPECT_EQ(GameSettings::GetQuickEvacuationPP(), 10);
 }
 
 } // namespace
