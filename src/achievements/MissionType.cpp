@@ -5,10 +5,14 @@
 namespace {
 
 constexpr std::array<const char*, MissionTypeCount> Names{
-    "EarnCoins",        "LevelUpHeroes",     "BuyHeroUpgrades",   "ReachDPS",
-    "ClickCount",       "BeatZone",          "PrestigeCount",     "DestroyBlocks",
-    "DestroyBossBlocks", "AncientsCount",    "PrestigeUpgrades",  "TimeSpent",
-    "MercenaryLevel",   "CompleteMercenaryQuests", "BuryMercenaries", "ReviveMercenaries",
+    "EarnCoins",          "LevelUpHeroes",
+    "BuyHeroUpgrades",    "ReachDPS",
+    "ClickCount",         "BeatZone",
+    "PrestigeCount",      "DestroyBlocks",
+    "DestroyBossBlocks",  "AncientsCount",
+    "PrestigeUpgrades",   "TimeSpent",
+    "MercenaryLevel",     "CompleteMercenaryQuests",
+    "BuryMercenaries",    "ReviveMercenaries",
     "RecruitMercenaries",
 };
 

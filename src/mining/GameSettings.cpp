@@ -14,8 +14,12 @@ namespace {
 
 // Five levels make a zone; the monster number of a block is its zone.
 // In 64 bits so that no level read from a damaged record can overflow the arithmetic.
-int ZoneOf(int level) { return static_cast<int>((std::int64_t{level} - 1) / 5 + 1); }
-int PositionInZone(int level) { return static_cast<int>((std::int64_t{level} - 1) % 5); }
+int ZoneOf(int level) {
+    return static_cast<int>((std::int64_t{level} - 1) / 5 + 1);
+}
+int PositionInZone(int level) {
+    return static_cast<int>((std::int64_t{level} - 1) % 5);
+}
 
 // The share of the way from one zone's health to the next. It has always been a float step, and the stored
 // balance depends on it: 0.2f widens to 0.20000000298023224, not 0.2.
@@ -42,14 +46,18 @@ double Interpolate(double a, double b, int level) {
 
 } // namespace
 
-bool GameSettings::IsBossLevel(int level) { return PositionInZone(level) == 4 && ZoneOf(level) % 5 == 0; }
+bool GameSettings::IsBossLevel(int level) {
+    return PositionInZone(level) == 4 && ZoneOf(level) % 5 == 0;
+}
 
 double GameSettings::MonsterHpAt140() {
     static const double value = 10.0 * std::pow(1.55, 139);
     return value;
 }
 
-double GameSettings::MonsterHpAt500() { return std::bit_cast<double>(std::uint64_t{0x4A0723F4FBCE739B}); }
+double GameSettings::MonsterHpAt500() {
+    return std::bit_cast<double>(std::uint64_t{0x4A0723F4FBCE739B});
+}
 
 double GameSettings::GetMonsterHealth(int n) {
     if (n <= 140) {
@@ -202,7 +210,9 @@ double GameSettings::GetTimeLapse(float seconds, const MiningInputs& in, const S
     return GetOfflineEarnings(seconds, in, skills, prestige);
 }
 
-double GameSettings::GetMoneyBonus() { return GetMoneyBonus(SkillBonuses::Get(), PrestigeCoefficients::Get()); }
+double GameSettings::GetMoneyBonus() {
+    return GetMoneyBonus(SkillBonuses::Get(), PrestigeCoefficients::Get());
+}
 
 double GameSettings::GetBlockMaxHp(const MiningInputs& in) {
     return GetBlockMaxHp(in, PrestigeCoefficients::Get(), WeaponFactors::Get());
@@ -224,7 +234,9 @@ double GameSettings::GetTimeLapse(float seconds, const MiningInputs& in) {
     return GetTimeLapse(seconds, in, SkillBonuses::Get(), PrestigeCoefficients::Get());
 }
 
-double GameSettings::GetMonsterGold(int n) { return GetMonsterGold(n, Progress::game().LevelValue()); }
+double GameSettings::GetMonsterGold(int n) {
+    return GetMonsterGold(n, Progress::game().LevelValue());
+}
 
 double GameSettings::GetQuickEvacuationPP() {
     return GetQuickEvacuationPP(Progress::game().TopScoreValue(), PrestigeCoefficients::Get().BonusPrestigePoints);

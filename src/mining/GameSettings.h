@@ -42,7 +42,8 @@ public:
     static double GetBlockMaxHp(const MiningInputs& in, const PrestigeCoefficients& prestige,
                                 const WeaponFactors& weapons);
     // Gold paid by a destroyed block.
-    static double GetBlockGold(const MiningInputs& in, const SkillBonuses& skills, const PrestigeCoefficients& prestige);
+    static double GetBlockGold(const MiningInputs& in, const SkillBonuses& skills,
+                               const PrestigeCoefficients& prestige);
     // Prestige points paid by a destroyed boss block.
     static double GetBossPrestigePoints(const MiningInputs& in, const PrestigeCoefficients& prestige,
                                         const WeaponFactors& weapons);

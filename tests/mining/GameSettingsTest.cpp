@@ -85,10 +85,16 @@ TEST(GameSettingsTest, MonsterGoldTakesHealthFromTheCurrentLevel) {
         double Expected;
     };
     const Case cases[] = {
-        {1, 1, 2},     {2, 2, 2},     {3, 3, 4},
-        {25, 25, 194}, {26, 26, 22},  {100, 100, 276916},
+        {1, 1, 2},
+        {2, 2, 2},
+        {3, 3, 4},
+        {25, 25, 194},
+        {26, 26, 22},
+        {100, 100, 276916},
         // n only sets the late-game factor, capped at 3.
-        {1, 25, 194},  {200, 26, 62}, {5000, 26, 62},
+        {1, 25, 194},
+        {200, 26, 62},
+        {5000, 26, 62},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameSettings::GetMonsterGold(c.N, c.Level), c.Expected) << "n = " << c.N << ", level " << c.Level;
@@ -126,8 +132,8 @@ TEST(GameSettingsTest, QuickEvacuationSumsEveryTwentyFiveLevelsOfTheTopScore) {
         double Expected;
     };
     const Case cases[] = {
-        {1, 1, 7},   {0, 3, 7},   {25, 2, 7},  {26, 1, 9},       {26, 1.5, 10},
-        {50, 1, 9},  {51, 1, 11}, {1000, 1.09, 9166}, {INT_MIN, 1, 7},
+        {1, 1, 7},  {0, 3, 7},   {25, 2, 7},         {26, 1, 9},      {26, 1.5, 10},
+        {50, 1, 9}, {51, 1, 11}, {1000, 1.09, 9166}, {INT_MIN, 1, 7},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameSettings::GetQuickEvacuationPP(c.TopScore, c.Bonus), c.Expected)
@@ -270,15 +276,15 @@ TEST(GameSettingsTest, CoefficientsStartNeutralInEveryWorldAndFeedTheFormulas) {
         EXPECT_EQ(skills.CritMultiplierClick, 1);
 
         const PrestigeCoefficients& prestige = PrestigeCoefficients::Get();
-        for (float f : {prestige.PriceCostReductionCoof, prestige.SkillsCooldownReductionCoof,
-                        prestige.BossLifeReductionCoof, prestige.BonusIdleGold, prestige.BonusIdleDPS,
-                        prestige.BonusGold, prestige.BonusCritDamage, prestige.BonusTapDamage,
-                        prestige.StartingGoldAfterPrestige}) {
+        for (float f :
+             {prestige.PriceCostReductionCoof, prestige.SkillsCooldownReductionCoof, prestige.BossLifeReductionCoof,
+              prestige.BonusIdleGold, prestige.BonusIdleDPS, prestige.BonusGold, prestige.BonusCritDamage,
+              prestige.BonusTapDamage, prestige.StartingGoldAfterPrestige}) {
             EXPECT_EQ(f, 1.0f);
         }
-        for (float t : {prestige.ActiveSkill1BonusTime, prestige.ActiveSkill2BonusTime, prestige.ActiveSkill3BonusTime,
-                        prestige.ActiveSkill4BonusTime, prestige.ActiveSkill5BonusTime,
-                        prestige.ActiveSkill6BonusTime}) {
+        for (float t :
+             {prestige.ActiveSkill1BonusTime, prestige.ActiveSkill2BonusTime, prestige.ActiveSkill3BonusTime,
+              prestige.ActiveSkill4BonusTime, prestige.ActiveSkill5BonusTime, prestige.ActiveSkill6BonusTime}) {
             EXPECT_EQ(t, 0.0f);
         }
         EXPECT_EQ(prestige.StartingLevelAfterPrestige, 1);
