@@ -15,8 +15,7 @@ public:
 
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<T> connection)
-            : pool(&pool), connection(std::move(connection)) {}
+        Lease(ConnectionPool& pool, std::unique_ptr<T> connection) : pool(&pool), connection(std::move(connection)) {}
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         Lease(Lease&& other) noexcept : pool(other.pool), connection(std::move(other.connection)) {}

@@ -57,8 +57,8 @@ std::string LoggedDuration(const httplib::Response& response) {
 
 } // namespace
 
-LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, WriteKey writeKey, RequestLog& log,
-                                     Settings settings, Clock clock)
+LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, WriteKey writeKey, RequestLog& log, Settings settings,
+                                     Clock clock)
     : backend(backend), writeKey(std::move(writeKey)), log(log), settings(settings), clock(std::move(clock)) {
     const auto threads = static_cast<size_t>(std::max(1, settings.Threads));
     // httplib takes ownership of the queue it is handed.
@@ -94,28 +94,27 @@ LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, WriteKey write
 }
 
 void LeaderboardServer::Route(const std::string& pattern, Handler handler) {
-    http.Get(pattern, [this, handler = std::move(handler)](const httplib::Request& request,
-                                                             httplib::Response& response) {
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            handler(request, response);
-        } catch (const BadRequest& bad) {
-            Reply(response, 400, bad.Reason);
-        } catch (const BackendUnavailable& error) {
-            log.Message(std::string("backend unavailable: ") + error.what());
-            Reply(response, 503, "backend unavailable");
-        } catch (const std::exception& error) {
-            log.Message(std::string("request failed: ") + error.what());
-            Reply(response, 500, "internal error");
-        }
-        response.set_header("Server-Timing", ServerTiming(std::chrono::steady_clock::now() - start));
-    });
+    http.Get(pattern,
+             [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+                 const auto start = std::chrono::steady_clock::now();
+                 try {
+                     handler(request, response);
+                 } catch (const BadRequest& bad) {
+                     Reply(response, 400, bad.Reason);
+                 } catch (const BackendUnavailable& error) {
+                     log.Message(std::string("backend unavailable: ") + error.what());
+                     Reply(response, 503, "backend unavailable");
+                 } catch (const std::exception& error) {
+                     log.Message(std::string("request failed: ") + error.what());
+                     Reply(response, 500, "internal error");
+                 }
+                 response.set_header("Server-Timing", ServerTiming(std::chrono::steady_clock::now() - start));
+             });
 }
 
 void LeaderboardServer::RegisterRoutes() {
-    Route("/", [](const httplib::Request&, httplib::Response& response) {
-        Reply(response, 200, "deepdig-leaderboard");
-    });
+    Route("/",
+          [](const httplib::Request&, httplib::Response& response) { Reply(response, 200, "deepdig-leaderboard"); });
     Route(R"(/leaderboard/miner_getvalue\.php)",
           [this](const httplib::Request& q, httplib::Response& r) { GetValue(q, r, false); });
     Route(R"(/leaderboard/miner_get_score_and_position\.php)",
@@ -173,8 +172,7 @@ void LeaderboardServer::SetInfo(const httplib::Request& request, httplib::Respon
     line.TimeDetails = RequiredInteger(request, "timedetails");
     line.PrestigeDetails = Required(request, "prestigedetails");
     Check(InputRules::CheckDetails("prestigedetails", line.PrestigeDetails));
-    line.ReceivedAtMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(clock().time_since_epoch()).count();
+    line.ReceivedAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(clock().time_since_epoch()).count();
     backend.SaveStatistics(line);
     Reply(response, 200, "OK");
 }
@@ -219,6 +217,10 @@ int LeaderboardServer::Bind(const std::string& host, int port) {
     return http.BindWithBacklog(host, port);
 }
 
-bool LeaderboardServer::Listen() { return http.listen_after_bind(); }
+bool LeaderboardServer::Listen() {
+    return http.listen_after_bind();
+}
 
-void LeaderboardServer::Stop() { http.stop(); }
+void LeaderboardServer::Stop() {
+    http.stop();
+}

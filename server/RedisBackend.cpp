@@ -73,7 +73,9 @@ void ExpectArray(const redisReply* reply, size_t minimum) {
     }
 }
 
-std::string AnalyticsField(const AnalyticsEvent& event) { return event.Name + '\t' + event.Param + '\t' + event.Value; }
+std::string AnalyticsField(const AnalyticsEvent& event) {
+    return event.Name + '\t' + event.Param + '\t' + event.Value;
+}
 
 } // namespace
 
@@ -118,7 +120,9 @@ std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, boo
     });
 }
 
-std::optional<PlayerRow> RedisBackend::GetPlayer(std::string_view deviceId) { return ReadPlayer(deviceId, false); }
+std::optional<PlayerRow> RedisBackend::GetPlayer(std::string_view deviceId) {
+    return ReadPlayer(deviceId, false);
+}
 
 std::optional<PlayerRow> RedisBackend::GetPlayerWithPlace(std::string_view deviceId) {
     return ReadPlayer(deviceId, true);
@@ -161,7 +165,9 @@ std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
     });
 }
 
-void RedisBackend::SaveScore(const ScoreWrite& write) { SaveScores(std::span(&write, 1)); }
+void RedisBackend::SaveScore(const ScoreWrite& write) {
+    SaveScores(std::span(&write, 1));
+}
 
 void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
     constexpr size_t Batch = 1000;
@@ -174,8 +180,8 @@ void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
             commands.reserve(end - start);
             for (size_t i = start; i < end; ++i) {
                 scores.push_back(std::to_string(writes[i].Score));
-                commands.push_back({"EVAL", SaveScoreScript, "4", ScoresKey, NamesKey, ReachedKey, BestKey, writes[i].DeviceId,
-                                    writes[i].UserName, scores.back(), TieRange});
+                commands.push_back({"EVAL", SaveScoreScript, "4", ScoresKey, NamesKey, ReachedKey, BestKey,
+                                    writes[i].DeviceId, writes[i].UserName, scores.back(), TieRange});
             }
             redis.Pipeline(commands);
         }
@@ -188,11 +194,11 @@ void RedisBackend::SaveStatistics(const StatisticsLine& line) {
         const auto gems = std::to_string(line.Gems);
         const auto weapons = std::to_string(line.Weapons);
         const auto timeDetails = std::to_string(line.TimeDetails);
-        const auto receivedAt = std::to_string(
-            line.ReceivedAtMs != 0 ? line.ReceivedAtMs
-                                   : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count());
+        const auto receivedAt =
+            std::to_string(line.ReceivedAtMs != 0 ? line.ReceivedAtMs
+                                                  : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                        .count());
         redis.Command({"HSET", key, "gems", gems, "weapons", weapons, "gems_details", line.GemsDetails, "time_details",
                        timeDetails, "prestige_details", line.PrestigeDetails, "received_at", receivedAt});
     });
@@ -201,14 +207,14 @@ void RedisBackend::SaveStatistics(const StatisticsLine& line) {
 std::optional<StatisticsLine> RedisBackend::GetStatistics(std::string_view deviceId) {
     return WithConnection([&](RedisConnection& redis) -> std::optional<StatisticsLine> {
         const auto key = StatsPrefix + std::string(deviceId);
-        auto reply = redis.Command({"HMGET", key, "gems", "weapons", "gems_details", "time_details",
-                                    "prestige_details", "received_at"});
+        auto reply = redis.Command(
+            {"HMGET", key, "gems", "weapons", "gems_details", "time_details", "prestige_details", "received_at"});
         ExpectArray(reply.get(), 6);
         if (reply->element[5]->type == REDIS_REPLY_NIL) {
             return std::nullopt;
         }
-        return StatisticsLine{std::string(deviceId),          Integer(reply->element[0]), Integer(reply->element[1]),
-                              Text(reply->element[2]),        Integer(reply->element[3]), Text(reply->element[4]),
+        return StatisticsLine{std::string(deviceId),     Integer(reply->element[0]), Integer(reply->element[1]),
+                              Text(reply->element[2]),   Integer(reply->element[3]), Text(reply->element[4]),
                               Integer(reply->element[5])};
     });
 }
@@ -249,4 +255,6 @@ bool RedisBackend::IsReachable() {
     }
 }
 
-std::string RedisBackend::Describe() const { return "redis:" + settings.Host + ":" + std::to_string(settings.Port); }
+std::string RedisBackend::Describe() const {
+    return "redis:" + settings.Host + ":" + std::to_string(settings.Port);
+}

@@ -4,9 +4,13 @@
 
 #include <hiredis/hiredis.h>
 
-void RedisConnection::ReplyDeleter::operator()(redisReply* reply) const { freeReplyObject(reply); }
+void RedisConnection::ReplyDeleter::operator()(redisReply* reply) const {
+    freeReplyObject(reply);
+}
 
-void RedisConnection::ContextDeleter::operator()(redisContext* handle) const { redisFree(handle); }
+void RedisConnection::ContextDeleter::operator()(redisContext* handle) const {
+    redisFree(handle);
+}
 
 namespace {
 
@@ -39,7 +43,9 @@ RedisConnection::RedisConnection(const std::string& host, int port, std::chrono:
 
 RedisConnection::~RedisConnection() = default;
 
-void RedisConnection::Fail(const std::string& what) const { throw BackendUnavailable("redis " + address + ": " + what); }
+void RedisConnection::Fail(const std::string& what) const {
+    throw BackendUnavailable("redis " + address + ": " + what);
+}
 
 RedisConnection::Reply RedisConnection::Receive() {
     void* raw = nullptr;

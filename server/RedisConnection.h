@@ -19,8 +19,7 @@ public:
     using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
     // Throws BackendUnavailable when Redis cannot be reached or refuses the password.
-    RedisConnection(const std::string& host, int port, std::chrono::milliseconds timeout,
-                    const std::string& password);
+    RedisConnection(const std::string& host, int port, std::chrono::milliseconds timeout, const std::string& password);
     RedisConnection(const RedisConnection&) = delete;
     RedisConnection& operator=(const RedisConnection&) = delete;
     ~RedisConnection();

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
-void RequestLog::Closer::operator()(std::FILE* file) const { std::fclose(file); }
+void RequestLog::Closer::operator()(std::FILE* file) const {
+    std::fclose(file);
+}
 
 RequestLog::RequestLog() : out(stderr) {}
 

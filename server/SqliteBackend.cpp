@@ -176,9 +176,9 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
     connection.Exec("PRAGMA user_version = 1");
     transaction.Commit();
     // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
-    for (const auto* sql : {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectScore, &NextSequence,
-                            &UpsertRaisedScore, &UpdateName, &UpsertStatistics, &SelectStatistics, &CountAnalytics,
-                            &SelectAnalytics}) {
+    for (const auto* sql :
+         {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectScore, &NextSequence, &UpsertRaisedScore,
+          &UpdateName, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
         connection.Query(*sql);
     }
 }
@@ -246,7 +246,9 @@ void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& w
         .Run();
 }
 
-void SqliteBackend::SaveScore(const ScoreWrite& write) { SaveScores(std::span(&write, 1)); }
+void SqliteBackend::SaveScore(const ScoreWrite& write) {
+    SaveScores(std::span(&write, 1));
+}
 
 void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
     auto connection = pool.Acquire();
@@ -312,4 +314,6 @@ bool SqliteBackend::IsReachable() {
     }
 }
 
-std::string SqliteBackend::Describe() const { return "sqlite:" + path; }
+std::string SqliteBackend::Describe() const {
+    return "sqlite:" + path;
+}

@@ -4,9 +4,13 @@
 
 #include <sqlite3.h>
 
-void SqliteConnection::Closer::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+void SqliteConnection::Closer::operator()(sqlite3* handle) const {
+    sqlite3_close_v2(handle);
+}
 
-void SqliteConnection::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteConnection::Finalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 SqliteConnection::SqliteConnection(const std::string& path) {
     sqlite3* handle = nullptr;

@@ -48,9 +48,14 @@ std::string SqliteQuery::Text(int column) const {
     if (text == nullptr) {
         return {};
     }
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-std::int64_t SqliteQuery::Int(int column) const { return sqlite3_column_int64(statement, column); }
+std::int64_t SqliteQuery::Int(int column) const {
+    return sqlite3_column_int64(statement, column);
+}
 
-bool SqliteQuery::IsNull(int column) const { return sqlite3_column_type(statement, column) == SQLITE_NULL; }
+bool SqliteQuery::IsNull(int column) const {
+    return sqlite3_column_type(statement, column) == SQLITE_NULL;
+}

@@ -152,9 +152,8 @@ TEST_P(BackendTest, CountsEventsPerDayNameAndParameter) {
     backend->CountEvent("2025-01-01", {"Shop", "item", "gems_1", 0});
     backend->CountEvent("2025-01-02", {"Funnel_Init", "", "", 0});
     EXPECT_EQ(backend->GetEventCounts("2025-01-01"),
-              (std::vector<AnalyticsEvent>{{"AD_Gift_Gems", "", "", 1},
-                                           {"Funnel_Init", "", "", 2},
-                                           {"Shop", "item", "gems_1", 1}}));
+              (std::vector<AnalyticsEvent>{
+                  {"AD_Gift_Gems", "", "", 1}, {"Funnel_Init", "", "", 2}, {"Shop", "item", "gems_1", 1}}));
     EXPECT_EQ(backend->GetEventCounts("2025-01-02"), (std::vector<AnalyticsEvent>{{"Funnel_Init", "", "", 1}}));
     EXPECT_TRUE(backend->GetEventCounts("2025-01-03").empty());
 }

@@ -29,7 +29,9 @@ bool Answers(int port) {
 
 } // namespace
 
-bool RedisProcess::IsAvailable() { return std::string(DEEPDIG_REDIS_SERVER).size() > 0; }
+bool RedisProcess::IsAvailable() {
+    return std::string(DEEPDIG_REDIS_SERVER).size() > 0;
+}
 
 RedisProcess::RedisProcess() {
     port = FreePort();
@@ -37,8 +39,9 @@ RedisProcess::RedisProcess() {
 }
 
 void RedisProcess::Start() {
-    const std::vector<std::string> arguments{"--port",   std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                                             "--appendonly", "no", "--dir", dir.Path().string()};
+    const std::vector<std::string> arguments{
+        "--port", std::to_string(port), "--bind", "127.0.0.1", "--save",
+        "",       "--appendonly",       "no",     "--dir",     dir.Path().string()};
     process = std::make_unique<ChildProcess>(DEEPDIG_REDIS_SERVER, arguments, std::vector<std::string>{},
                                              (dir / "redis.log").string());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -74,8 +74,9 @@ TEST(ServerOperationTest, RefusesToStartWithoutAUsableConfiguration) {
 TEST(ServerOperationTest, StopsCleanlyOnSignalsAndKeepsTheData) {
     TempDir dir;
     std::ofstream(dir / "key") << "lantern\n";
-    const std::vector<std::string> arguments{"--db", (dir / "board.db").string(), "--write-key-file",
-                                             (dir / "key").string(), "--log-file", (dir / "server.log").string()};
+    const std::vector<std::string> arguments{
+        "--db",       (dir / "board.db").string(),  "--write-key-file", (dir / "key").string(),
+        "--log-file", (dir / "server.log").string()};
     for (const int signal : {SIGTERM, SIGINT}) {
         ServerProcess server(arguments, (dir / "stderr.log").string(), {"DEEPDIG_WRITE_KEY="});
         const auto device = "d" + std::to_string(signal);

@@ -19,7 +19,9 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
     client->set_url_encode(false);
 }
 
-httplib::Result ServerProcess::Get(const std::string& target) { return client->Get(target.c_str()); }
+httplib::Result ServerProcess::Get(const std::string& target) {
+    return client->Get(target.c_str());
+}
 
 std::string UrlEncode(const std::string& text) {
     static constexpr char Hex[] = "0123456789ABCDEF";

@@ -83,7 +83,8 @@ TEST_P(ServerProtocolTest, AnswersInTheTextFormatsTheGameParses) {
 }
 
 TEST_P(ServerProtocolTest, EveryResponseCarriesAnHttpDate) {
-    const std::regex imfFixdate(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT)");
+    const std::regex imfFixdate(
+        R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT)");
     for (const char* target : {"/", "/health", "/leaderboard/miner_getvalues_50.php", "/leaderboard/miner_getvalue.php",
                                "/no/such/page", "/leaderboard/miner_setvalue.php?key=wrong"}) {
         const auto before = std::time(nullptr);
@@ -166,7 +167,9 @@ TEST_P(ServerProtocolTest, CountsAnalyticsEventsOfToday) {
     EXPECT_EQ(Body("/analytics/summary?day=2001-01-01"), "");
 }
 
-TEST_P(ServerProtocolTest, HealthReportsTheStorage) { EXPECT_EQ(Body("/health"), "ok"); }
+TEST_P(ServerProtocolTest, HealthReportsTheStorage) {
+    EXPECT_EQ(Body("/health"), "ok");
+}
 
 TEST_P(ServerProtocolTest, RejectsBadInputAndWritesNothing) {
     const std::string set = "/leaderboard/miner_setvalue.php?key=pickaxe";
