@@ -19,11 +19,12 @@ namespace {
 // of that name after the start is the element's own.
 bool EndsBefore(pugi::xml_node element, std::string_view text, std::size_t errorOffset) {
     const std::ptrdiff_t start = element.offset_debug();
-    if (start < 0 || static_cast<std::size_t>(start) >= text.size() || errorOffset <= static_cast<std::size_t>(start)) {
+    if (start < 0 || static_cast<std::size_t>(start) >= text.size() || errorOffset < static_cast<std::size_t>(start)) {
         return false;
     }
-    std::string_view front = text.substr(static_cast<std::size_t>(start),
-                                         std::min(errorOffset, text.size()) - static_cast<std::size_t>(start));
+    // At the end of the text pugixml reports the last character as the place of the error.
+    const std::size_t end = std::min(errorOffset + 1, text.size());
+    std::string_view front = text.substr(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start));
     if (front.find("</" + std::string(element.name()) + ">") != std::string_view::npos) {
         return true;
     }
