@@ -9,8 +9,8 @@
 namespace {
 
 std::string Stamp(const engine::DateTime& now) {
-    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.Year(), now.Month(), now.Day(), now.Hour(),
-                       now.Minute(), now.Second());
+    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(),
+                       now.Second());
 }
 
 // Names the unreadable fields for the log, a few at most, so that a badly damaged list stays one short line.

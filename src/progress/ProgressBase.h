@@ -131,9 +131,7 @@ public:
     virtual void SetupStartingProgressData() {}
 
 protected:
-    ProgressBase() : world(&engine::World::Current()) {
-        world->RegisterInstance(std::type_index(typeid(T)), this);
-    }
+    ProgressBase() : world(&engine::World::Current()) { world->RegisterInstance(std::type_index(typeid(T)), this); }
     ~ProgressBase() override { world->UnregisterInstance(std::type_index(typeid(T)), this); }
 
     void OnEnable() override {
@@ -157,8 +155,8 @@ protected:
         SaveAllFields();
         engine::KeyValueStore& store = world->Store();
         if (!store.Flush()) {
-            world->Log(std::string(DamagedEntry::LogPrefix) + "could not write the progress on quit: " +
-                       store.LastError());
+            world->Log(std::string(DamagedEntry::LogPrefix) +
+                       "could not write the progress on quit: " + store.LastError());
         }
     }
 

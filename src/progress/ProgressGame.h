@@ -211,8 +211,7 @@ struct ProgressGame {
         v.Accessor(
             "MoneyValue", [this] { return MoneyValue(); }, [this](double x) { SetMoneyValue(x); });
         v.Accessor(
-            "PremiumMoneyValue", [this] { return PremiumMoneyValue(); },
-            [this](double x) { SetPremiumMoneyValue(x); });
+            "PremiumMoneyValue", [this] { return PremiumMoneyValue(); }, [this](double x) { SetPremiumMoneyValue(x); });
         v.Accessor(
             "PrestigePointsValue", [this] { return PrestigePointsValue(); },
             [this](double x) { SetPrestigePointsValue(x); });

@@ -41,7 +41,8 @@ public:
     // "ArrayOfInt", "ArrayOfAchievement": the root element of a list stored on its own.
     static std::string ArrayRootName(const char* entryName);
 
-    template <class E> static std::string WriteArray(const std::vector<E>& entries, const engine::xml::Options& options) {
+    template <class E>
+    static std::string WriteArray(const std::vector<E>& entries, const engine::xml::Options& options) {
         constexpr const char* entryName = engine::xml::detail::ListElementName<E>();
         const std::string rootName = ArrayRootName(entryName);
         std::string out;

@@ -100,7 +100,7 @@ TEST_F(ProgressSetupTest, LanguageFollowsTheDeviceOnlyUntilSet) {
         std::string Expected;
     };
     const Case cases[] = {
-        {engine::SystemLanguage::English, "NONE", "English"},  {engine::SystemLanguage::Other, "NONE", "English"},
+        {engine::SystemLanguage::English, "NONE", "English"},   {engine::SystemLanguage::Other, "NONE", "English"},
         {engine::SystemLanguage::Japanese, "NONE", "Japanese"}, {engine::SystemLanguage::Korean, "NONE", "Korean"},
         {engine::SystemLanguage::Japanese, "Korean", "Korean"}, {engine::SystemLanguage::Korean, "English", "English"},
     };
@@ -273,7 +273,7 @@ TEST_F(ProgressSetupTest, NewGemsBalanceMarkIsSetOnce) {
         std::int32_t Expected;
     };
     const Case cases[] = {
-        {false, 0, 0, 1},   {true, 0, 0, 0},    {false, 100, 0, 1},
+        {false, 0, 0, 1},     {true, 0, 0, 0},   {false, 100, 0, 1},
         {false, 100.5, 0, 0}, {false, 0, 50, 1}, {false, 0, 51, 0},
     };
     for (const Case& c : cases) {

@@ -176,9 +176,8 @@ TEST_F(ProgressStorageTest, SavesEveryThirtySecondsOfUnscaledTime) {
 }
 
 TEST_F(ProgressStorageTest, PauseAndResumeEachWriteAndTheNextSecondFlushes) {
-    GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-        root.CreateChild("Save").AddComponent<Save>();
-    });
+    GetWorld().Scenes().RegisterScene("Level",
+                                      [](engine::SceneObject& root) { root.CreateChild("Save").AddComponent<Save>(); });
     GetWorld().Scenes().LoadSceneNow("Level");
     RunFrames(1);
     Progress::game().SetLevelValue(10);
@@ -195,9 +194,8 @@ TEST_F(ProgressStorageTest, PauseAndResumeEachWriteAndTheNextSecondFlushes) {
 }
 
 TEST_F(ProgressStorageTest, SaveComponentFlushesOncePerSecondOfGameTime) {
-    GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-        root.CreateChild("Save").AddComponent<Save>();
-    });
+    GetWorld().Scenes().RegisterScene("Level",
+                                      [](engine::SceneObject& root) { root.CreateChild("Save").AddComponent<Save>(); });
     GetWorld().Scenes().LoadSceneNow("Level");
     GetWorld().Time().TimeScale = 0.5f;
     RunSeconds(1.9);

@@ -18,8 +18,7 @@ std::map<std::string, std::string> LowerCased(std::map<std::string, std::string>
 
 } // namespace
 
-std::uint64_t FakeHttpClient::Get(const std::string& url, const engine::HttpRequestOptions& options,
-                                  Callback onDone) {
+std::uint64_t FakeHttpClient::Get(const std::string& url, const engine::HttpRequestOptions& options, Callback onDone) {
     const std::uint64_t id = nextId++;
     requests.push_back({id, url, options, false});
     open.push_back({id, std::move(onDone)});
