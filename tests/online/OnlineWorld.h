@@ -1,45 +1,32 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "RecordingHttpClient.h"
-#include "engine/core/World.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/Reachability.h"
+#include "support/GameWorldFixture.h"
 
-// A fresh World for the online code: a recording HTTP client, a reachability switch and a headless platform
-// whose log lines are kept for the test instead of printed.
-class OnlineWorld : public testing::Test {
+// The common game World with a few shorthands for the online tests: requests addressed by their order.
+class OnlineWorld : public GameWorldFixture {
 protected:
-    OnlineWorld() : scope(world) {
-        auto p = std::make_unique<engine::HeadlessPlatform>();
-        p->SetLogSink({});
-        p->SetDeviceId("device-1");
-        platform = p.get();
-        world.SetPlatform(std::move(p));
-        auto h = std::make_unique<RecordingHttpClient>();
-        http = h.get();
-        world.SetHttp(std::move(h));
-        auto r = std::make_unique<engine::FixedReachability>(true);
-        reachability = r.get();
-        world.SetReachability(std::move(r));
-    }
+    OnlineWorld() { GetPlatform().SetDeviceId("device-1"); }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            world.Step(1.0f / 60.0f);
+    void Frames(int count) { RunFrames(count); }
+    const std::vector<std::string>& Log() const { return LogLines(); }
+
+    std::vector<std::string> Urls() const {
+        std::vector<std::string> urls;
+        for (const auto& r : http.Requests()) {
+            urls.push_back(r.Url);
         }
+        return urls;
     }
+    std::size_t RequestCount() const { return http.Requests().size(); }
+    void Answer(std::size_t index, long status, std::string body) {
+        http.Respond(http.Requests().at(index).Id, status, std::move(body));
+    }
+    void Fail(std::size_t index, std::string error) { http.Fail(http.Requests().at(index).Id, std::move(error)); }
 
-    const std::vector<std::string>& Log() const { return platform->LogLines; }
-
-    engine::World world;
-    engine::WorldScope scope;
-    engine::HeadlessPlatform* platform = nullptr;
-    RecordingHttpClient* http = nullptr;
-    engine::FixedReachability* reachability = nullptr;
+    engine::World& world = GetWorld();
+    FakeHttpClient& http = Http();
 };
