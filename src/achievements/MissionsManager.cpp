@@ -1,9 +1,14 @@
 #include "achievements/MissionsManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
+
+#include "progress/Progress.h"
 
 namespace {
 
@@ -155,4 +160,61 @@ const Mission* MissionsManager::FindMission(std::string_view id) {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// Which kind each row key belongs to; the keys point into the immutable table.
+const std::unordered_map<std::string_view, MissionType>& KindOfKey() {
+    static const std::unordered_map<std::string_view, MissionType> index = [] {
+        std::unordered_map<std::string_view, MissionType> map;
+        for (const Mission& m : MissionsManager::Achievements()) {
+            map.emplace(m.ID, m.Type);
+        }
+        return map;
+    }();
+    return index;
+}
+
+} // namespace
+
+ProgressAchievement* MissionsManager::FindRecord(MissionType type) {
+    const auto& kinds = KindOfKey();
+    for (auto& record : Progress::game().Achievements) {
+        auto it = kinds.find(record.ID);
+        if (it != kinds.end() && it->second == type) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void MissionsManager::IncrementMission(MissionType type, std::int32_t n) {
+    if (auto* record = FindRecord(type)) {
+        const std::int64_t sum = std::int64_t{record->Value} + n;
+        record->Value = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    }
+}
+
+void MissionsManager::IncrementMission(MissionType type, double n) {
+    if (auto* record = FindRecord(type)) {
+        record->BigNumberValue += n;
+    }
+}
+
+void MissionsManager::SubmitMission(MissionType type, std::int32_t v) {
+    if (auto* record = FindRecord(type)) {
+        if (v > record->Value) {
+            record->Value = v;
+        }
+    }
+}
+
+void MissionsManager::SubmitMission(MissionType type, double v) {
+    if (auto* record = FindRecord(type)) {
+        if (v > record->BigNumberValue) {
+            record->BigNumberValue = v;
+        }
+    }
 }

@@ -1,0 +1,284 @@
+#include "mining/Apgreid.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "achievements/MissionsManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hud/UI.h"
+#include "mining/Game.h"
+#include "mining/PanelUpgrades.h"
+#include "mining/SkillBonuses.h"
+#include "mining/SkillsManager.h"
+#include "mining/TapMultiplicatorState.h"
+#include "mining/UIPanelHeroSkills.h"
+#include "mining/UpgradesMult.h"
+#include "prestige/PrestigeCoefficients.h"
+#include "progress/Progress.h"
+
+namespace {
+
+// c - 1, the ratio that turns a run of k geometric level prices into one closed sum.
+constexpr double CoofPriceStep = 0.0700000524520874;
+// The single-precision 1.01 widened: the character's damage grows by it per level.
+constexpr double CoofTapDamageWide = static_cast<double>(Apgreid::CoofTapDamage);
+
+bool ValidPosition(int position) { return position >= 1 && position <= Apgreid::HeroCount; }
+
+// Damage steps from level 200 on: 1 below, then 4 × floor((L − 175) / 25).
+std::int64_t LevelStep(int level) {
+    if (level < 200) {
+        return 1;
+    }
+    return 4 * ((std::int64_t{level} - 175) / 25);
+}
+
+const std::string kEmpty;
+
+} // namespace
+
+const std::array<double, Apgreid::HeroCount>& Apgreid::startPrices() {
+    static const std::array<double, HeroCount> prices{
+        5,      50,     250,    1000,   4000,   20000,  100000, 400000, 2500000, 1.5e7,  1e8,
+        8e8,    6.5e9,  5e10,   4.5e11, 4e12,   3.6e13, 3.2e14, 2.7e15, 2.4e16,  3e17,   9e18,
+        3.5e20, 1.4e22, 4.2e24, 2.1e27, 5e39,   7.5e50, 1e65,   1e79,   1e90,    1e103,  1e115,
+        5e127,  1e140,  1e156,  1e170,  1e187,  1e205,  1e225,  1e245,  1e265};
+    return prices;
+}
+
+const std::array<double, Apgreid::HeroCount>& Apgreid::startDamage() {
+    static const std::array<double, HeroCount> damage{
+        0,       5,        22,      74,      245,     976,    3725,   10859,  47143,  186900, 782000,
+        3721000, 1.701e7,  6.948e7, 4.607e8, 3.017e9, 2e10,   1.31e11, 8.147e11, 5.335e12, 4.914e13, 1.086e15,
+        3.112e16, 9.173e17, 2.027e20, 7.469e22, 1.31e32, 9.655e44, 1e56, 1e67,   1e78,   1e89,   1e100,
+        1e112,   1e123,    1e140,   1e155,   1e169,   1e182,  1e199,  1e218,  1e237};
+    return damage;
+}
+
+const std::array<std::string, Apgreid::HeroCount>& Apgreid::DiggerNames() {
+    static const std::array<std::string, HeroCount> names{
+        "Steve",      "Meronor",    "Lethket",   "Rot'athi",   "Arthoth",  "Feldos",    "Merket",
+        "Mundor",     "Arul",       "Arippus",   "Xerosal",    "Stonebeard", "Blacktongue", "Olul",
+        "Shasedra",   "Rockskull",  "Avosal",    "Picoggoth",  "Opthoth",  "Ghosteye",  "Derpclaw",
+        "Avippe",     "Nil-Nad",    "Picippus",  "Finul",      "Maimtooth", "Gorehorn", "Feldtoroth",
+        "Lithehands", "Greybone",   "Prazmol",   "Naak-Zol",   "Hodrol",   "Dhalari",   "Sod-Vec",
+        "Vazo",       "Toros",      "Rustnail",  "Kasper",     "Mindo",    "Sepacon",   "Krashpicker"};
+    return names;
+}
+
+const std::string& Apgreid::HeroName(int position) {
+    return ValidPosition(position) ? DiggerNames()[static_cast<std::size_t>(position - 1)] : kEmpty;
+}
+
+std::int32_t Apgreid::TapMultiplicatorDps() {
+    return TapMultiplicatorState::Get().TapMultiplicatorDps;
+}
+
+void Apgreid::SetTapMultiplicatorDps(std::int32_t value) {
+    TapMultiplicatorState::Get().TapMultiplicatorDps = value;
+}
+
+std::int32_t Apgreid::HeroLevel(int position) {
+    const auto& upgrades = Progress::game().Upgrades;
+    if (position < 0 || static_cast<std::size_t>(position) >= upgrades.size()) {
+        return 0;
+    }
+    return upgrades[static_cast<std::size_t>(position)];
+}
+
+double Apgreid::GetPrice(int position, int level) {
+    if (!ValidPosition(position)) {
+        return 0.0;
+    }
+    double s = startPrices()[static_cast<std::size_t>(position - 1)];
+    double reduction = static_cast<double>(PrestigeCoefficients::Get().PriceCostReductionCoof);
+    return std::floor(s * std::pow(CoofPrice, level)) * reduction;
+}
+
+Apgreid::PressPrice Apgreid::GetPressPrice(int position, int level, MultType mode, double gold,
+                                           float priceReduction) {
+    PressPrice result;
+    if (!ValidPosition(position)) {
+        return result;
+    }
+    const double s = startPrices()[static_cast<std::size_t>(position - 1)];
+    const double r = static_cast<double>(priceReduction);
+    if (mode == MultType::x1) {
+        result.Price = std::floor(s * std::pow(CoofPrice, level)) * r;
+        result.Count = 1;
+        return result;
+    }
+    if (mode != MultType::max) {
+        const int k = UpgradesMult::GetMultiplier(mode);
+        result.Price = s * (std::pow(CoofPrice, double(level) + k) - std::pow(CoofPrice, level)) / CoofPriceStep * r;
+        result.Count = k;
+        return result;
+    }
+    // Level prices summed one by one, exactly as the player pays them, while the gold covers the next one.
+    double sum = 0.0;
+    std::int32_t n = 0;
+    while (n < MaxPurchaseLevels) {
+        double next = sum + s * std::pow(CoofPrice, double(level) + n) * r;
+        if (!(next <= gold)) {
+            break;
+        }
+        sum = next;
+        ++n;
+    }
+    result.Count = n;
+    result.Price = n >= 1 ? sum : std::floor(s * std::pow(CoofPrice, level)) * r;
+    return result;
+}
+
+double Apgreid::ComputeDamage(int position, int level, double prestigePoints, double skillMultiplier,
+                              double globalDPSBonus, std::int32_t* tapMultiplicatorDps) {
+    if (!ValidPosition(position)) {
+        return 0.0;
+    }
+    const std::int64_t a = LevelStep(level);
+    const double p = (prestigePoints / 100.0 + 1.0) * 2.0;
+    if (position == 1) {
+        if (tapMultiplicatorDps) {
+            float log = std::log2(static_cast<float>(a));
+            *tapMultiplicatorDps = static_cast<std::int32_t>(std::nearbyint(log));
+        }
+        return skillMultiplier * std::floor(p * (std::pow(CoofTapDamageWide, level) * level));
+    }
+    const double base = startDamage()[static_cast<std::size_t>(position - 1)];
+    return std::floor(skillMultiplier * (globalDPSBonus * (p * (base * static_cast<double>(a) * level))));
+}
+
+double Apgreid::GetDamage(int position, int level) {
+    if (!ValidPosition(position)) {
+        return 0.0;
+    }
+    std::int32_t tap = TapMultiplicatorDps();
+    double damage = ComputeDamage(position, level, Progress::game().PrestigePointsValue(),
+                                  SkillsManager::CalculateHeroDamageMultiplier(position - 1),
+                                  SkillBonuses::Get().GlobalDPSBonus, &tap);
+    if (position == 1) {
+        SetTapMultiplicatorDps(tap);
+    }
+    return damage;
+}
+
+double Apgreid::GetTotalPrice(int position, int level) {
+    MultType mode = UpgradesMult::CurrentType();
+    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(),
+                                     PrestigeCoefficients::Get().PriceCostReductionCoof);
+    if (mode == MultType::max) {
+        canPurchase = price.Count;
+        if (TextPurchaseCount) {
+            TextPurchaseCount->SetText("x" + std::to_string(price.Count));
+        }
+    }
+    return price.Price;
+}
+
+void Apgreid::Setup() {
+    const int p = Index;
+    const std::int32_t level = HeroLevel(p);
+    const double gold = Progress::game().MoneyValue();
+    const double price = GetTotalPrice(p, level);
+    if (TextName) {
+        TextName->SetText(IsOpen ? HeroName(p) : "???");
+    }
+    if (TextPrice) {
+        TextPrice->SetText(IsOpen ? UI::FormatNumber(price, UI::CurrentNotation()) : "???");
+    }
+    if (TextDPS) {
+        std::string label = p == 1 ? " Tap dmg: \n" : "DPS: \n";
+        TextDPS->SetText(label + UI::FormatNumber(GetDamage(p, level), UI::CurrentNotation()));
+    }
+    if (TextPurchaseCount) {
+        TextPurchaseCount->Object().SetActive(UpgradesMult::CurrentType() == MultType::max);
+    }
+    if (ButtonUpgrade) {
+        ButtonUpgrade->Interactable = price <= gold;
+    }
+    if (TextLevel) {
+        TextLevel->SetText("lvl " + std::to_string(level));
+    }
+    const auto& bought = Progress::game().HeroSkillsBought;
+    const std::int32_t boughtCount =
+        p >= 1 && static_cast<std::size_t>(p - 1) < bought.size() ? bought[static_cast<std::size_t>(p - 1)] : 0;
+    for (int i = 0; i < SkillSlots; ++i) {
+        if (Skills[i]) {
+            Skills[i]->Color = engine::Color::White().WithAlpha(i < boughtCount ? 1.0f : 0.25f);
+        }
+    }
+}
+
+void Apgreid::OnClickUpgrade() {
+    const int p = Index;
+    if (!ValidPosition(p)) {
+        return;
+    }
+    auto& game = Progress::game();
+    int k = UpgradesMult::GetMultiplier();
+    const std::int32_t level = HeroLevel(p);
+    const double total = GetTotalPrice(p, level);
+    if (total > game.MoneyValue()) {
+        return;
+    }
+    if (UpgradesMult::CurrentType() == MultType::max) {
+        k = canPurchase;
+        if (k == 0) {
+            return;
+        }
+    }
+    if (static_cast<std::size_t>(p) >= game.Upgrades.size()) {
+        return;
+    }
+    game.SetMoneyValue(game.MoneyValue() - total);
+    Game* mining = Game::Instance();
+    if (mining) {
+        if (level == 0) {
+            mining->DoFirstAppearAnim(p);
+        } else {
+            mining->LevelUpDigger(p);
+        }
+    }
+    const std::int64_t raised = std::int64_t{level} + k;
+    game.Upgrades[static_cast<std::size_t>(p)] =
+        static_cast<std::int32_t>(std::min<std::int64_t>(raised, INT32_MAX));
+    MissionsManager::IncrementMission(MissionType::LevelUpHeroes, static_cast<std::int32_t>(k));
+    if (mining) {
+        mining->SetupDiggers();
+    }
+    if (auto* panel = PanelUpgrades::Find()) {
+        panel->SetupUpgrades();
+    }
+    Setup();
+}
+
+void Apgreid::OnClickSkills() {
+    if (auto* panel = UIPanelHeroSkills::Find()) {
+        panel->Show(Index);
+    }
+}
+
+void Apgreid::OnEnable() {
+    if (ButtonUpgrade) {
+        upgradeToken = ButtonUpgrade->AddOnClick([this] { OnClickUpgrade(); });
+    }
+    if (ButtonSkills) {
+        skillsToken = ButtonSkills->AddOnClick([this] { OnClickSkills(); });
+    }
+    Setup();
+}
+
+void Apgreid::OnDisable() {
+    if (ButtonUpgrade && upgradeToken) {
+        ButtonUpgrade->RemoveOnClick(upgradeToken);
+    }
+    if (ButtonSkills && skillsToken) {
+        ButtonSkills->RemoveOnClick(skillsToken);
+    }
+    upgradeToken = 0;
+    skillsToken = 0;
+}

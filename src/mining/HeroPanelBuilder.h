@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+// The hero panel "PanelUpgrades" (hidden at first): the buy-mode selector, a close button and the scroll list
+// of the 42 rows Apgreid_1 … Apgreid_42, opened by the bottom bar's ButtonUpgrades.
+class HeroPanelBuilder {
+public:
+    static constexpr float RowHeight = 200.0f;
+    static constexpr float PanelHeight = 820.0f;
+    // Room left under the panel for the bottom bar of feature buttons.
+    static constexpr float BottomBarHeight = 200.0f;
+
+    static engine::SceneObject& Build(engine::SceneObject& canvas);
+};

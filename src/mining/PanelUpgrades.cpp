@@ -1,0 +1,96 @@
+#include "mining/PanelUpgrades.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "mining/Apgreid.h"
+#include "mining/UpgradesMult.h"
+#include "progress/Progress.h"
+
+PanelUpgrades* PanelUpgrades::Find() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) {
+        return nullptr;
+    }
+    for (engine::SceneObject* o : world->Scenes().FindAll("PanelUpgrades")) {
+        if (auto* panel = o->GetComponent<PanelUpgrades>()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+void PanelUpgrades::SetupUpgrades() {
+    const double gold = Progress::game().MoneyValue();
+    int highest = 0;
+    for (Apgreid* row : Upgrades) {
+        const int p = row->Index;
+        const std::int32_t level = Apgreid::HeroLevel(p);
+        if (level > 0 || gold >= Apgreid::GetPrice(p, level)) {
+            row->IsOpen = true;
+            highest = std::max(highest, p);
+        }
+    }
+    if (highest <= Apgreid::HeroCount - 1) {
+        for (Apgreid* row : Upgrades) {
+            if (row->Index == highest + 1) {
+                row->IsOpen = true;
+            }
+        }
+    }
+    for (Apgreid* row : Upgrades) {
+        row->Object().SetActive(row->IsOpen);
+    }
+}
+
+void PanelUpgrades::RefreshRows() {
+    SetupUpgrades();
+    for (Apgreid* row : Upgrades) {
+        if (row->IsOpen) {
+            row->Setup();
+        }
+    }
+}
+
+bool PanelUpgrades::IsShown() const {
+    return Object().ActiveInHierarchy();
+}
+
+void PanelUpgrades::Show() {
+    Object().SetActive(true);
+}
+
+void PanelUpgrades::Hide() {
+    Object().SetActive(false);
+}
+
+void PanelUpgrades::Toggle() {
+    Object().SetActive(!Object().ActiveSelf());
+}
+
+void PanelUpgrades::OnEnable() {
+    if (ButtonClose) {
+        closeToken = ButtonClose->AddOnClick([this] { Hide(); });
+    }
+    timer = 0.0f;
+    RefreshRows();
+}
+
+void PanelUpgrades::OnDisable() {
+    if (ButtonClose && closeToken) {
+        ButtonClose->RemoveOnClick(closeToken);
+    }
+    closeToken = 0;
+}
+
+void PanelUpgrades::Update() {
+    timer += GetWorld().Time().DeltaTime;
+    const float interval = UpgradesMult::CurrentType() == MultType::max ? MaxModeRefreshSeconds : RefreshSeconds;
+    if (timer >= interval) {
+        timer = 0.0f;
+        RefreshRows();
+    }
+}

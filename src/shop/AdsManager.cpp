@@ -1,0 +1,29 @@
+#include "shop/AdsManager.h"
+
+#include <limits>
+#include <typeindex>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "progress/Progress.h"
+
+AdsManager* AdsManager::Instance() {
+    engine::World& world = engine::World::Current();
+    if (auto* c = world.FindInstance(std::type_index(typeid(AdsManager)))) {
+        return static_cast<AdsManager*>(c);
+    }
+    auto& obj = world.Scenes().PersistentRoot().CreateChild("AdsManager");
+    return &obj.AddComponent<AdsManager>();
+}
+
+void AdsManager::ShowRewarded(Callback callback) {
+    // The callback sees the count before this grant.
+    if (callback) {
+        callback(true);
+    }
+    auto& game = Progress::game();
+    if (game.AdsWatchedTotal < std::numeric_limits<std::int32_t>::max()) {
+        game.AdsWatchedTotal += 1;
+    }
+}
