@@ -24,8 +24,7 @@ public:
 
     HttpAnalyticsSink(std::string url, engine::World& world, std::size_t maxQueued = DefaultMaxQueued);
 
-    void Send(const std::string& name, const std::string& parameterName,
-              const std::string& parameterValue) override;
+    void Send(const std::string& name, const std::string& parameterName, const std::string& parameterValue) override;
     void Poll() override;
     std::optional<std::string> CheckPrerequisites() override;
 

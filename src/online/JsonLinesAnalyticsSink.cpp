@@ -95,8 +95,8 @@ std::string JsonLinesAnalyticsSink::JsonString(std::string_view text) {
 
 std::string JsonLinesAnalyticsSink::JsonLine(std::string_view time, std::string_view name,
                                              std::string_view parameterName, std::string_view parameterValue) {
-    return "{\"time\":" + JsonString(time) + ",\"name\":" + JsonString(name) + ",\"param\":" +
-           JsonString(parameterName) + ",\"value\":" + JsonString(parameterValue) + "}\n";
+    return "{\"time\":" + JsonString(time) + ",\"name\":" + JsonString(name) +
+           ",\"param\":" + JsonString(parameterName) + ",\"value\":" + JsonString(parameterValue) + "}\n";
 }
 
 void JsonLinesAnalyticsSink::Send(const std::string& name, const std::string& parameterName,

@@ -24,8 +24,7 @@ public:
 
     JsonLinesAnalyticsSink(std::filesystem::path dataDirectory, engine::World& world);
 
-    void Send(const std::string& name, const std::string& parameterName,
-              const std::string& parameterValue) override;
+    void Send(const std::string& name, const std::string& parameterName, const std::string& parameterValue) override;
     std::optional<std::string> CheckPrerequisites() override;
 
     const std::filesystem::path& FilePath() const { return path; }

@@ -23,7 +23,8 @@ struct PendingResponse {
     engine::HttpResponse Response;
 };
 
-// Kept out of the coroutine body: g++ 12 destroys lambda captures of temporaries in a coroutine twice.
+// Built outside the coroutine body: g++ 12 destroys the captures of a lambda written inside a co_await
+// expression twice (a shared_ptr capture then frees what a callback still holds).
 engine::HttpClient::Callback Deliver(const std::shared_ptr<PendingResponse>& pending) {
     return [pending](const engine::HttpResponse& response) {
         pending->Response = response;
@@ -165,8 +166,7 @@ engine::Task Leaderboard::Request(std::weak_ptr<Leaderboard*> self, engine::Worl
     const bool succeeded = response.Ok && response.Status >= 200 && response.Status < 300;
     if (!succeeded) {
         if (access == Access::Read) {
-            const std::string error =
-                response.Ok ? "HTTP status " + std::to_string(response.Status) : response.Error;
+            const std::string error = response.Ok ? "HTTP status " + std::to_string(response.Status) : response.Error;
             world.Log(ErrorPrefix + operation + ": " + error);
         }
         co_return;

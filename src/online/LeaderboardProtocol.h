@@ -36,8 +36,7 @@ public:
                                   std::string_view prestigeDetails);
 
     // "{earned}*{fromQuests}*0-{spent}={balance}", the balance in general decimal form.
-    static std::string GemsDetails(std::int32_t earned, std::int32_t earnedQuests, std::int32_t spent,
-                                   double balance);
+    static std::string GemsDetails(std::int32_t earned, std::int32_t earnedQuests, std::int32_t spent, double balance);
     // "{points}_{spent}", both in general decimal form.
     static std::string PrestigeDetails(double points, double spent);
 

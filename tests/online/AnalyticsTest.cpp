@@ -85,8 +85,9 @@ TEST_F(AnalyticsTest, FacadeNamesEventsAndLogsEachOne) {
     Analytics::LogEvent("AD_X2_Offine");
     Analytics::LogFunnel("Tutorial_1");
     Analytics::LogEvent("AD_Shop_Money", "place", "shop");
-    EXPECT_EQ(sink->Events, (std::vector<Event>{
-                                {"AD_X2_Offine", "", ""}, {"Funnel_Tutorial_1", "", ""}, {"AD_Shop_Money", "place", "shop"}}));
+    EXPECT_EQ(sink->Events,
+              (std::vector<Event>{
+                  {"AD_X2_Offine", "", ""}, {"Funnel_Tutorial_1", "", ""}, {"AD_Shop_Money", "place", "shop"}}));
     EXPECT_EQ(Log(), (std::vector<std::string>{"[ANALYTICS] AD_X2_Offine", "[ANALYTICS] Funnel_Tutorial_1",
                                                "[ANALYTICS] AD_Shop_Money"}));
 }
@@ -108,10 +109,10 @@ TEST(AnalyticsFunnel, LevelsThatReportAFunnelStep) {
         bool Reported;
     };
     const Case cases[] = {
-        {10, false, 10, true},   {15, false, 15, true},   {25, false, 25, true},    {35, false, 35, true},
-        {36, false, 36, false},  {50, false, 50, true},   {55, false, 55, false},   {90, false, 90, true},
-        {95, false, 95, false},  {125, false, 125, true}, {300, false, 300, true},  {35, true, 35, false},
-        {25, true, 25, false},   {100, true, 100, true},  {200, true, 250, true},   {150, true, 150, false},
+        {10, false, 10, true},    {15, false, 15, true},   {25, false, 25, true},   {35, false, 35, true},
+        {36, false, 36, false},   {50, false, 50, true},   {55, false, 55, false},  {90, false, 90, true},
+        {95, false, 95, false},   {125, false, 125, true}, {300, false, 300, true}, {35, true, 35, false},
+        {25, true, 25, false},    {100, true, 100, true},  {200, true, 250, true},  {150, true, 150, false},
         {325, false, 325, false}, {400, false, 400, true}, {35, false, 301, false}, {35, false, 300, true},
     };
     for (const auto& c : cases) {
@@ -168,7 +169,8 @@ TEST_F(AnalyticsTest, FirstStartReportsInitOnceAndOnlyWithNetwork) {
         const std::vector<Event> init{{"Funnel_Init", "", ""}};
         EXPECT_EQ(recording->Events, c.InitSent ? init : std::vector<Event>{});
         if (c.Problem) {
-            EXPECT_EQ(*log, std::vector<std::string>{"[ANALYTICS Error] analytics prerequisites not met: " + *c.Problem});
+            EXPECT_EQ(*log,
+                      std::vector<std::string>{"[ANALYTICS Error] analytics prerequisites not met: " + *c.Problem});
             // Later events still go through the facade.
             Analytics::LogEvent("AD_Booster_DPS");
             EXPECT_EQ(recording->Events.size(), 1u);
@@ -269,10 +271,9 @@ TEST_F(HttpAnalyticsSinkTest, SendsEachEventWithEncodedValues) {
     Analytics::LogFunnel("Level_35");
     Analytics::LogEvent("AD_Shop_Money", "where", "gem shop & more");
     Frames(1);
-    EXPECT_EQ(Urls(), (std::vector<std::string>{
-                                "http://127.0.0.1:8765/analytics?name=Funnel_Level_35",
-                                "http://127.0.0.1:8765/analytics?name=AD_Shop_Money&param=where"
-                                "&value=gem%20shop%20%26%20more"}));
+    EXPECT_EQ(Urls(), (std::vector<std::string>{"http://127.0.0.1:8765/analytics?name=Funnel_Level_35",
+                                                "http://127.0.0.1:8765/analytics?name=AD_Shop_Money&param=where"
+                                                "&value=gem%20shop%20%26%20more"}));
     EXPECT_EQ(http.Requests()[0].Options.TotalTimeoutSeconds, 20.0);
     EXPECT_FALSE(sink->CheckPrerequisites().has_value());
     EXPECT_TRUE(HttpAnalyticsSink("file:///tmp/x", world).CheckPrerequisites().has_value());
@@ -292,8 +293,8 @@ TEST_F(HttpAnalyticsSinkTest, OfflineQueueIsBoundedAndDrainsWhenOnline) {
     Frames(1);
     // The oldest were dropped; the newest are sent in order.
     EXPECT_EQ(Urls(), (std::vector<std::string>{"http://127.0.0.1:8765/analytics?name=Funnel_Tutorial_3",
-                                                      "http://127.0.0.1:8765/analytics?name=Funnel_Tutorial_4",
-                                                      "http://127.0.0.1:8765/analytics?name=Funnel_Tutorial_5"}));
+                                                "http://127.0.0.1:8765/analytics?name=Funnel_Tutorial_4",
+                                                "http://127.0.0.1:8765/analytics?name=Funnel_Tutorial_5"}));
     EXPECT_EQ(sink->QueuedCount(), 0u);
 }
 

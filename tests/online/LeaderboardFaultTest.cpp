@@ -61,8 +61,8 @@ TEST(LeaderboardFaults, HungServiceRunsIntoTheTimeoutAndTheGameGoesOn) {
 TEST(LeaderboardFaults, GarbageBodiesAreReadAsNoRowsAndNeverLogged) {
     const std::string garbage = std::string("\x00\xFF[delim", 8) + "<html>oops</html>[endl]\x01";
     LocalHttpServer server([&](const std::string&) {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(garbage.size()) + "\r\nConnection: close\r\n\r\n" +
-               garbage;
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(garbage.size()) +
+               "\r\nConnection: close\r\n\r\n" + garbage;
     });
     LiveWorld live(server.Url("/leaderboard/"));
     RunEveryOperation(live);

@@ -124,9 +124,9 @@ protected:
         while (answered < count && std::chrono::steady_clock::now() < deadline) {
             while (sent < count && sent - answered < 16) {
                 ++sent;
-                const std::string url = LeaderboardProtocol::SetValueUrl(
-                    root + "/leaderboard/", WriteKeyWord, "seed-" + std::to_string(sent),
-                    "Seed " + std::to_string(sent), 2 * sent);
+                const std::string url = LeaderboardProtocol::SetValueUrl(root + "/leaderboard/", WriteKeyWord,
+                                                                         "seed-" + std::to_string(sent),
+                                                                         "Seed " + std::to_string(sent), 2 * sent);
                 http.Get(url, options, [&](const engine::HttpResponse& r) {
                     ++answered;
                     failed += r.Ok && r.Status == 200 ? 0 : 1;
@@ -206,8 +206,7 @@ TEST_P(LeaderboardIntegration, StatisticsAndAnalyticsReachTheService) {
     Leaderboard::Instance()->SendDataInfo(105, 7);
     ASSERT_TRUE(live->Settle());
 
-    live->World.SetAnalytics(
-        std::make_unique<HttpAnalyticsSink>(root + "/analytics", live->World));
+    live->World.SetAnalytics(std::make_unique<HttpAnalyticsSink>(root + "/analytics", live->World));
     Analytics::LogFunnel("Init");
     Analytics::LogFunnel("Level_35");
     Analytics::LogFunnel("Level_35");

@@ -50,7 +50,7 @@ TEST_F(LeaderboardTest, ReadsSetTheirStateFromTheService) {
     leaderboard->GetTopScores();
     leaderboard->GetPlayerScoreAndPlace("me & you");
     ASSERT_EQ(Urls(), (std::vector<std::string>{Base + "miner_getvalues_50.php",
-                                                      Base + "miner_get_score_and_position.php?device=me%20%26%20you"}));
+                                                Base + "miner_get_score_and_position.php?device=me%20%26%20you"}));
     // Started together, finishing in any order; each writes its own field.
     Answer(1, 200, "me & you[delim]Me[delim]17[delim]1234");
     Answer(0, 200, "a[delim]Ann[delim]900[endl]b[delim]Bob[delim]800[endl]");
@@ -109,15 +109,25 @@ TEST_F(LeaderboardTest, FailedReadsLogTheFixedPrefixAndKeepStateFailedWritesSayN
     };
     Progress::game().SetTopScoreValue(500);
     const Case cases[] = {
-        {"GetTopScores", [](Leaderboard& l) { l.GetTopScores(); }, true,
+        {"GetTopScores",
+         [](Leaderboard& l) { l.GetTopScores(); },
+         true,
          {"[Server] ERROR GetTopScores: Couldn't connect to server"}},
-        {"GetTopScores", [](Leaderboard& l) { l.GetTopScores(); }, false,
+        {"GetTopScores",
+         [](Leaderboard& l) { l.GetTopScores(); },
+         false,
          {"[Server] ERROR GetTopScores: HTTP status 503"}},
-        {"GetPlayerScoreAndPlace", [](Leaderboard& l) { l.GetPlayerScoreAndPlace("d"); }, true,
+        {"GetPlayerScoreAndPlace",
+         [](Leaderboard& l) { l.GetPlayerScoreAndPlace("d"); },
+         true,
          {"[Server] ERROR GetPlayerScoreAndPlace: Couldn't connect to server"}},
-        {"GetPlayerScore", [](Leaderboard& l) { l.GetPlayerScore("d"); }, false,
+        {"GetPlayerScore",
+         [](Leaderboard& l) { l.GetPlayerScore("d"); },
+         false,
          {"[Server] ERROR GetPlayerScore: HTTP status 503"}},
-        {"LoadNickName", [](Leaderboard& l) { l.LoadNickName(nullptr); }, true,
+        {"LoadNickName",
+         [](Leaderboard& l) { l.LoadNickName(nullptr); },
+         true,
          {"[Server] ERROR LoadNickName: Couldn't connect to server"}},
         {"SaveUserScore", [](Leaderboard& l) { l.SaveUserScore(); }, true, {}},
         {"SaveScore", [](Leaderboard& l) { l.SaveScore("d", "n", 3); }, false, {}},
@@ -156,7 +166,7 @@ TEST_F(LeaderboardTest, SaveUserScoreWritesNameAndBestLevelUnlessTheHeldRowIsMar
     game.SetTopScoreValue(57);
     leaderboard->SaveUserScore();
     ASSERT_EQ(Urls(), std::vector<std::string>{Base + "miner_setvalue.php?key=word&deviceid=device-1"
-                                                             "&username=Tom%20%26%20Jerry&score=57"});
+                                                      "&username=Tom%20%26%20Jerry&score=57"});
 
     // A row the service marked with -1 stops every score write ...
     leaderboard->GetPlayerScore("device-1");
@@ -198,10 +208,9 @@ TEST_F(LeaderboardTest, SendDataInfoStartsAtBestLevel200) {
 
     game.SetTopScoreValue(200);
     leaderboard->SendDataInfo(105, 7);
-    EXPECT_EQ(Urls(),
-              std::vector<std::string>{Base + "miner_setvalue_info_new.php?deviceid=device-1&gems=105&weapons=7"
-                                              "&gemsdetails=120%2A30%2A0-45%3D105.5&timedetails=3600"
-                                              "&prestigedetails=2500_1E%2B20"});
+    EXPECT_EQ(Urls(), std::vector<std::string>{Base + "miner_setvalue_info_new.php?deviceid=device-1&gems=105&weapons=7"
+                                                      "&gemsdetails=120%2A30%2A0-45%3D105.5&timedetails=3600"
+                                                      "&prestigedetails=2500_1E%2B20"});
 }
 
 TEST_F(LeaderboardTest, RequestsOfAHiddenOrDestroyedRunnerAreDropped) {

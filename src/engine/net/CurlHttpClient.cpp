@@ -135,8 +135,9 @@ std::uint64_t CurlHttpClient::Get(const std::string& url, const HttpRequestOptio
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.ConnectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.TotalTimeoutSeconds));
     // A declared length over the cap is refused before any byte arrives; the write callback covers the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(
-                                                          options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max())));
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(options.MaxBodyBytes, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);

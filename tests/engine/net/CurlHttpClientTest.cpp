@@ -133,8 +133,8 @@ TEST(CurlHttpClient, FetchesOnlyHttpUrls) {
     LocalHttpServer server([](const std::string&) { return Reply("200 OK", "", "served"); });
     const std::string port = std::to_string(server.Port());
     CurlHttpClient client;
-    for (const std::string& url : std::vector<std::string>{"file:///etc/hostname", "ftp://127.0.0.1:" + port + "/", "gopher://127.0.0.1:" + port + "/", "not a url",
-          ""}) {
+    for (const std::string& url : std::vector<std::string>{"file:///etc/hostname", "ftp://127.0.0.1:" + port + "/",
+                                                           "gopher://127.0.0.1:" + port + "/", "not a url", ""}) {
         auto r = Fetch(client, url);
         ASSERT_TRUE(r) << url;
         EXPECT_FALSE(r->Ok) << url;
