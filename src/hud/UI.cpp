@@ -3,11 +3,26 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberFormat.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenInfo.h"
+#include "engine/ui/Text.h"
+#include "hud/FeatureHooks.h"
+#include "hud/LootManager.h"
 #include "hud/NotationState.h"
+#include "hud/TextDamage.h"
+#include "mining/Apgreid.h"
+#include "mining/Block.h"
+#include "mining/Game.h"
+#include "mining/MiningFeedback.h"
+#include "mining/PanelUpgrades.h"
+#include "progress/Progress.h"
 
 namespace {
 
@@ -99,4 +114,234 @@ UI::Notation UI::CurrentNotation() {
 
 void UI::SetCurrentNotation(Notation notation) {
     engine::World::Current().State<NotationState>().Current = notation;
+}
+
+// --- The main screen ---
+
+void UI::Awake() {
+    for (std::size_t i = 0; i < Upgrades.size(); ++i) {
+        if (Upgrades[i]) {
+            Upgrades[i]->Index = static_cast<std::int32_t>(i + 1);
+        }
+    }
+    if (ObjButtonInfoPrestigePoints) {
+        ObjButtonInfoPrestigePoints->SetActive(Progress::game().PrestigePointsValue() < 1000);
+    }
+}
+
+void UI::OnEnable() {
+    SetupUpgrades();
+    if (auto& start = FeatureHooks::Get().StartGiftTimers) {
+        start();
+    }
+    // The daily bonus waits until a new player has reached level 36.
+    if (ButtonDailyBonus) {
+        ButtonDailyBonus->SetActive(false);
+    }
+    const auto& g = Progress::game();
+    dailyBonusWaitsForLevel = g.LevelValue() <= 35 && !g.DonePrestige;
+    dailyBonusTimer = 0.0f;
+    if (!dailyBonusWaitsForLevel) {
+        UpdateDailyBonusButton();
+    }
+
+    auto& feedback = MiningFeedback::Get();
+    feedback.TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2 point) {
+        ShowTapDamage(damage, manual, critical, point);
+    };
+    feedback.BlockGold = [](double gold, engine::Vector2) {
+        if (LootManager::HasInstance()) {
+            LootManager::Instance()->OnEnemyDead(nullptr, gold);
+        }
+    };
+    feedback.PrestigePoints = [](double points, engine::Vector2) {
+        if (LootManager::HasInstance()) {
+            LootManager::Instance()->ShowArchaeologyFragments(points);
+        }
+    };
+    feedback.Candy = [](engine::Vector2) {
+        if (LootManager::HasInstance()) {
+            LootManager::Instance()->ShowNearYearCandy();
+        }
+    };
+    RefreshReadoutsHP();
+    RefreshReadouts();
+}
+
+void UI::OnDisable() {
+    auto& feedback = MiningFeedback::Get();
+    feedback.TapDamage = nullptr;
+    feedback.BlockGold = nullptr;
+    feedback.PrestigePoints = nullptr;
+    feedback.Candy = nullptr;
+}
+
+void UI::Update() {
+    const float dt = GetWorld().Time().DeltaTime;
+    timerTickHP += dt;
+    timerTick += dt;
+    if (timerTickHP >= ReadoutHPInterval) {
+        timerTickHP = 0.0f;
+        RefreshReadoutsHP();
+    }
+    if (timerTick >= ReadoutInterval) {
+        timerTick = 0.0f;
+        RefreshReadouts();
+    }
+
+    timerMercNotif += dt;
+    if (timerMercNotif >= MercenaryMarkInterval && !isMissionChangeActive) {
+        timerMercNotif = 0.0f;
+        UpdateMercenaryNotification();
+    }
+
+    if (dailyBonusWaitsForLevel) {
+        dailyBonusTimer += dt;
+        if (dailyBonusTimer >= DailyBonusCheckInterval) {
+            dailyBonusTimer = 0.0f;
+            if (Progress::game().LevelValue() >= 36) {
+                dailyBonusWaitsForLevel = false;
+                UpdateDailyBonusButton();
+            }
+        }
+    }
+}
+
+void UI::LateUpdate() {
+    if (!RowPanelShown()) {
+        return;
+    }
+    timer += GetWorld().Time().DeltaTime;
+    const float interval = RowRefreshInterval;
+    if (timer < interval) {
+        return;
+    }
+    timer = 0.0f;
+    RefreshRows();
+}
+
+void UI::RefreshReadoutsHP() {
+    auto& g = Progress::game();
+    const Block* block = Game ? Game->ActiveBlock : nullptr;
+    if (block) {
+        if (HPBar) {
+            HPBar->FillAmount = block->MaxHP > 0.0 ? static_cast<float>(block->HP / block->MaxHP) : 0.0f;
+        }
+        if (TextHP) {
+            TextHP->SetText(FormatNumber(block->HP, Notation::Scientific) + "/" +
+                            FormatNumber(block->MaxHP, Notation::Scientific));
+        }
+    }
+    if (TextLevel) {
+        TextLevel->SetText("Level " + std::to_string(g.LevelValue()));
+    }
+    if (TextMoney) {
+        TextMoney->SetText(FormatNumber(g.MoneyValue(), Notation::Scientific));
+    }
+    if (TextMoneyPremium) {
+        TextMoneyPremium->SetText(FormatNumber(g.PremiumMoneyValue(), Notation::Scientific));
+    }
+}
+
+void UI::RefreshReadouts() {
+    if (!Game) {
+        return;
+    }
+    if (TextTotalDPS) {
+        TextTotalDPS->SetText("DPS: " + FormatNumber(Game->DPS(), Notation::Scientific));
+    }
+    if (TextTapDPS) {
+        TextTapDPS->SetText("TAP: " + FormatNumber(Game->TAP_DAMAGE(), Notation::Scientific));
+    }
+}
+
+bool UI::RowPanelShown() const {
+    return (ObjUpgrade && ObjUpgrade->ActiveInHierarchy()) ||
+           (ObjUpgradePrestige && ObjUpgradePrestige->ActiveInHierarchy());
+}
+
+void UI::RefreshRows() {
+    // The hero panel refreshes its own rows while it is shown (PanelUpgrades); what is left here is the
+    // archaeologists' reset button.
+    const auto& g = Progress::game();
+    const bool affordable = g.PremiumMoneyValue() >= ResetPrestigeUpgradesPrice;
+    if (TextResetPrestigeUpgrades) {
+        TextResetPrestigeUpgrades->SetText("150");
+        TextResetPrestigeUpgrades->Color = affordable ? engine::Color::White() : engine::Color{1.0f, 0.2f, 0.2f, 1.0f};
+    }
+    if (ButtonResetPrestigeUpgrades) {
+        ButtonResetPrestigeUpgrades->Interactable = affordable;
+        bool anyLevel = false;
+        for (std::int32_t level : g.UpgradesPrestige) {
+            anyLevel = anyLevel || level > 0;
+        }
+        ButtonResetPrestigeUpgrades->Object().SetActive(anyLevel);
+    }
+}
+
+void UI::SetupUpgrades() {
+    if (PanelUpgrades* panel = PanelUpgrades::Find()) {
+        panel->SetupUpgrades();
+    }
+}
+
+void UI::ShowTapDamage(double value, bool manual, bool crit) {
+    const auto& screen = GetWorld().State<engine::ScreenInfo>();
+    ShowTapDamage(value, manual, crit, engine::Vector2{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f});
+}
+
+void UI::ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 touchPoint) {
+    if (!Progress::game().ShowCombatText) {
+        return;
+    }
+    engine::Vector2 at = touchPoint;
+    if (!manual) {
+        const auto& screen = GetWorld().State<engine::ScreenInfo>();
+        at = engine::Vector2{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f};
+    }
+    for (TextDamage* text : TextsDamage) {
+        if (text && !text->Object().ActiveSelf()) {
+            text->Show(at.X, at.Y, 0.0f, value, crit);
+            return;
+        }
+    }
+}
+
+void UI::UpdateMercenaryNotification() {
+    const bool change = FeatureHooks::Ask(FeatureHooks::Get().MercenaryChangePending);
+    if (ObjMissionsNotification) {
+        ObjMissionsNotification->SetActive(change);
+    }
+    if (change) {
+        isMissionChangeActive = true;
+    }
+}
+
+void UI::ForceUpdateMercenaryNotification() {
+    UpdateMercenaryNotification();
+}
+
+void UI::ResetMercenaryNotificationChange() {
+    isMissionChangeActive = false;
+    UpdateMercenaryNotification();
+    timerMercNotif = 0.0f;
+}
+
+void UI::UpdateDailyBonusButton() {
+    if (ButtonDailyBonus) {
+        ButtonDailyBonus->SetActive(FeatureHooks::Ask(FeatureHooks::Get().DailyBonusClaimable));
+    }
+}
+
+void UI::Cheat() {
+    auto& g = Progress::game();
+    g.SetMoneyValue(g.MoneyValue() + CheatGold);
+    g.AllMoneyGot += CheatGold;
+    RefreshReadoutsHP();
+}
+
+void UI::ResetGame() {
+    Progress::ResetProgress();
+    engine::SceneManager& scenes = GetWorld().Scenes();
+    scenes.LoadScene(scenes.ActiveSceneName());
 }

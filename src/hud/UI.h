@@ -1,12 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// The main interface component. Every big number on screen is written through FormatNumber.
-class UI {
+#include "common/Singletone.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+} // namespace engine
+class Apgreid;
+class Game;
+class TextDamage;
+
+// The main interface component: the read-outs around the mining column, the hero rows' refresh, the marks on
+// the main screen, the damage numbers, and the developer operations. Every big number on screen is written
+// through FormatNumber.
+class UI : public Singletone<UI> {
 public:
     enum class Notation { Simple = 0, Scientific = 1 };
+
+    static constexpr float ReadoutHPInterval = 0.15f;
+    static constexpr float ReadoutInterval = 0.5f;
+    static constexpr float RowRefreshInterval = 0.1f;
+    static constexpr float MercenaryMarkInterval = 60.0f;
+    static constexpr float DailyBonusCheckInterval = 10.0f;
+    static constexpr double CheatGold = 1e10;
+    static constexpr double ResetPrestigeUpgradesPrice = 150;
 
     // The suffix of each power of one thousand: entry i belongs to 1000^i ("", K, M, B, T, aa … hz).
     static const std::vector<std::string>& Multipliers();
@@ -21,4 +45,66 @@ public:
     // The notation in use, World-wide.
     static Notation CurrentNotation();
     static void SetCurrentNotation(Notation notation);
+
+    // Scene references.
+    ::Game* Game = nullptr;
+    engine::Text* TextHP = nullptr;
+    engine::Text* TextLevel = nullptr;
+    engine::Text* TextMoney = nullptr;
+    engine::Text* TextMoneyPremium = nullptr;
+    engine::Text* TextTotalDPS = nullptr;
+    engine::Text* TextTapDPS = nullptr;
+    engine::Image* HPBar = nullptr;
+    // Hero rows in position order.
+    std::vector<Apgreid*> Upgrades;
+    // Prepared damage numbers.
+    std::vector<TextDamage*> TextsDamage;
+    engine::SceneObject* ObjButtonGift = nullptr;
+    engine::SceneObject* ObjButtonGiftGems = nullptr;
+    // The hero panel and the archaeologist panel.
+    engine::SceneObject* ObjUpgrade = nullptr;
+    engine::SceneObject* ObjUpgradePrestige = nullptr;
+    engine::SceneObject* ObjButtonInfoPrestigePoints = nullptr;
+    engine::SceneObject* ObjMissionsNotification = nullptr;
+    engine::SceneObject* ButtonDailyBonus = nullptr;
+    engine::SceneObject* PanelDailyBonus = nullptr;
+    engine::Button* ButtonResetPrestigeUpgrades = nullptr;
+    engine::Text* TextResetPrestigeUpgrades = nullptr;
+
+    float timer = 0.0f;
+    float timerTick = 0.0f;
+    float timerTickHP = 0.0f;
+    float timerMercNotif = 59.0f;
+    bool isMissionChangeActive = false;
+
+    // One tap's number: at the touch point for a manual tap, at the screen centre for an automatic one. Shown
+    // only while combat text is on and a prepared number is free.
+    void ShowTapDamage(double value, bool manual, bool crit);
+    void ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 touchPoint);
+    // The reveal rule of the hero rows.
+    void SetupUpgrades();
+    void ForceUpdateMercenaryNotification();
+    void ResetMercenaryNotificationChange();
+    // Developer operations: a lot of gold, and a wiped progress with the scene reloaded.
+    void Cheat();
+    void ResetGame();
+
+    // The read-outs, written now rather than at their next tick.
+    void RefreshReadoutsHP();
+    void RefreshReadouts();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void RefreshRows();
+    void UpdateMercenaryNotification();
+    void UpdateDailyBonusButton();
+    bool RowPanelShown() const;
+
+    float dailyBonusTimer = 0.0f;
+    bool dailyBonusWaitsForLevel = false;
 };

@@ -1,0 +1,10 @@
+#include "hud/GraphicsDataCollection.h"
+
+std::string GraphicsDataCollection::GetSkillSprite(SkillType type) const {
+    for (const auto& [skill, sprite] : SkillSets) {
+        if (skill == type) {
+            return sprite;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,129 @@
+#include "hud/ProgressionManager.h"
+
+#include <cstdint>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "hud/FeatureHooks.h"
+#include "mining/Apgreid.h"
+#include "mining/SkillsManager.h"
+#include "progress/Progress.h"
+
+namespace {
+
+void Usable(engine::Button* button, bool value) {
+    if (button) {
+        button->Interactable = value;
+    }
+}
+
+void Shown(engine::Button* button, bool value) {
+    if (button) {
+        button->Object().SetActive(value);
+    }
+}
+
+void Shown(engine::SceneObject* object, bool value) {
+    if (object) {
+        object->SetActive(value);
+    }
+}
+
+void StartLesson(const char* lesson) {
+    if (auto& start = FeatureHooks::Get().StartTutorial) {
+        start(lesson);
+    }
+}
+
+bool AnyActiveSkillOwned() {
+    for (int n = 1; n <= SkillsManager::ActiveSkillCount; ++n) {
+        if (SkillsManager::IsActiveSkillOwned(SkillsManager::ActiveSkillType(n))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ProgressionManager::Awake() {
+    // The seasonal events are decided once, when the scene starts.
+    auto& hooks = FeatureHooks::Get();
+    IsNewYearEvent = FeatureHooks::Ask(hooks.NewYearEventRunning);
+    IsEasterEvent = FeatureHooks::Ask(hooks.EasterEventRunning);
+}
+
+void ProgressionManager::OnEnable() {
+    if (IsActive) {
+        Check(false);
+    }
+}
+
+void ProgressionManager::Activate() {
+    IsActive = true;
+    Check(false);
+    if (Progress::game().DonePrestige && FeatureHooks::Ask(FeatureHooks::Get().FirstSceneAfterFirstPrestige)) {
+        StartLesson("HireArchaeologists");
+    }
+}
+
+void ProgressionManager::Update() {
+    if (!IsActive) {
+        return;
+    }
+    timer += GetWorld().Time().DeltaTime;
+    if (timer >= Interval) {
+        timer = 0.0f;
+        Check(true);
+    }
+}
+
+void ProgressionManager::Check(bool halfSecondStep) {
+    auto& g = Progress::game();
+    const std::int32_t level = g.LevelValue();
+    const bool prestige = g.DonePrestige;
+    const double points = g.PrestigePointsValue();
+
+    Usable(ButtonPrestigeUpgrades, points > 0 || prestige);
+    Usable(ButtonSkills, AnyActiveSkillOwned());
+    const bool boosters = level > 21 || g.DoneTutShop || points > 0;
+    Usable(ButtonBoosters, boosters);
+    Usable(ButtonGemsUsage, boosters);
+    Shown(ButtonDoPrestige, prestige || level > 50);
+    Shown(ButtonSkins, prestige || level >= 30);
+    Shown(ButtonWeapons, (g.DoneTutSkins && prestige) || level > 37);
+    Usable(ButtonAchievements, g.DoneTutAchievements);
+    Usable(ButtonShop, g.DoneTutShop);
+
+    if (!g.DoneTutSkins && level >= 30) {
+        StartLesson("Skins");
+    }
+    if (!prestige && g.MoneyValue() >= 50 && Apgreid::HeroLevel(2) == 0) {
+        StartLesson("BuyFirstHero");
+    }
+    if (level > 50 && !g.DoneTutEvacuation) {
+        StartLesson("Prestige");
+    }
+    if (!g.DoneTutSkills && level == 10) {
+        StartLesson("Skills");
+    }
+    if (!g.DoneTutMercenaries && level > 32) {
+        StartLesson("Mercenaries");
+    }
+
+    Shown(ObjUpgradesMultiplier, prestige || Apgreid::HeroLevel(2) > 0);
+    Shown(ObjButtonNewYearPanel, IsNewYearEvent);
+    Shown(ObjInfoEaster, IsEasterEvent && (prestige || level >= 10));
+    Usable(ButtonMercenaries, prestige || level > 32);
+
+    if (halfSecondStep) {
+        const bool collectable = FeatureHooks::Ask(FeatureHooks::Get().AnyAchievementCollectable);
+        Shown(ObjTutorialNotification, collectable);
+        if (collectable && !g.DoneTutAchievements) {
+            g.DoneTutAchievements = true;
+            Shown(ButtonAchievements, true);
+            Usable(ButtonAchievements, true);
+            StartLesson("Achievements");
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "hud/Settings.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "hud/AudioManager.h"
+#include "hud/FeatureHooks.h"
+#include "hud/LinkSettings.h"
+#include "hud/UI.h"
+#include "progress/Progress.h"
+
+namespace {
+
+void ShowPair(engine::Button* on, engine::Button* off, bool value) {
+    if (on) {
+        on->Object().SetActive(value);
+    }
+    if (off) {
+        off->Object().SetActive(!value);
+    }
+}
+
+} // namespace
+
+void Settings::Listen(engine::Button* button, void (Settings::*handler)()) {
+    if (button) {
+        tokens.emplace_back(button, button->AddOnClick([this, handler] { (this->*handler)(); }));
+    }
+}
+
+void Settings::OnEnable() {
+    Listen(ButtonMusicOn, &Settings::OnClickMusic);
+    Listen(ButtonMusicOff, &Settings::OnClickMusic);
+    Listen(ButtonCombatTextOn, &Settings::OnClickCombatText);
+    Listen(ButtonCombatTextOff, &Settings::OnClickCombatText);
+    Listen(ButtonNotationOn, &Settings::OnClickNotation);
+    Listen(ButtonNotationOff, &Settings::OnClickNotation);
+    Listen(ButtonAnimationsOn, &Settings::OnClickAnimations);
+    Listen(ButtonAnimationsOff, &Settings::OnClickAnimations);
+    Listen(ButtonShowPromoCode, &Settings::OnClickPromoCode);
+    Listen(ButtonCounter, &Settings::OnClickCounter);
+    Listen(ButtonPrivacyPolicy, &Settings::OpenPrivacyPolicy);
+    Listen(ButtonStorePage, &Settings::OpenStorePage);
+    if (ButtonCheat) {
+        tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] { UI::Instance()->Cheat(); }));
+    }
+    if (ButtonResetGame) {
+        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] { UI::Instance()->ResetGame(); }));
+    }
+    if (ButtonClose) {
+        tokens.emplace_back(ButtonClose, ButtonClose->AddOnClick([this] { Object().SetActive(false); }));
+    }
+    const auto& links = GetWorld().State<LinkSettings>();
+    if (ButtonPrivacyPolicy) {
+        ButtonPrivacyPolicy->Object().SetActive(!links.PrivacyPolicyUrl.empty());
+    }
+    if (ButtonStorePage) {
+        ButtonStorePage->Object().SetActive(!links.StorePageUrl.empty());
+    }
+    UpdatePairs();
+    UpdateSnow();
+}
+
+void Settings::OnDisable() {
+    for (auto& [button, token] : tokens) {
+        button->RemoveOnClick(token);
+    }
+    tokens.clear();
+}
+
+void Settings::UpdatePairs() {
+    const auto& g = Progress::game();
+    ShowPair(ButtonMusicOn, ButtonMusicOff, Progress::settings().IsSound);
+    ShowPair(ButtonCombatTextOn, ButtonCombatTextOff, g.ShowCombatText);
+    ShowPair(ButtonNotationOn, ButtonNotationOff, g.IsScientificNotation);
+    ShowPair(ButtonAnimationsOn, ButtonAnimationsOff, g.ShowAnimations);
+}
+
+void Settings::OnClickMusic() {
+    auto& s = Progress::settings();
+    s.IsSound = !s.IsSound;
+    UpdatePairs();
+    AudioManager::Ensure().ToggleMusic();
+}
+
+void Settings::OnClickCombatText() {
+    auto& g = Progress::game();
+    g.ShowCombatText = !g.ShowCombatText;
+    UpdatePairs();
+}
+
+void Settings::OnClickNotation() {
+    auto& g = Progress::game();
+    g.IsScientificNotation = !g.IsScientificNotation;
+    UpdatePairs();
+    UI::SetCurrentNotation(g.IsScientificNotation ? UI::Notation::Scientific : UI::Notation::Simple);
+}
+
+void Settings::OnClickAnimations() {
+    auto& g = Progress::game();
+    g.ShowAnimations = !g.ShowAnimations;
+    UpdatePairs();
+    UpdateSnow();
+}
+
+void Settings::UpdateSnow() {
+    if (Snow && FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning)) {
+        Snow->SetActive(Progress::game().ShowAnimations);
+    }
+}
+
+void Settings::OnClickPromoCode() {
+    ++promoCodeCounter;
+    if (promoCodeCounter >= PromoCodePresses && PanelPromoCode) {
+        PanelPromoCode->SetActive(true);
+    }
+}
+
+void Settings::OnClickCounter() {
+    ++counter;
+    if (counter >= CheatsPresses && ObjCheats) {
+        ObjCheats->SetActive(true);
+    }
+}
+
+void Settings::OpenPrivacyPolicy() {
+    const auto& url = GetWorld().State<LinkSettings>().PrivacyPolicyUrl;
+    if (!url.empty()) {
+        GetWorld().GetPlatform().OpenUrl(url);
+    }
+}
+
+void Settings::OpenStorePage() {
+    const auto& url = GetWorld().State<LinkSettings>().StorePageUrl;
+    if (!url.empty()) {
+        GetWorld().GetPlatform().OpenUrl(url);
+    }
+}
