@@ -48,6 +48,6 @@ void Booster::OnDisable() {
     clickToken = 0;
 }
 
-void Booster::Update() {
+void Booster::LateUpdate() {
     Refresh();
 }

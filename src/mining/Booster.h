@@ -29,7 +29,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    // After the frame's updates, so that a booster the mining loop ended this frame is already hidden.
+    void LateUpdate() override;
 
 private:
     ::Game* MiningGame();

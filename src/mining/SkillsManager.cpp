@@ -204,7 +204,7 @@ Game* MiningGame() {
 
 void CountBoughtSkills(std::int32_t n) {
     if (n > 0) {
-        MissionsManager::Instance()->IncrementMission(MissionType::BuyHeroUpgrades, n);
+        MissionsManager::IncrementMission(MissionType::BuyHeroUpgrades, n);
     }
 }
 

@@ -335,7 +335,8 @@ SceneObject& BuildLearnAllButton(SceneObject& canvas, SceneObject& heroSkillsPan
     SceneObject& parent = heroList ? *heroList : heroSkillsPanel;
     engine::Button& button = MakeButton(parent, "ButtonLearnAllSkills", "button_green");
     if (heroList) {
-        PlaceBoxRight(button.Object(), 15.0f, 15.0f, 300.0f, 100.0f);
+        // Left of the hero panel's close button.
+        PlaceBoxRight(button.Object(), 130.0f, 8.0f, 300.0f, 100.0f);
     } else {
         PlaceBox(button.Object(), 15.0f, 15.0f, 300.0f, 100.0f);
     }
