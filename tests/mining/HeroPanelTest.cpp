@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "achievements/MissionsManager.h"
+#include "mining/Apgreid.h"
+#include "mining/Digger.h"
+#include "mining/PanelUpgrades.h"
+#include "mining/UpgradesMult.h"
+#include "progress/ProgressAchievement.h"
+#include "MiningSceneFixture.h"
+
+namespace {
+
+class HeroPanelTest : public MiningSceneFixture {
+protected:
+    bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
+    std::int32_t LevelUps() { return MissionsManager::FindRecord(MissionType::LevelUpHeroes)->Value; }
+    void OpenPanel() {
+        ASSERT_TRUE(Press("ButtonUpgrades"));
+        ASSERT_TRUE(Shown("PanelUpgrades"));
+    }
+    // Lets the panel's periodic refresh (0.2 s at the longest) run.
+    void Refresh() { RunSeconds(0.25); }
+    static double UnroundedPrice(int level) { return 50.0 * std::pow(Apgreid::CoofPrice, level) * 1.0; }
+};
+
+TEST_F(HeroPanelTest, ANewPlayerTapsForTheFirstHeroBuysItAndItsDPSDigsOnAlone) {
+    LoadLevel();
+    StopAutoTaps();
+    int taps = 0;
+    while (Record().MoneyValue() < Apgreid::GetPrice(2, 0) && taps < 2000) {
+        TapMine();
+        RunFrames(1);
+        ++taps;
+    }
+    ASSERT_GE(Record().MoneyValue(), 50.0) << "after " << taps << " taps";
+    EXPECT_GT(MissionsManager::FindRecord(MissionType::ClickCount)->Value, 0);
+
+    OpenPanel();
+    // A new run shows the character's row and the next one; the rest stay hidden until they come in reach.
+    EXPECT_TRUE(Shown("Apgreid_1"));
+    EXPECT_TRUE(Shown("Apgreid_2"));
+    EXPECT_FALSE(Shown("Apgreid_4"));
+    EXPECT_EQ(TextOf("Apgreid_2/TextName"), "Meronor");
+    EXPECT_EQ(TextOf("Apgreid_2/TextLevel"), "lvl 0");
+    EXPECT_EQ(TextOf("Apgreid_2/TextPrice"), "50");
+    EXPECT_EQ(TextOf("Apgreid_1/TextDPS"), " Tap dmg: \n2");
+
+    const double gold = Record().MoneyValue();
+    ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 1);
+    EXPECT_EQ(Record().MoneyValue(), gold - 50.0);
+    EXPECT_EQ(LevelUps(), 1);
+    EXPECT_EQ(TextOf("Apgreid_2/TextLevel"), "lvl 1");
+    EXPECT_EQ(TextOf("Apgreid_2/TextDPS"), "DPS: \n10");
+    EXPECT_TRUE(Shown("Apgreid_3"));
+    EXPECT_TRUE(Obj("Digger_2").ActiveSelf());
+    EXPECT_EQ(TheGame().DPS(), 20.0);
+
+    // Idle: no taps at all, the hero alone breaks blocks and the level climbs.
+    ASSERT_TRUE(Press("ButtonClose"));
+    const std::int32_t level = Record().LevelValue();
+    Taps.clear();
+    RunSeconds(60.0);
+    EXPECT_TRUE(Taps.empty());
+    EXPECT_GT(Record().LevelValue(), level + 3);
+}
+
+TEST_F(HeroPanelTest, ARowIsOnlyUsableWhileTheGoldPaysForItsPress) {
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    Record().SetMoneyValue(49.0);
+    Refresh();
+    EXPECT_FALSE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 0);
+    Record().SetMoneyValue(50.0);
+    Refresh();
+    EXPECT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().MoneyValue(), 0.0);
+    // The row refreshed itself after the purchase: the next level is out of reach.
+    EXPECT_FALSE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 1);
+}
+
+TEST_F(HeroPanelTest, TheFixedModesBuyTheirLevelsAtTheSummedPrice) {
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    ASSERT_TRUE(Press("ButtonX10"));
+    EXPECT_TRUE(Obj("ButtonX10/Marker").ActiveSelf());
+    EXPECT_FALSE(Obj("ButtonX1/Marker").ActiveSelf());
+    const double price = 50.0 * (std::pow(Apgreid::CoofPrice, 10) - 1.0) / 0.0700000524520874 * 1.0;
+    Record().SetMoneyValue(price);
+    Refresh();
+    EXPECT_FALSE(Shown("Apgreid_2/TextPurchaseCount"));
+    ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 10);
+    EXPECT_EQ(Record().MoneyValue(), 0.0);
+    EXPECT_EQ(LevelUps(), 10);
+}
+
+TEST_F(HeroPanelTest, MaxModeBuysExactlyTheAffordableCount) {
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    ASSERT_TRUE(Press("ButtonXMax"));
+    EXPECT_EQ(UpgradesMult::CurrentType(), MultType::max);
+
+    const double three = UnroundedPrice(0) + UnroundedPrice(1) + UnroundedPrice(2);
+    Record().SetMoneyValue(three);
+    Refresh();
+    EXPECT_TRUE(Shown("Apgreid_2/TextPurchaseCount"));
+    EXPECT_EQ(TextOf("Apgreid_2/TextPurchaseCount"), "x3");
+    ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 3);
+    EXPECT_EQ(Record().MoneyValue(), 0.0);
+    EXPECT_EQ(LevelUps(), 3);
+
+    // Nothing affordable: "x0", the one-level price, and a press buys nothing.
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_2/TextPurchaseCount"), "x0");
+    EXPECT_EQ(TextOf("Apgreid_2/TextPrice"), "61");  // floor(50 × 1.07^3)
+    EXPECT_FALSE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 3);
+
+    // Unbounded gold buys 2000 levels a press, no more.
+    Record().SetMoneyValue(1e300);
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_2/TextPurchaseCount"), "x2000");
+    ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    EXPECT_EQ(Record().Upgrades[2], 2003);
+    EXPECT_EQ(LevelUps(), 2003);
+}
+
+TEST_F(HeroPanelTest, TheBuyModeOutlivesASceneLoadButNotTheProgram) {
+    LoadLevel();
+    OpenPanel();
+    ASSERT_TRUE(Press("ButtonX25"));
+    LoadLevel();
+    OpenPanel();
+    EXPECT_EQ(UpgradesMult::CurrentType(), MultType::x25);
+    EXPECT_TRUE(Obj("ButtonX25/Marker").ActiveSelf());
+    EXPECT_FALSE(Obj("ButtonX1/Marker").ActiveSelf());
+}
+
+TEST_F(HeroPanelTest, RowsOpenAsTheyComeInReachAndStayOpen) {
+    LoadLevel();
+    StopAutoTaps();
+    Record().SetMoneyValue(4000.0);  // hero 5's first level
+    OpenPanel();
+    for (int p = 1; p <= 6; ++p) {
+        EXPECT_TRUE(Shown("Apgreid_" + std::to_string(p))) << p;
+    }
+    EXPECT_FALSE(Shown("Apgreid_7"));
+    EXPECT_EQ(TextOf("Apgreid_6/TextName"), "Feldos");
+    Record().SetMoneyValue(0.0);
+    Refresh();
+    EXPECT_TRUE(Shown("Apgreid_6"));
+    // A new scene starts with the rows closed and applies the rule again.
+    LoadLevel();
+    OpenPanel();
+    EXPECT_TRUE(Shown("Apgreid_2"));
+    EXPECT_FALSE(Shown("Apgreid_3"));
+}
+
+TEST_F(HeroPanelTest, TheFirstPurchaseGrowsTheFigureAndLaterOnesFlashIt) {
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    Record().SetMoneyValue(1e6);
+    Refresh();
+    ASSERT_TRUE(Press("Apgreid_3/ButtonUpgrade"));
+    engine::SceneObject& figure = Obj("Digger_3");
+    EXPECT_TRUE(figure.ActiveSelf());
+    EXPECT_EQ(figure.GetTransform().LocalScale.X, 0.0f);
+    EXPECT_TRUE(Obj("Digger_3/ParticleAppear").ActiveSelf());
+    RunSeconds(0.25);
+    EXPECT_GT(figure.GetTransform().LocalScale.X, 0.0f);
+    EXPECT_LT(figure.GetTransform().LocalScale.X, 1.0f);
+    RunSeconds(0.3);
+    EXPECT_EQ(figure.GetTransform().LocalScale.X, 1.0f);
+    RunSeconds(1.0);
+    EXPECT_FALSE(Obj("Digger_3/ParticleAppear").ActiveSelf());
+
+    ASSERT_TRUE(Press("Apgreid_3/ButtonUpgrade"));
+    EXPECT_TRUE(Obj("Digger_3/ParticleLevelUp").ActiveSelf());
+    RunSeconds(0.6);
+    EXPECT_FALSE(Obj("Digger_3/ParticleLevelUp").ActiveSelf());
+
+    // Without animations the figure simply shows at full size.
+    Record().ShowAnimations = false;
+    ASSERT_TRUE(Press("Apgreid_4/ButtonUpgrade"));
+    EXPECT_EQ(Obj("Digger_4").GetTransform().LocalScale.X, 1.0f);
+}
+
+} // namespace

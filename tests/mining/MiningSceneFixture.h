@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIInput.h"
+#include "mining/Block.h"
+#include "mining/Game.h"
+#include "mining/GameBuilder.h"
+#include "mining/HeroPanelBuilder.h"
+#include "mining/MineBuilder.h"
+#include "mining/MiningFeedback.h"
+#include "mining/MiningWidgets.h"
+#include "progress/Progress.h"
+#include "support/GameWorldFixture.h"
+#include "weapons/WeaponFactors.h"
+
+// The game scene as the mining screens make it: the Game object, the mining area, the hero panel and a bottom
+// bar button that opens it. Taps are recorded through the feedback the loop reports.
+class MiningSceneFixture : public GameWorldFixture {
+protected:
+    struct TapRecord {
+        double Damage;
+        bool Manual;
+        bool Critical;
+    };
+
+    MiningSceneFixture() {
+        MiningFeedback::Get().TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2) {
+            Taps.push_back({damage, manual, critical});
+        };
+    }
+
+    ProgressGame& Record() { return Progress::game(); }
+    Game& TheGame() { return *Game::Instance(); }
+    Block& Active() { return *TheGame().ActiveBlock; }
+
+    void LoadLevel() {
+        GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
+            engine::SceneObject& canvas = root.CreateChild("Canvas");
+            canvas.GetTransform().AnchorMin = {0.0f, 0.0f};
+            canvas.GetTransform().AnchorMax = {1.0f, 1.0f};
+            canvas.GetTransform().SizeDelta = {0.0f, 0.0f};
+            GameBuilder::Build(root);
+            MineBuilder::Build(canvas);
+            HeroPanelBuilder::Build(canvas);
+            auto& bar = MiningWidgets::Rect(canvas, "ButtonUpgrades", {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -20.0f},
+                                            {180.0f, 160.0f});
+            MiningWidgets::AddButton(bar, "icon_upgrades");
+        });
+        GetWorld().Scenes().LoadSceneNow("Level");
+        RunFrames(1);
+    }
+
+    // Automatic taps run at 15 a second even for a new player; tests of other damage switch them off.
+    void StopAutoTaps() { WeaponFactors::Get().AutoTap = -1000; }
+
+    engine::SceneObject& Obj(const std::string& path) {
+        engine::SceneObject* obj = GetWorld().Scenes().Find(path);
+        EXPECT_NE(obj, nullptr) << "no single object at " << path;
+        if (!obj) {
+            throw std::runtime_error("no single object at " + path);
+        }
+        return *obj;
+    }
+
+    // Presses a button the way the automation runner does; false when it is hidden or not interactable.
+    bool Press(const std::string& path) {
+        auto* button = Obj(path).GetComponent<engine::Button>();
+        return button && button->Click();
+    }
+
+    std::string TextOf(const std::string& path) { return Obj(path).GetComponent<engine::Text>()->GetText(); }
+
+    // A press and release at the centre of the mining area, through the interface input.
+    void TapMine() {
+        engine::Rect r = engine::RectTransform::WorldRect(Obj("Canvas/Mine"));
+        engine::Vector2 centre{r.X + r.Width * 0.5f, r.Y + r.Height * 0.5f};
+        auto& input = engine::UIInput::Of(GetWorld());
+        input.PointerDown(centre);
+        input.PointerUp(centre);
+    }
+
+    std::vector<TapRecord> Taps;
+};
