@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/GraphicsDataCollection.h"
 #include "hud/UI.h"
 #include "mining/Game.h"
 #include "mining/PanelUpgrades.h"
@@ -206,6 +207,18 @@ void Apgreid::Setup() {
     const auto& bought = Progress::game().HeroSkillsBought;
     const std::int32_t boughtCount =
         p >= 1 && static_cast<std::size_t>(p - 1) < bought.size() ? bought[static_cast<std::size_t>(p - 1)] : 0;
+    if (!skillPicturesSet && GraphicsDataCollection::HasInstance() && p >= 1 && p <= HeroCount) {
+        skillPicturesSet = true;
+        const auto& slots = SkillsManager::HeroSkills()[static_cast<std::size_t>(p - 1)];
+        for (int i = 0; i < SkillSlots; ++i) {
+            if (Skills[i]) {
+                std::string sprite = GraphicsDataCollection::Instance()->GetSkillSprite(slots[i]);
+                if (!sprite.empty()) {
+                    Skills[i]->SpriteName = std::move(sprite);
+                }
+            }
+        }
+    }
     for (int i = 0; i < SkillSlots; ++i) {
         if (Skills[i]) {
             Skills[i]->Color = engine::Color::White().WithAlpha(i < boughtCount ? 1.0f : 0.25f);

@@ -85,4 +85,6 @@ public:
 private:
     std::uint64_t upgradeToken = 0;
     std::uint64_t skillsToken = 0;
+    // The skill icons take their pictures from the graphics collection the first time the row shows.
+    bool skillPicturesSet = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/random/Random.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/ScreenInfo.h"
+#include "hud/FeatureHooks.h"
 #include "hud/UI.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
@@ -131,6 +132,7 @@ void Game::Start() {
         g.UserName = "Player" + std::to_string(world.GetRandom().Gameplay.Range(100000, 1000000));
     }
     SkillsManager::Recalculate();
+    IsNewYearEvent = FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning);
     UI::SetCurrentNotation(g.IsScientificNotation ? UI::Notation::Scientific : UI::Notation::Simple);
     PlaceColumn();
 }
@@ -363,6 +365,9 @@ void Game::BlockDestoy(Block& block) {
         if (combatText && feedback.Candy) {
             feedback.Candy(CandyOffset);
         }
+        if (g.ShowAnimations && feedback.CandyParticle) {
+            feedback.CandyParticle(block.Object(), MiningFeedback::CandyParticleSeconds);
+        }
     }
     MissionsManager::SubmitMission(MissionType::BeatZone, level);
     if (GameSettings::IsBossLevel(level)) {
@@ -370,6 +375,12 @@ void Game::BlockDestoy(Block& block) {
         g.CurrentRunPrestigePoints += points;
         if (combatText && feedback.PrestigePoints) {
             feedback.PrestigePoints(points, PrestigeNumberOffset);
+        }
+        // The first boss of a player who never evacuated explains what the points are for.
+        if (level == 25 && !g.DonePrestige && g.CurrentRunPrestigePoints == points) {
+            if (auto& start = FeatureHooks::Get().StartTutorial) {
+                start("ArchaeologyFragment");
+            }
         }
         MissionsManager::IncrementMission(MissionType::DestroyBossBlocks, 1);
     }

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "achievements/MissionsManager.h"
+#include "hud/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Digger.h"
@@ -114,6 +116,8 @@ TEST_F(MiningLoopTest, TwoLethalHitsWithinTheDelayBreakOneBlock) {
 }
 
 TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestigePoints) {
+    std::vector<std::string> lessons;
+    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
     Record().SetLevelValue(24);
     LoadLevel();
     StopAutoTaps();
@@ -136,11 +140,29 @@ TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestige
     EXPECT_EQ(Record().CurrentRunPrestigePoints, 2.0);
     EXPECT_EQ(Counter(MissionType::DestroyBossBlocks), 1);
     EXPECT_EQ(Record().LevelValue(), 26);
+    // A player who never evacuated learns what the first boss's points are for.
+    EXPECT_EQ(lessons, std::vector<std::string>{"ArchaeologyFragment"});
 
     BreakActive();
     EXPECT_EQ(Record().CurrentRunPrestigePoints, 2.0);
     EXPECT_EQ(Counter(MissionType::DestroyBossBlocks), 1);
     EXPECT_EQ(Counter(MissionType::DestroyBlocks), 3);
+}
+
+TEST_F(MiningLoopTest, DuringTheNewYearEventOneBlockInFiftyDropsACandy) {
+    FeatureHooks::Get().NewYearEventRunning = [] { return true; };
+    int candies = 0;
+    MiningFeedback::Get().Candy = [&](engine::Vector2) { ++candies; };
+    LoadLevel();
+    StopAutoTaps();
+    constexpr int Blocks = 2000;
+    for (int i = 0; i < Blocks; ++i) {
+        Active().DoDamage(Active().HP);
+        TheGame().IsDelay = false;
+    }
+    EXPECT_EQ(Record().LevelValue(), 1 + Blocks);
+    EXPECT_EQ(Record().EventCurrencyNewYear, candies);
+    EXPECT_NEAR(candies, Blocks * 0.02, 20);
 }
 
 TEST_F(MiningLoopTest, TheTopScoreRisesAlsoOnReachingTheOldRecordAndIsSentToTheLeaderboard) {
