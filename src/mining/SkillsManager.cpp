@@ -9,6 +9,7 @@
 #include "engine/text/Format.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
+#include "hud/GraphicsDataCollection.h"
 #include "mining/Game.h"
 #include "mining/SkillBonuses.h"
 #include "mining/UIPanelHeroSkills.h"
@@ -267,7 +268,13 @@ std::string_view SkillsManager::SkillDescriptions(SkillType type) {
 }
 
 std::string SkillsManager::SkillSpriteName(SkillType type) {
-    return "skill_" + std::string(SkillTypeName(type));
+    if (GraphicsDataCollection::HasInstance()) {
+        std::string sprite = GraphicsDataCollection::Instance()->GetSkillSprite(type);
+        if (!sprite.empty()) {
+            return sprite;
+        }
+    }
+    return ActiveSkillNumber(type) != 0 ? "icon_active" : "icon_skills";
 }
 
 // --- Hero skills ---

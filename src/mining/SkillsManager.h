@@ -38,7 +38,7 @@ public:
     static std::string_view SkillName(SkillType type);
     // Description of a skill type with the placeholder "{X}".
     static std::string_view SkillDescriptions(SkillType type);
-    // The picture of a skill type in the sprite atlas: "skill_" and the type's name.
+    // The picture of a skill type: the scene's graphics collection's, or else the generic skills icon.
     static std::string SkillSpriteName(SkillType type);
 
     // --- Hero skills ---
