@@ -123,7 +123,8 @@ int SdlApp::FingerPointer(SDL_FingerID finger) {
 bool SdlApp::HandleEvent(const SDL_Event& e) {
     UIInput& input = UIInput::Of(world);
     switch (e.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+        return false;
     case SDL_APP_WILLENTERBACKGROUND:
         if (!paused) {
             paused = true;
@@ -142,8 +143,7 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
             paused = true;
             world.Pause(true);
-        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                   paused) {
+        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && paused) {
             paused = false;
             world.Pause(false);
         } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && !input.IsPressed(UIInput::MousePointer)) {
@@ -173,8 +173,7 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
             notches = -notches;
         }
-        input.Wheel(EventToReference(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
-                    notches);
+        input.Wheel(EventToReference(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)), notches);
         break;
     }
     case SDL_FINGERDOWN:
@@ -195,8 +194,12 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_TEXTINPUT: input.TextInput(e.text.text); break;
-    case SDL_TEXTEDITING: input.Composition(e.edit.text); break;
+    case SDL_TEXTINPUT:
+        input.TextInput(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        input.Composition(e.edit.text);
+        break;
     case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
@@ -204,22 +207,36 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
                 input.Key(UIKey::Escape);
             }
             break;
-        case SDLK_BACKSPACE: input.Key(UIKey::Backspace); break;
-        case SDLK_DELETE: input.Key(UIKey::Delete); break;
-        case SDLK_LEFT: input.Key(UIKey::Left); break;
-        case SDLK_RIGHT: input.Key(UIKey::Right); break;
-        case SDLK_HOME: input.Key(UIKey::Home); break;
-        case SDLK_END: input.Key(UIKey::End); break;
+        case SDLK_BACKSPACE:
+            input.Key(UIKey::Backspace);
+            break;
+        case SDLK_DELETE:
+            input.Key(UIKey::Delete);
+            break;
+        case SDLK_LEFT:
+            input.Key(UIKey::Left);
+            break;
+        case SDLK_RIGHT:
+            input.Key(UIKey::Right);
+            break;
+        case SDLK_HOME:
+            input.Key(UIKey::Home);
+            break;
+        case SDLK_END:
+            input.Key(UIKey::End);
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (!e.key.repeat) {
                 input.Key(UIKey::Enter);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }

@@ -36,8 +36,8 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
     }
     SpriteTexture& t = it->second;
     if (!t.Texture || t.Width != sprite.Width || t.Height != sprite.Height) {
-        t.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.Width,
-                                          sprite.Height));
+        t.Texture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.Width, sprite.Height));
         if (!t.Texture) {
             sprites.erase(it);
             return nullptr;
@@ -91,9 +91,15 @@ void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
             continue;
         }
         switch (cmd.Type) {
-        case DrawCommandType::Quad: DrawQuad(cmd, atlas, screen); break;
-        case DrawCommandType::Triangles: DrawTriangles(cmd, atlas, screen); break;
-        case DrawCommandType::Text: DrawText(cmd, screen); break;
+        case DrawCommandType::Quad:
+            DrawQuad(cmd, atlas, screen);
+            break;
+        case DrawCommandType::Triangles:
+            DrawTriangles(cmd, atlas, screen);
+            break;
+        case DrawCommandType::Text:
+            DrawText(cmd, screen);
+            break;
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

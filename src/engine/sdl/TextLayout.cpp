@@ -26,9 +26,28 @@ bool IsCjk(char32_t c) {
 // Marks that must not start a line; they stay with the character before them.
 bool IsClosingMark(char32_t c) {
     switch (c) {
-    case U'、': case U'。': case U'，': case U'．': case U'！': case U'？': case U'）': case U'」': case U'』':
-    case U'ー': case U'っ': case U'ゃ': case U'ゅ': case U'ょ': case U'ッ': case U'ャ': case U'ュ': case U'ョ':
-    case U'・': case U'：': case U'；': case U'〜':
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+    case U'！':
+    case U'？':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'ー':
+    case U'っ':
+    case U'ゃ':
+    case U'ゅ':
+    case U'ょ':
+    case U'ッ':
+    case U'ャ':
+    case U'ュ':
+    case U'ョ':
+    case U'・':
+    case U'：':
+    case U'；':
+    case U'〜':
         return true;
     default:
         return false;
@@ -37,17 +56,31 @@ bool IsClosingMark(char32_t c) {
 
 float AlignX(TextAlignment a) {
     switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return 0.0f;
-    case TextAlignment::UpperCenter: case TextAlignment::MiddleCenter: case TextAlignment::LowerCenter: return 0.5f;
-    default: return 1.0f;
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft:
+        return 0.0f;
+    case TextAlignment::UpperCenter:
+    case TextAlignment::MiddleCenter:
+    case TextAlignment::LowerCenter:
+        return 0.5f;
+    default:
+        return 1.0f;
     }
 }
 
 float AlignY(TextAlignment a) {
     switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return 0.0f;
-    case TextAlignment::MiddleLeft: case TextAlignment::MiddleCenter: case TextAlignment::MiddleRight: return 0.5f;
-    default: return 1.0f;
+    case TextAlignment::UpperLeft:
+    case TextAlignment::UpperCenter:
+    case TextAlignment::UpperRight:
+        return 0.0f;
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::MiddleCenter:
+    case TextAlignment::MiddleRight:
+        return 0.5f;
+    default:
+        return 1.0f;
     }
 }
 
@@ -60,7 +93,9 @@ std::vector<Unit> SplitUnits(const std::vector<TextRun>& runs) {
         for (std::size_t pos = 0; pos < text.size();) {
             std::size_t start = pos;
             char32_t c = Utf8::Next(text, pos);
-            UnitKind kind = c == U'\n' ? UnitKind::Newline : (c == U' ' || c == U'\t') ? UnitKind::Space : UnitKind::Word;
+            UnitKind kind = c == U'\n'                  ? UnitKind::Newline
+                            : (c == U' ' || c == U'\t') ? UnitKind::Space
+                                                        : UnitKind::Word;
             bool cjk = kind == UnitKind::Word && IsCjk(c);
             bool extend = false;
             if (!units.empty() && units.back().Run == r && units.back().End == base + start) {
@@ -193,8 +228,8 @@ TextLayout::Result TextLayout::Layout(const std::vector<TextRun>& runs, const Pa
     return result;
 }
 
-bool TextLayout::CaretPosition(const Result& layout, std::size_t offset, const Measure& measure,
-                               std::size_t& lineIndex, float& x) {
+bool TextLayout::CaretPosition(const Result& layout, std::size_t offset, const Measure& measure, std::size_t& lineIndex,
+                               float& x) {
     if (layout.Lines.empty()) {
         return false;
     }

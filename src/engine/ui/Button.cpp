@@ -71,10 +71,18 @@ void Button::Refresh() {
     }
     if (Graphic* g = Target()) {
         switch (next) {
-        case SelectionState::Normal: g->StateTint = NormalColor; break;
-        case SelectionState::Highlighted: g->StateTint = HighlightedColor; break;
-        case SelectionState::Pressed: g->StateTint = PressedColor; break;
-        case SelectionState::Disabled: g->StateTint = DisabledColor; break;
+        case SelectionState::Normal:
+            g->StateTint = NormalColor;
+            break;
+        case SelectionState::Highlighted:
+            g->StateTint = HighlightedColor;
+            break;
+        case SelectionState::Pressed:
+            g->StateTint = PressedColor;
+            break;
+        case SelectionState::Disabled:
+            g->StateTint = DisabledColor;
+            break;
         }
     }
     if (next == state) {

@@ -12,9 +12,9 @@ namespace engine {
 // What the canvas walk knows about one active object: where it is and what its ancestors impose on it.
 struct CanvasNode {
     SceneObject* Object = nullptr;
-    Rect LocalRect;   // in the parent's layout space
+    Rect LocalRect;    // in the parent's layout space
     LayoutFrame Frame; // the object's own frame (its scale included)
-    Rect WorldRect;   // canvas space, rotation not applied
+    Rect WorldRect;    // canvas space, rotation not applied
     // Product of the CanvasGroup alphas on the object and its ancestors.
     float Alpha = 1.0f;
     // False when a CanvasGroup on the object or an ancestor is not interactable.

@@ -45,8 +45,8 @@ struct DrawCommand {
     VerticalWrapMode VerticalOverflow = VerticalWrapMode::Overflow;
     float LineSpacing = 1.0f;
     bool Bold = false;
-    int CaretByte = -1;     // byte offset in the runs' joined text where a caret is drawn; -1 for none
-    float Rotation = 0.0f;  // degrees clockwise, about RotationCenter (the box's centre after rotation)
+    int CaretByte = -1;    // byte offset in the runs' joined text where a caret is drawn; -1 for none
+    float Rotation = 0.0f; // degrees clockwise, about RotationCenter (the box's centre after rotation)
     Vector2 RotationCenter;
 };
 

@@ -171,12 +171,22 @@ void InputField::HandleKey(UIKey key) {
             Raise(valueChanged, text);
         }
         break;
-    case UIKey::Left: SetCaretPosition(caret > 0 ? caret - 1 : 0); break;
-    case UIKey::Right: SetCaretPosition(caret + 1); break;
-    case UIKey::Home: SetCaretPosition(0); break;
-    case UIKey::End: SetCaretPosition(count); break;
+    case UIKey::Left:
+        SetCaretPosition(caret > 0 ? caret - 1 : 0);
+        break;
+    case UIKey::Right:
+        SetCaretPosition(caret + 1);
+        break;
+    case UIKey::Home:
+        SetCaretPosition(0);
+        break;
+    case UIKey::End:
+        SetCaretPosition(count);
+        break;
     case UIKey::Enter:
-    case UIKey::Escape: DeactivateInputField(); break;
+    case UIKey::Escape:
+        DeactivateInputField();
+        break;
     }
 }
 

@@ -73,8 +73,7 @@ void ScrollRect::SetOffset(float offset) {
     // Canvas pixels to the content's own layout units, through the scales above it.
     LayoutFrame parentFrame;
     Rect parentLocal;
-    RectTransform::Resolve(*Content->Parent(), GetWorld().State<ScreenInfo>().CanvasRect(), parentFrame,
-                           parentLocal);
+    RectTransform::Resolve(*Content->Parent(), GetWorld().State<ScreenInfo>().CanvasRect(), parentFrame, parentLocal);
     float scale = parentFrame.Scale.Y == 0.0f ? 1.0f : parentFrame.Scale.Y;
     Content->GetTransform().AnchoredPosition.Y -= change / scale;
 }

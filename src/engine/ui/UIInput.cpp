@@ -20,9 +20,12 @@ enum class Want { Press, Drag, Scroll };
 
 bool Wants(const PointerHandler& h, Want want) {
     switch (want) {
-    case Want::Press: return h.WantsPress();
-    case Want::Drag: return h.WantsDrag();
-    case Want::Scroll: return h.WantsScroll();
+    case Want::Press:
+        return h.WantsPress();
+    case Want::Drag:
+        return h.WantsDrag();
+    case Want::Scroll:
+        return h.WantsScroll();
     }
     return false;
 }

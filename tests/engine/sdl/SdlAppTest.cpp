@@ -199,12 +199,12 @@ TEST_F(SdlAppTest, TheSceneRendersToAPngWithItsColoursAndLegibleText) {
     ASSERT_EQ(png.Width(), 540);
     ASSERT_EQ(png.Height(), 960);
     // Reference pixels are halved in the 540x960 window.
-    ExpectNear(png.At(70, 70), {230, 20, 20});     // the sprite
-    ExpectNear(png.At(190, 70), {25, 204, 51});    // the solid block
-    ExpectNear(png.At(270, 35), {255, 217, 25});   // the filled half of the bar
-    ExpectNear(png.At(450, 35), Background);       // its empty half
+    ExpectNear(png.At(70, 70), {230, 20, 20});   // the sprite
+    ExpectNear(png.At(190, 70), {25, 204, 51});  // the solid block
+    ExpectNear(png.At(270, 35), {255, 217, 25}); // the filled half of the bar
+    ExpectNear(png.At(450, 35), Background);     // its empty half
     ExpectNear(png.At(530, 950), Background);
-    ExpectNear(png.At(30, 330), {38, 140, 242});   // the button, beside its label
+    ExpectNear(png.At(30, 330), {38, 140, 242}); // the button, beside its label
     // Every script draws glyphs: plenty of pixels unlike the background in each text's box.
     for (int y : {150, 200, 250}) {
         EXPECT_GT(png.CountUnlike(20, y, 520, y + 45, Background), 400) << "text at " << y;
@@ -284,9 +284,9 @@ TEST_F(SdlAppTest, AWideWindowIsLetterboxedAndClassedAsATablet) {
     Png png(Shot("wide.png"));
     ASSERT_TRUE(png.Ok());
     ASSERT_EQ(png.Width(), 960);
-    ExpectNear(png.At(10, 270), {0, 0, 0});   // the bar left of the canvas
-    ExpectNear(png.At(950, 270), {0, 0, 0});  // and right of it
-    ExpectNear(png.At(300, 5), Background);   // the canvas itself, centred
+    ExpectNear(png.At(10, 270), {0, 0, 0});  // the bar left of the canvas
+    ExpectNear(png.At(950, 270), {0, 0, 0}); // and right of it
+    ExpectNear(png.At(300, 5), Background);  // the canvas itself, centred
 }
 
 TEST_F(SdlAppTest, ScreenshotsReportWhatWentWrong) {
@@ -371,8 +371,8 @@ TEST(SdlPlatformTest, LocalesAndLinks) {
     for (const char* ok : {"https://example.org/privacy", "HTTP://example.org"}) {
         EXPECT_TRUE(SdlPlatform::IsWebUrl(ok)) << ok;
     }
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "https:///x",
-                            "https://a.org/x y", "https://a.org/\n--flag", "ftp://a.org", ""}) {
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "https:///x", "https://a.org/x y",
+                            "https://a.org/\n--flag", "ftp://a.org", ""}) {
         EXPECT_FALSE(SdlPlatform::IsWebUrl(bad)) << bad;
     }
     SdlPlatform platform("device-1");

@@ -173,7 +173,8 @@ TEST(SpriteAtlasTest, RefusesBrokenPicturesAndVersionsChanges) {
     SpriteAtlas atlas;
     EXPECT_FALSE(atlas.Set("a", 2, 2, std::vector<std::uint8_t>(15)));
     EXPECT_FALSE(atlas.Set("a", 0, 2, {}));
-    EXPECT_FALSE(atlas.Set("a", SpriteAtlas::MaxSide + 1, 1, std::vector<std::uint8_t>((SpriteAtlas::MaxSide + 1) * 4)));
+    EXPECT_FALSE(
+        atlas.Set("a", SpriteAtlas::MaxSide + 1, 1, std::vector<std::uint8_t>((SpriteAtlas::MaxSide + 1) * 4)));
     EXPECT_FALSE(atlas.Set("a", 4, 4, std::vector<std::uint8_t>(64), SliceBorder{3, 0, 2, 0}));
     EXPECT_EQ(atlas.Count(), 0u);
 

@@ -94,13 +94,11 @@ TEST(ScreenInfoTest, ScreenClassesFollowTheAspectRatio) {
         ScreenClass expected;
     };
     const Case cases[] = {
-        {768, 1024, ScreenClass::Tablet}, // 3:4, r ≈ 1.33
-        {1000, 1499, ScreenClass::Tablet},
-        {1000, 1500, ScreenClass::Normal}, // exactly 1.5
-        {540, 960, ScreenClass::Normal},   // 9:16
-        {1000, 1899, ScreenClass::Normal},
-        {1000, 1900, ScreenClass::Tall}, // exactly 1.9
-        {1080, 2340, ScreenClass::Tall}, // 9:19.5
+        {768, 1024, ScreenClass::Tablet},                                     // 3:4, r ≈ 1.33
+        {1000, 1499, ScreenClass::Tablet}, {1000, 1500, ScreenClass::Normal}, // exactly 1.5
+        {540, 960, ScreenClass::Normal},                                      // 9:16
+        {1000, 1899, ScreenClass::Normal}, {1000, 1900, ScreenClass::Tall},   // exactly 1.9
+        {1080, 2340, ScreenClass::Tall},                                      // 9:19.5
         {1920, 1080, ScreenClass::Tablet},
     };
     for (const auto& c : cases) {

@@ -69,11 +69,11 @@ TEST(Utf8Test, SanitizeKeepsWellFormedTextOfOneLine) {
         {"Hello", "Hello"},
         {"한국어 日本語", "한국어 日本語"},
         {"a\nb\tc\r", "abc"},
-        {std::string("x\xFFy"), "xy"},             // a stray byte
-        {std::string("\xE6\x97"), ""},             // a truncated sequence
-        {std::string("\xC0\xAF"), ""},             // an overlong "/"
-        {std::string("\xED\xA0\x80z"), "z"},       // a surrogate
-        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},          // a real replacement character stays
+        {std::string("x\xFFy"), "xy"},       // a stray byte
+        {std::string("\xE6\x97"), ""},       // a truncated sequence
+        {std::string("\xC0\xAF"), ""},       // an overlong "/"
+        {std::string("\xED\xA0\x80z"), "z"}, // a surrogate
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},    // a real replacement character stays
         {std::string("a\0b", 3), "ab"},
     };
     for (const auto& c : cases) {
