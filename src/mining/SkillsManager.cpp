@@ -6,7 +6,6 @@
 #include "achievements/MissionsManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/text/Format.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "hud/GraphicsDataCollection.h"
