@@ -128,10 +128,11 @@ void UIInput::SetHover(Pointer& p, SceneObject* target, const PointerEventData& 
 }
 
 void UIInput::PointerDown(Vector2 position, int pointerId) {
-    Pointer& p = pointers[pointerId];
-    if (p.Down) {
-        return;
+    if (auto it = pointers.find(pointerId); it != pointers.end() && it->second.Down) {
+        // The release of the previous press never came (it happened outside the window): drop that press.
+        PointerCancel(pointerId);
     }
+    Pointer& p = pointers[pointerId];
     PointerEventData data{pointerId, position, position, {}, 0.0f};
     SceneObject* hit = UIRaycaster::Topmost(*world, position);
     SceneObject* press = FindHandlerObject(hit, Want::Press);

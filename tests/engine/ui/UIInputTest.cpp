@@ -108,6 +108,13 @@ TEST_F(UIInputTest, AClickNeedsPressAndReleaseOnTheSameButton) {
     input.PointerUp({150, 100}, 1);
     EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
 
+    // A press whose release was lost is dropped by the next press, not completed by its release.
+    input.PointerDown({100, 100}, 1);
+    input.PointerDown({400, 100}, 1);
+    input.PointerUp({100, 100}, 1);
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(a.State(), SelectionState::Normal);
+
     // A button whose panel goes away between press and release is not clicked.
     input.PointerDown({100, 100}, 1);
     a.Object().Destroy();
