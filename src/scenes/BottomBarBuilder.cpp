@@ -1,0 +1,111 @@
+#include "scenes/BottomBarBuilder.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "hud/PanelSwitcher.h"
+#include "hud/ProgressionManager.h"
+#include "scenes/SceneWidgets.h"
+
+namespace {
+
+using W = SceneWidgets;
+
+struct Feature {
+    const char* Name;
+    const char* Icon;
+    const char* Label;
+    const char* Panel; // opened by the button; empty while the feature has no panel of its own
+};
+
+constexpr Feature Features[] = {
+    {"ButtonUpgrades", "icon_upgrades", "Heroes", "PanelUpgrades"},
+    {"ButtonSkills", "icon_active", "Skills", "PanelActiveSkills"},
+    {"ButtonBoosters", "icon_boosters", "Boosts", "PanelBoosters"},
+    {"ButtonPrestigeUpgrades", "icon_archaeologists", "Diggers+", "PanelPrestigeUpgrades"},
+    {"ButtonDoPrestige", "icon_prestige", "Evacuate", "PanelPrestige"},
+    {"ButtonSkins", "icon_skins", "Skins", "PanelSkins"},
+    {"ButtonWeapons", "icon_weapons", "Weapons", "PanelWeapons"},
+    {"ButtonMercenaries", "icon_mercenaries", "Mercs", "PanelMercenaries"},
+    {"ButtonAchievements", "icon_achievements", "Awards", "PanelAchievements"},
+    {"ButtonShop", "icon_shop", "Shop", "PanelShop"},
+    {"ButtonGemsUsage", "icon_gem", "Gems", "PanelGemsUsage"},
+    {"ButtonLeaderboard", "icon_leaderboard", "Ranks", "PanelLeaderboard"},
+};
+
+engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name) {
+    engine::SceneObject& mark = W::Anchored(parent, name, {1.0f, 0.0f}, {1.0f, 0.0f}, {-4.0f, 4.0f}, {30.0f, 30.0f});
+    W::AddImage(mark, "", engine::Color{0.9f, 0.15f, 0.12f, 1.0f}).RaycastTarget = false;
+    mark.SetActive(false);
+    return mark;
+}
+
+} // namespace
+
+void BottomBarBuilder::Build(engine::SceneObject& canvas) {
+    engine::SceneObject& bar = canvas.CreateChild("BottomBar");
+    {
+        auto& t = bar.GetTransform();
+        t.AnchorMin = {0.0f, 1.0f};
+        t.AnchorMax = {1.0f, 1.0f};
+        t.Pivot = {0.5f, 1.0f};
+        t.SizeDelta = {0.0f, Height};
+    }
+    W::AddImage(bar, "panel", engine::Color::White(), true);
+    auto& gate = bar.AddComponent<ProgressionManager>();
+    auto& switcher = bar.AddComponent<PanelSwitcher>();
+    switcher.Canvas = &canvas;
+
+    constexpr float gap = 8.0f;
+    const float width = (1080.0f - gap * (Columns + 1)) / Columns;
+    int index = 0;
+    for (const Feature& f : Features) {
+        const int row = index / Columns;
+        const int col = index % Columns;
+        ++index;
+        engine::SceneObject& o =
+            W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (W::ButtonHeight + 4.0f), width, W::ButtonHeight);
+        engine::Button& button = W::AddIconButton(o, f.Icon, f.Label);
+        switcher.Entries.push_back(PanelSwitcher::Entry{&button, f.Panel});
+        const std::string name = f.Name;
+        if (name == "ButtonDoPrestige") {
+            gate.ButtonDoPrestige = &button;
+        } else if (name == "ButtonSkins") {
+            gate.ButtonSkins = &button;
+        } else if (name == "ButtonPrestigeUpgrades") {
+            gate.ButtonPrestigeUpgrades = &button;
+            Mark(o, "ObjButtonInfoPrestigePoints");
+        } else if (name == "ButtonSkills") {
+            gate.ButtonSkills = &button;
+        } else if (name == "ButtonBoosters") {
+            gate.ButtonBoosters = &button;
+        } else if (name == "ButtonAchievements") {
+            gate.ButtonAchievements = &button;
+            gate.ObjTutorialNotification = &Mark(o, "ObjTutorialNotification");
+        } else if (name == "ButtonShop") {
+            gate.ButtonShop = &button;
+        } else if (name == "ButtonGemsUsage") {
+            gate.ButtonGemsUsage = &button;
+        } else if (name == "ButtonWeapons") {
+            gate.ButtonWeapons = &button;
+        } else if (name == "ButtonMercenaries") {
+            gate.ButtonMercenaries = &button;
+            Mark(o, "ObjMissionsNotification");
+        }
+    }
+    // The settings button sits in the top bar; its panel is switched like the others.
+    if (engine::SceneObject* settings = canvas.Find("HUD/ButtonSettings")) {
+        switcher.Entries.push_back(PanelSwitcher::Entry{settings->GetComponent<engine::Button>(), "PanelSettings"});
+    }
+    engine::SceneObject& newYear = W::At(canvas, "ObjButtonNewYearPanel", 24.0f, 640.0f, 120.0f, 120.0f);
+    W::AddButton(newYear, "button");
+    W::AddImage(W::Fill(newYear, "Icon", 16.0f, 16.0f, 16.0f, 16.0f), "icon_gift").RaycastTarget = false;
+    newYear.SetActive(false);
+    gate.ObjButtonNewYearPanel = &newYear;
+    engine::SceneObject& easter = W::At(canvas, "ObjInfoEaster", 24.0f, 776.0f, 120.0f, 120.0f);
+    W::AddButton(easter, "button");
+    easter.SetActive(false);
+    gate.ObjInfoEaster = &easter;
+}
