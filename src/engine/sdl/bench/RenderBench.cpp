@@ -84,7 +84,8 @@ void BuildBusyScene(World& world, SceneObject& root) {
     }
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// Builds the draw list and rasterises it; `present` also shows the frame (a copy to the window).
+void RenderFrame(benchmark::State& state, bool present) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     World world;
@@ -103,11 +104,22 @@ void BM_RenderFrame(benchmark::State& state) {
     app.Render(); // fills the caches, as every frame after the first finds them
     for (auto _ : state) {
         app.Render();
-        app.Present();
+        if (present) {
+            app.Present();
+        }
     }
     state.counters["commands"] = static_cast<double>(app.LastDrawList().Commands.size());
 }
+
+void BM_RenderFrame(benchmark::State& state) {
+    RenderFrame(state, false);
+}
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_RenderAndPresentFrame(benchmark::State& state) {
+    RenderFrame(state, true);
+}
+BENCHMARK(BM_RenderAndPresentFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_BuildDrawList(benchmark::State& state) {
     World world;
