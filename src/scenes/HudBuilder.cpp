@@ -113,12 +113,13 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.TextLevel->Bold = true;
     engine::SceneObject& barBack = W::At(hud, "HPBarBack", 190.0f, 276.0f, 700.0f, 56.0f);
     W::AddImage(barBack, "bar_back", engine::Color::White(), true).RaycastTarget = false;
-    engine::SceneObject& bar = W::Fill(barBack, "HPBar", 6.0f, 6.0f, 6.0f, 6.0f);
+    engine::SceneObject& bar = W::At(hud, "HPBar", 196.0f, 282.0f, 688.0f, 44.0f);
     ui.HPBar = &W::AddImage(bar, "bar_fill");
     ui.HPBar->Type = engine::ImageType::Filled;
     ui.HPBar->Method = engine::FillMethod::Horizontal;
     ui.HPBar->RaycastTarget = false;
-    ui.TextHP = &W::AddText(W::Fill(barBack, "TextHP"), "0/0", 32, TextAlignment::MiddleCenter);
+    ui.TextHP = &W::AddText(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32,
+                            TextAlignment::MiddleCenter);
     ui.TextHP->Bold = true;
 
     // Side buttons and marks of features that come and go.

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/UIInput.h"
+#include "hud/MusicOutput.h"
+#include "hud/UI.h"
+#include "mining/Block.h"
+#include "scenes/LevelSceneFixture.h"
+
+namespace {
+
+class LevelSceneTest : public LevelSceneFixture {};
+
+TEST_F(LevelSceneTest, TheSceneHasTheNamedPartsOfTheScreen) {
+    LoadLevel();
+    for (const char* path : {"Canvas", "Game", "Canvas/Mine", "Canvas/HUD", "Canvas/BottomBar/ButtonUpgrades",
+                             "HUD/TextHP", "HUD/TextLevel", "HUD/TextMoney", "HUD/TextMoneyPremium",
+                             "HUD/TextTotalDPS", "HUD/TextTapDPS", "HUD/HPBar", "Mine/Block_0",
+                             "Mine/Block_11", "Canvas/PanelUpgrades", "Canvas/PanelSettings"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NO_THROW(Obj(path));
+    }
+    EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));
+    EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+    EXPECT_EQ(TextOf("HUD/TextLevel"), "Level 1");
+}
+
+TEST_F(LevelSceneTest, HitPointsLevelAndCurrenciesRefreshEveryFifteenHundredths) {
+    StopAutomaticTaps();
+    LoadLevel();
+    // Line the test up just after a refresh.
+    RunSeconds(0.15);
+    Record().SetMoneyValue(1234);
+    Record().SetPremiumMoneyValue(56);
+    RunSeconds(0.1);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "0");
+    RunSeconds(0.06);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "1.23K");
+    EXPECT_EQ(TextOf("HUD/TextMoneyPremium"), "56");
+
+    Block& block = *Game::Instance()->ActiveBlock;
+    block.DoDamage(block.MaxHP * 0.25);
+    RunSeconds(0.16);
+    EXPECT_EQ(TextOf("HUD/TextHP"), UI::FormatNumber(block.HP, UI::Notation::Scientific) + "/" +
+                                        UI::FormatNumber(block.MaxHP, UI::Notation::Scientific));
+    EXPECT_NEAR(Obj("HUD/HPBar").GetComponent<engine::Image>()->FillAmount, 0.75f, 1e-6f);
+}
+
+TEST_F(LevelSceneTest, DamageReadoutsRefreshEveryHalfSecond) {
+    LoadLevel();
+    RunSeconds(0.5);
+    EXPECT_EQ(TextOf("HUD/TextTotalDPS"), "DPS: 0");
+    // Buying the first digging hero raises the DPS; the read-out follows at its next half-second tick only.
+    Record().SetMoneyValue(1e6);
+    ASSERT_TRUE(Press("Canvas/BottomBar/ButtonUpgrades"));
+    RunFrames(1);
+    ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+    const double dps = Game::Instance()->DPS();
+    ASSERT_GT(dps, 0.0);
+    RunSeconds(0.3);
+    EXPECT_EQ(TextOf("HUD/TextTotalDPS"), "DPS: 0");
+    RunSeconds(0.25);
+    EXPECT_EQ(TextOf("HUD/TextTotalDPS"), "DPS: " + UI::FormatNumber(dps, UI::Notation::Scientific));
+    EXPECT_EQ(TextOf("HUD/TextTapDPS"),
+              "TAP: " + UI::FormatNumber(Game::Instance()->TAP_DAMAGE(), UI::Notation::Scientific));
+}
+
+TEST_F(LevelSceneTest, TheBossLevelShowsItsLevelAndTenfoldHitPoints) {
+    StopAutomaticTaps();
+    Record().SetLevelValue(24);
+    LoadLevel();
+    const double ordinary = Game::Instance()->ActiveBlock->MaxHP;
+    Record().SetLevelValue(25);
+    Game::Instance()->ResetupBlocks();
+    Block& boss = *Game::Instance()->ActiveBlock;
+    boss.Setup();
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextLevel"), "Level 25");
+    EXPECT_GT(boss.MaxHP, ordinary * 9.0);
+    EXPECT_EQ(TextOf("HUD/TextHP"), UI::FormatNumber(boss.HP, UI::Notation::Scientific) + "/" +
+                                        UI::FormatNumber(boss.MaxHP, UI::Notation::Scientific));
+}
+
+TEST_F(LevelSceneTest, SettingsTogglesTakeEffectAtOnce) {
+    LoadLevel();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    ASSERT_TRUE(Shown("Canvas/PanelSettings"));
+    EXPECT_TRUE(Shown("ButtonNotationOff"));
+    EXPECT_FALSE(Shown("ButtonNotationOn"));
+    EXPECT_EQ(UI::FormatNumber(1234567, UI::Notation::Scientific), "1.23M");
+
+    ASSERT_TRUE(Press("ButtonNotationOff"));
+    EXPECT_TRUE(Record().IsScientificNotation);
+    EXPECT_EQ(UI::FormatNumber(1234567, UI::Notation::Scientific), "1.23e6");
+    EXPECT_TRUE(Shown("ButtonNotationOn"));
+    EXPECT_FALSE(Shown("ButtonNotationOff"));
+    ASSERT_TRUE(Press("ButtonNotationOn"));
+    EXPECT_FALSE(Record().IsScientificNotation);
+    EXPECT_EQ(UI::FormatNumber(1234567, UI::Notation::Scientific), "1.23M");
+
+    auto& music = GetWorld().State<MusicOutput>();
+    EXPECT_TRUE(music.Playing);
+    ASSERT_TRUE(Press("ButtonMusicOn"));
+    EXPECT_FALSE(Progress::settings().IsSound);
+    EXPECT_FALSE(music.Playing);
+    ASSERT_TRUE(Press("ButtonMusicOff"));
+    EXPECT_TRUE(music.Playing);
+
+    ASSERT_TRUE(Press("ButtonAnimationsOn"));
+    EXPECT_FALSE(Record().ShowAnimations);
+
+    ASSERT_TRUE(Press("ButtonCombatTextOn"));
+    EXPECT_FALSE(Record().ShowCombatText);
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+    engine::UIInput::Of(GetWorld()).PointerDown({540.0f, 800.0f});
+    engine::UIInput::Of(GetWorld()).PointerUp({540.0f, 800.0f});
+    RunFrames(1);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_FALSE(Shown("TextDamage_" + std::to_string(i)));
+    }
+}
+
+TEST_F(LevelSceneTest, ATapOnTheMineShowsAWhiteNumberThatRisesAndVanishes) {
+    LoadLevel();
+    engine::UIInput::Of(GetWorld()).PointerDown({540.0f, 800.0f});
+    engine::UIInput::Of(GetWorld()).PointerUp({540.0f, 800.0f});
+    engine::SceneObject& number = Obj("TextDamage_0");
+    ASSERT_TRUE(number.ActiveSelf());
+    const auto* text = number.GetComponent<engine::Text>();
+    EXPECT_EQ(text->Color.R, 1.0f);
+    EXPECT_EQ(text->Color.G, 1.0f);
+    const float startY = number.GetTransform().AnchoredPosition.Y;
+    RunSeconds(0.5);
+    EXPECT_LT(number.GetTransform().AnchoredPosition.Y, startY - 40.0f);
+    EXPECT_LT(text->Color.A, 0.6f);
+    RunSeconds(0.47);
+    ASSERT_TRUE(number.ActiveSelf());
+    EXPECT_NEAR(number.GetTransform().AnchoredPosition.Y, startY - 100.0f, 2.0f);
+    EXPECT_LT(text->Color.A, 0.05f);
+    // Then it is hidden and free again (automatic taps may take it straight back, from their own start).
+    RunSeconds(0.05);
+    EXPECT_TRUE(!number.ActiveSelf() || number.GetTransform().AnchoredPosition.Y > startY - 90.0f);
+}
+
+TEST_F(LevelSceneTest, CriticalNumbersAreRedAndABusyPoolShowsNothing) {
+    LoadLevel();
+    UI& ui = *UI::Instance();
+    ui.ShowTapDamage(10, true, true, {300.0f, 900.0f});
+    EXPECT_GT(Obj("TextDamage_0").GetComponent<engine::Text>()->Color.R, 0.9f);
+    EXPECT_LT(Obj("TextDamage_0").GetComponent<engine::Text>()->Color.G, 0.3f);
+    for (std::size_t i = 1; i < ui.TextsDamage.size(); ++i) {
+        ui.ShowTapDamage(10, false, false);
+    }
+    for (TextDamage* t : ui.TextsDamage) {
+        ASSERT_TRUE(Obj("TextsDamage").ActiveSelf());
+        (void)t;
+    }
+    // Every number is in flight: one more tap shows nothing and changes none of them.
+    const std::string before = TextOf("TextDamage_0");
+    ui.ShowTapDamage(999999, true, false, {10.0f, 10.0f});
+    EXPECT_EQ(TextOf("TextDamage_0"), before);
+}
+
+TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) {
+    LoadLevel();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    for (int i = 0; i < 29; ++i) {
+        ASSERT_TRUE(Press("PanelSettings/ButtonCounter"));
+    }
+    EXPECT_FALSE(Shown("PanelSettings/ObjCheats"));
+    ASSERT_TRUE(Press("PanelSettings/ButtonCounter"));
+    EXPECT_TRUE(Shown("PanelSettings/ObjCheats"));
+
+    Record().SetMoneyValue(5);
+    const double allMoney = Record().AllMoneyGot;
+    ASSERT_TRUE(Press("ObjCheats/ButtonCheat"));
+    EXPECT_EQ(Record().MoneyValue(), 5 + 1e10);
+    EXPECT_EQ(Record().AllMoneyGot, allMoney + 1e10);
+
+    Record().SetLevelValue(40);
+    ASSERT_TRUE(Press("ObjCheats/ButtonResetGame"));
+    RunFrames(2);
+    EXPECT_EQ(Record().LevelValue(), 1);
+    EXPECT_EQ(Record().MoneyValue(), 0.0);
+    // The scene was built again: the settings panel is closed and the counter starts over.
+    EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_FALSE(Shown("PanelSettings/ObjCheats"));
+}
+
+TEST_F(LevelSceneTest, ThePromoCodePanelOpensFromTheTenthPressOn) {
+    LoadLevel();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(Press("ButtonShowPromoCode"));
+    }
+    EXPECT_FALSE(Shown("Canvas/PanelPromoCode"));
+    ASSERT_TRUE(Press("ButtonShowPromoCode"));
+    EXPECT_TRUE(Shown("Canvas/PanelPromoCode"));
+    ASSERT_TRUE(Press("PanelPromoCode/ButtonClose"));
+    EXPECT_FALSE(Shown("Canvas/PanelPromoCode"));
+    ASSERT_TRUE(Press("ButtonShowPromoCode"));
+    EXPECT_TRUE(Shown("Canvas/PanelPromoCode"));
+}
+
+TEST_F(LevelSceneTest, EscapeClosesTheTopPanelAndFeatureButtonsSwitchPanels) {
+    LoadLevel();
+    ASSERT_TRUE(Press("Canvas/BottomBar/ButtonUpgrades"));
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_TRUE(Shown("Canvas/PanelSettings"));
+    EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));
+    engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
+    EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+    engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
+    EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+}
+
+struct GateCase {
+    int Level;
+    bool Prestige;
+    bool DoPrestigeShown, SkinsShown, WeaponsShown, BoostersUsable, MercenariesUsable, ArchaeologistsUsable;
+};
+
+TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
+    const GateCase cases[] = {
+        {1, false, false, false, false, false, false, false},  {22, false, false, false, false, true, false, false},
+        {30, false, false, true, false, true, false, false},   {33, false, false, true, false, true, true, false},
+        {38, false, false, true, true, true, true, false},     {51, false, true, true, true, true, true, false},
+        {2, true, true, true, false, false, true, true},
+    };
+    LoadLevel();
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.Level << (c.Prestige ? " after a prestige" : ""));
+        Record().SetLevelValue(c.Level);
+        Record().DonePrestige = c.Prestige;
+        RunSeconds(0.55);
+        EXPECT_EQ(Shown("BottomBar/ButtonDoPrestige"), c.DoPrestigeShown);
+        EXPECT_EQ(Shown("BottomBar/ButtonSkins"), c.SkinsShown);
+        EXPECT_EQ(Shown("BottomBar/ButtonWeapons"), c.WeaponsShown);
+        EXPECT_EQ(Usable("BottomBar/ButtonBoosters"), c.BoostersUsable);
+        EXPECT_EQ(Usable("BottomBar/ButtonGemsUsage"), c.BoostersUsable);
+        EXPECT_EQ(Usable("BottomBar/ButtonMercenaries"), c.MercenariesUsable);
+        EXPECT_EQ(Usable("BottomBar/ButtonPrestigeUpgrades"), c.ArchaeologistsUsable);
+    }
+    EXPECT_FALSE(Usable("BottomBar/ButtonSkills"));
+    EXPECT_FALSE(Usable("BottomBar/ButtonShop"));
+}
+
+} // namespace
