@@ -16,14 +16,11 @@
 #include "engine/ui/Text.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
-#include "mining/GameBuilder.h"
-#include "mining/HeroPanelBuilder.h"
-#include "mining/MineBuilder.h"
 #include "mining/SkillsManager.h"
-#include "mining/SkillsPanelBuilder.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
+#include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
 #include "weapons/WeaponFactors.h"
 
@@ -59,14 +56,8 @@ protected:
     void Skip(double seconds) { GetClock().Advance(TimeSpan::FromSeconds(seconds)); }
 
     void LoadLevel() {
-        GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-            engine::SceneObject& canvas = root.CreateChild("Canvas");
-            GameBuilder::Build(root);
-            MineBuilder::Build(canvas);
-            HeroPanelBuilder::Build(canvas);
-            SkillsPanelBuilder::Build(canvas);
-        });
-        GetWorld().Scenes().LoadSceneNow("Level");
+        LevelScene::RegisterScenes(GetWorld());
+        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         RunFrames(1);
     }
     engine::SceneObject& Obj(const std::string& path) {

@@ -10,13 +10,10 @@
 #include "mining/Block.h"
 #include "mining/BoosterRules.h"
 #include "mining/Game.h"
-#include "mining/GameBuilder.h"
 #include "mining/GameSettings.h"
-#include "mining/HeroPanelBuilder.h"
-#include "mining/MineBuilder.h"
 #include "mining/SkillsManager.h"
-#include "mining/SkillsPanelBuilder.h"
 #include "progress/Progress.h"
+#include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
 
 namespace {
@@ -31,14 +28,8 @@ protected:
         GetClock().SetFollowFrames(false);
         // High enough that one tap never breaks the block.
         Progress::game().SetLevelValue(120);
-        GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-            engine::SceneObject& canvas = root.CreateChild("Canvas");
-            GameBuilder::Build(root);
-            MineBuilder::Build(canvas);
-            HeroPanelBuilder::Build(canvas);
-            SkillsPanelBuilder::Build(canvas);
-        });
-        GetWorld().Scenes().LoadSceneNow("Level");
+        LevelScene::RegisterScenes(GetWorld());
+        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         RunFrames(1);
         Obj("PanelBoosters").SetActive(true);
     }
@@ -171,7 +162,7 @@ TEST_F(BoosterTest, ARestartEndsEveryBooster) {
     At(12, 0, 0);
     Press("Booster_DPS/Button");
     Press("Booster_TapDamage/Button");
-    GetWorld().Scenes().LoadSceneNow("Level");
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
     RunFrames(1);
     EXPECT_FALSE(TheGame().IsBoostDPS);
     EXPECT_FALSE(TheGame().IsBoostTapDamage);

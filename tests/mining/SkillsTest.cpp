@@ -10,15 +10,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "mining/GameBuilder.h"
-#include "mining/HeroPanelBuilder.h"
-#include "mining/MineBuilder.h"
 #include "mining/SkillBonuses.h"
 #include "mining/SkillsManager.h"
-#include "mining/SkillsPanelBuilder.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "progress/Progress.h"
 #include "progress/ProgressAchievement.h"
+#include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
 
 namespace {
@@ -41,14 +38,8 @@ protected:
 class SkillsSceneTest : public SkillsTest {
 protected:
     void LoadLevel() {
-        GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-            engine::SceneObject& canvas = root.CreateChild("Canvas");
-            GameBuilder::Build(root);
-            MineBuilder::Build(canvas);
-            HeroPanelBuilder::Build(canvas);
-            SkillsPanelBuilder::Build(canvas);
-        });
-        GetWorld().Scenes().LoadSceneNow("Level");
+        LevelScene::RegisterScenes(GetWorld());
+        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         RunFrames(1);
     }
 
@@ -300,6 +291,22 @@ TEST_F(SkillsSceneTest, ADiggersPanelShowsItsDPSAndStartsLocked) {
     // Positions outside the table are ignored.
     UIPanelHeroSkills::Find()->Show(43);
     EXPECT_EQ(TextOf("UIPanelHeroSkills/TextName"), "Meronor");
+}
+
+TEST_F(SkillsSceneTest, TheHeroRowAndTheBottomBarOpenTheSkillsPanels) {
+    Record().HeroSkillsBought[0] = 2; // owns the auto-tap skill
+    LoadLevel();
+    Obj("PanelUpgrades").SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(Press("Apgreid_2/ButtonSkills"));
+    EXPECT_TRUE(Shown("UIPanelHeroSkills"));
+    EXPECT_EQ(TextOf("UIPanelHeroSkills/TextName"), "Meronor");
+
+    RunSeconds(0.6); // the progression gate looks twice a second
+    EXPECT_TRUE(Press("BottomBar/ButtonSkills"));
+    EXPECT_TRUE(Shown("PanelActiveSkills"));
+    EXPECT_TRUE(Press("PanelActiveSkills/ButtonClose"));
+    EXPECT_FALSE(Shown("PanelActiveSkills"));
 }
 
 } // namespace
