@@ -351,6 +351,20 @@ TEST_F(LeaderboardUITest, TheNameFieldShowsTheRecordNameThenTheLoadedOne) {
     EXPECT_EQ(input->GetText(), "Digger Dan");
 }
 
+TEST_F(LeaderboardUITest, ANameArrivingAfterThePanelIsGoneChangesOnlyTheRecord) {
+    board = BoardWithPlayerAt(3);
+    board.Player->UserName = "Digger Dan";
+    board.HeldPaths = {"miner_getvalue.php"};
+    Open();
+    panel->Destroy();
+    RunFrames(1);
+
+    Http().Respond(*Http().FindUnanswered("miner_getvalue.php"), 200, FakeBoard::Row(*board.Player));
+    RunFrames(2);
+    EXPECT_EQ(Progress::game().UserName, "Digger Dan");
+    EXPECT_EQ(Leaderboard::LoadedNickName(), "Digger Dan");
+}
+
 TEST_F(LeaderboardUITest, TypingANewNameWritesItAndReloadsTheListASecondLater) {
     board = BoardWithPlayerAt(9);
     OpenAndLoad();
