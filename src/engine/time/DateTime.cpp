@@ -1,5 +1,7 @@
 #include "engine/time/DateTime.h"
 
+#include "engine/time/Clock.h"
+
 #include <cassert>
 #include <cstdio>
 #include <limits>
@@ -234,7 +236,16 @@ std::string DateTime::ToIso8601(TimeSpan offset) const {
     return text;
 }
 
-std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, TimeSpan localOffset) {
+namespace {
+
+// The reading as written and the zone it names, if any ("Z" is +00:00).
+struct Iso8601Text {
+    std::int64_t Reading = 0;
+    bool Zoned = false;
+    std::int64_t Zone = 0;
+};
+
+std::optional<Iso8601Text> ReadIso8601(std::string_view text) {
     text = Trim(text);
     std::size_t pos = 0;
     int year, month, day, hour, minute, second;
@@ -265,7 +276,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, TimeSpan l
         return std::nullopt;
     }
     if (pos == text.size()) {
-        return FromTicks(local);
+        return Iso8601Text{local, false, 0};
     }
     std::int64_t zone = 0;
     if (ReadChar(text, pos, 'Z')) {
@@ -288,11 +299,45 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, TimeSpan l
     if (pos != text.size()) {
         return std::nullopt;
     }
+    return Iso8601Text{local, true, zone};
+}
+
+// The local reading of an instant given as ticks of UTC, or nullopt outside MinValue..MaxValue.
+std::optional<DateTime> LocalReading(std::int64_t utc, TimeSpan localOffset) {
     std::int64_t result;
-    if (__builtin_add_overflow(local - zone, localOffset.Ticks, &result) || result < 0 || result > MaxTicks) {
+    if (__builtin_add_overflow(utc, localOffset.Ticks, &result) || result < 0 || result > DateTime::MaxTicks) {
         return std::nullopt;
     }
-    return FromTicks(result);
+    return DateTime::FromTicks(result);
+}
+
+} // namespace
+
+std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, TimeSpan localOffset) {
+    std::optional<Iso8601Text> read = ReadIso8601(text);
+    if (!read) {
+        return std::nullopt;
+    }
+    if (!read->Zoned) {
+        return FromTicks(read->Reading);
+    }
+    return LocalReading(read->Reading - read->Zone, localOffset);
+}
+
+std::optional<DateTime> DateTime::ParseIso8601(std::string_view text, const Clock& zone) {
+    std::optional<Iso8601Text> read = ReadIso8601(text);
+    if (!read) {
+        return std::nullopt;
+    }
+    if (!read->Zoned) {
+        return FromTicks(read->Reading);
+    }
+    const std::int64_t utc = read->Reading - read->Zone;
+    return LocalReading(utc, zone.OffsetAtUtc(FromTicks(utc)));
+}
+
+std::string DateTime::ToIso8601(const Clock& zone) const {
+    return ToIso8601(zone.OffsetAtLocal(*this));
 }
 
 std::string DateTime::ToHttpDate() const {
