@@ -2,6 +2,13 @@
 
 #include <sys/socket.h>
 
+HttpServer::HttpServer() {
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+}
+
 int HttpServer::BindWithBacklog(const std::string& host, int port) {
     int bound = -1;
     if (port == 0) {

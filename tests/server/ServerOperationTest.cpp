@@ -71,6 +71,17 @@ TEST(ServerOperationTest, RefusesToStartWithoutAUsableConfiguration) {
     EXPECT_EQ(version.Stdout.rfind("deepdig-leaderboard ", 0), 0u) << version.Stdout;
 }
 
+TEST(ServerOperationTest, ASecondServiceCannotTakeAPortInUse) {
+    TempDir dir;
+    ServerProcess first({"--port", "0", "--db", (dir / "a.db").string()}, (dir / "a.log").string());
+    const auto second = RunToEnd(
+        dir, {"--port", std::to_string(first.Port()), "--db", (dir / "b.db").string()},
+        {std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key});
+    EXPECT_NE(second.ExitCode, 0);
+    EXPECT_EQ(second.Stdout.find("listening"), std::string::npos) << second.Stdout;
+    EXPECT_EQ(first.Get("/health")->status, 200);
+}
+
 TEST(ServerOperationTest, StopsCleanlyOnSignalsAndKeepsTheData) {
     TempDir dir;
     std::ofstream(dir / "key") << "lantern\n";
