@@ -183,7 +183,10 @@ private:
         }
     };
 
-    static engine::xml::Options OptionsOf(engine::World& world) { return {world.GetClock().LocalOffset()}; }
+    // Date-times carry the offset of their own moment, so that they survive a change of summer time.
+    static engine::xml::Options OptionsOf(engine::World& world) {
+        return {world.GetClock().LocalOffset(), &world.GetClock()};
+    }
 
     void SaveAllFields() {
         // Saving may happen while another World is current (a handler run by this World's scene manager).

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/time/Clock.h"
 #include "engine/xml/Xml.h"
 #include "progress/Progress.h"
 #include "progress/Save.h"
@@ -105,6 +107,57 @@ TEST_F(ProgressStorageTest, RecordsSurviveASaveAndALaterStart) {
     EXPECT_EQ(Progress::game().Weapons[12].Level(), 17);
     EXPECT_FALSE(Progress::settings().IsSound);
     EXPECT_TRUE(later.Store().Keys().size() == 2) << "a clean document makes no backup";
+}
+
+// A device in a zone with summer time, +01:00 in winter and +02:00 from 29 March to 25 October 2026 (the
+// changes at 01:00 UTC); readings the change skips or repeats count as winter time.
+class SummerTimeClock : public engine::Clock {
+public:
+    explicit SummerTimeClock(engine::DateTime localNow) : now(localNow) {}
+    engine::DateTime Now() const override { return now; }
+    engine::DateTime UtcNow() const override { return now - LocalOffset(); }
+    engine::TimeSpan LocalOffset() const override { return OffsetAtLocal(now); }
+    engine::TimeSpan OffsetAtUtc(engine::DateTime utc) const override {
+        return utc >= engine::DateTime(2026, 3, 29, 1, 0, 0) && utc < engine::DateTime(2026, 10, 25, 1, 0, 0) ? Summer
+                                                                                                              : Winter;
+    }
+    engine::TimeSpan OffsetAtLocal(engine::DateTime local) const override {
+        return local >= engine::DateTime(2026, 3, 29, 3, 0, 0) && local < engine::DateTime(2026, 10, 25, 2, 0, 0)
+                   ? Summer
+                   : Winter;
+    }
+
+private:
+    static constexpr engine::TimeSpan Winter{1, 0, 0};
+    static constexpr engine::TimeSpan Summer{2, 0, 0};
+    engine::DateTime now;
+};
+
+TEST_F(ProgressStorageTest, DateTimesKeepTheirReadingAcrossAChangeOfSummerTime) {
+    const engine::DateTime lastSeen(2026, 10, 24, 23, 59, 55);
+    const engine::DateTime skillInWinter(2026, 1, 10, 8, 0, 0);
+    std::string document;
+    {
+        engine::World summer;
+        engine::WorldScope scope(summer);
+        summer.SetClock(std::make_unique<SummerTimeClock>(lastSeen));
+        Progress::game().timeLastGame = lastSeen;
+        Progress::game().TimeUsedActiveSkill1 = skillInWinter;
+        Progress::Save();
+        document = summer.Store().GetString(GameKey).value_or("");
+    }
+    // Each reading carries the offset of its own season, not the one of the moment of the save.
+    EXPECT_NE(document.find("<timeLastGame>2026-10-24T23:59:55+02:00</timeLastGame>"), std::string::npos);
+    EXPECT_NE(document.find("<TimeUsedActiveSkill1>2026-01-10T08:00:00+01:00</TimeUsedActiveSkill1>"),
+              std::string::npos);
+
+    // Opened again after the clocks went back: the device's readings are what they were.
+    engine::World winter;
+    engine::WorldScope scope(winter);
+    winter.SetClock(std::make_unique<SummerTimeClock>(engine::DateTime(2026, 10, 25, 9, 0, 0)));
+    winter.Store().SetString(GameKey, document);
+    EXPECT_EQ(Progress::game().timeLastGame, lastSeen);
+    EXPECT_EQ(Progress::game().TimeUsedActiveSkill1, skillInWinter);
 }
 
 TEST_F(ProgressStorageTest, OlderAndNewerDocumentsLoad) {

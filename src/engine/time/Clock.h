@@ -15,6 +15,11 @@ public:
     virtual DateTime UtcNow() const = 0;
     // Offset of local time from UTC at the current instant.
     virtual TimeSpan LocalOffset() const = 0;
+    // The offset in force at a moment, for a zone with summer time; a clock without seasons has one for all.
+    virtual TimeSpan OffsetAtUtc(DateTime /*utc*/) const { return LocalOffset(); }
+    // The offset of a local reading. A reading that a change of offset skips or repeats takes the standard
+    // (non-summer) offset, as the platform does.
+    virtual TimeSpan OffsetAtLocal(DateTime /*local*/) const { return LocalOffset(); }
     // Called once per frame with the frame's unscaled time; a manual clock may follow the frames.
     virtual void OnFrame(double /*seconds*/) {}
 };

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Clock;
+
 // A calendar date and time of day in 100 ns ticks since 0001-01-01T00:00:00 (proleptic Gregorian).
 // It carries no zone: game code holds local time, HTTP dates hold UTC, and the caller knows which.
 // Arithmetic that would leave MinValue..MaxValue clamps to the nearest end, so a damaged value can never
@@ -73,11 +75,17 @@ public:
     // "yyyy-MM-ddTHH:mm:ss[.fffffff]+HH:MM" with trailing zeros of the fraction trimmed;
     // MinValue() is written "0001-01-01T00:00:00" without an offset.
     std::string ToIso8601(TimeSpan offset) const;
+    // With the offset that `zone` has at this local reading, as the platform writes a local time: a winter
+    // reading gets the winter offset even when it is written in summer.
+    std::string ToIso8601(const Clock& zone) const;
     // Accepts "yyyy-MM-ddTHH:mm:ss[.f…]" (one to seven fraction digits) optionally followed by "Z" or "±HH:MM"
     // (at most 14:00), with whitespace around as XML text may carry it. With a zone the instant is converted to
     // local time with localOffset; without, the value is taken as local. Anything else, or a result outside
     // MinValue..MaxValue, gives nullopt.
     static std::optional<DateTime> ParseIso8601(std::string_view text, TimeSpan localOffset);
+    // As above, converting a zoned instant with the offset that `zone` had at that instant, so that what
+    // ToIso8601(zone) wrote reads back unchanged after the clocks have changed for summer or winter.
+    static std::optional<DateTime> ParseIso8601(std::string_view text, const Clock& zone);
 
     // IMF-fixdate, "Wed, 23 Dec 2026 12:00:00 GMT"; the value is taken as UTC.
     std::string ToHttpDate() const;

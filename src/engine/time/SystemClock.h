@@ -10,6 +10,8 @@ public:
     DateTime Now() const override;
     DateTime UtcNow() const override;
     TimeSpan LocalOffset() const override;
+    TimeSpan OffsetAtUtc(DateTime utc) const override;
+    TimeSpan OffsetAtLocal(DateTime local) const override;
 };
 
 } // namespace engine

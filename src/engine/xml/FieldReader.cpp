@@ -115,7 +115,10 @@ bool FieldReader::ReadScalar(pugi::xml_node node, engine::DateTime& value) {
     if (!Text(node, text)) {
         return false;
     }
-    auto parsed = engine::DateTime::ParseIso8601(TrimXmlWhitespace(text), context.Settings.LocalOffset);
+    text = TrimXmlWhitespace(text);
+    const Options& settings = context.Settings;
+    auto parsed = settings.Zone ? engine::DateTime::ParseIso8601(text, *settings.Zone)
+                                : engine::DateTime::ParseIso8601(text, settings.LocalOffset);
     if (!parsed) {
         return false;
     }

@@ -33,7 +33,7 @@ void FieldWriter::WriteDouble(const char* name, double value) {
 }
 
 void FieldWriter::WriteDateTime(const char* name, engine::DateTime value) {
-    writer.PlainElement(name, value.ToIso8601(options.LocalOffset));
+    writer.PlainElement(name, options.Zone ? value.ToIso8601(*options.Zone) : value.ToIso8601(options.LocalOffset));
 }
 
 } // namespace engine::xml
