@@ -255,9 +255,17 @@ void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& panelObj, int n
     item.FillActive->Color = Color{1.0f, 1.0f, 1.0f, 0.35f};
     item.FillActive->RaycastTarget = false;
 
-    item.ObjLocked = &MakeLockMark(row, "ObjLocked", "Learn this skill from a hero");
+    // A dark cover over the whole row, the lock on the picture and the hint on the time line.
+    item.ObjLocked = &row.CreateChild("ObjLocked");
+    item.ObjLocked->SetActive(false);
     PlaceStretch(*item.ObjLocked, 0.0f, 0.0f, 0.0f, 0.0f);
-    item.ObjLocked->GetComponent<engine::Image>()->Color = LockTint;
+    AddPanelImage(*item.ObjLocked, "panel", LockTint);
+    SceneObject& lock = item.ObjLocked->CreateChild("IconLock");
+    PlaceBox(lock, 55.0f, 52.0f, 80.0f, 110.0f);
+    AddImage(lock, "icon_lock");
+    engine::Text& hint =
+        MakeText(*item.ObjLocked, "TextLock", "Learn this skill from a hero", 30, TextAlignment::UpperLeft, MutedText);
+    PlaceBox(hint.Object(), 195.0f, 163.0f, 540.0f, 44.0f);
 
     panel.Items[static_cast<std::size_t>(number - 1)] = &item;
     row.SetActive(true);
@@ -283,9 +291,9 @@ constexpr BoosterLook BoosterLooks[PanelBoosters::BoosterCount] = {
     {BoosterType::DPS, "icon_dps", "DPS x2", "Doubles the DPS of all heroes for 30 minutes"},
     {BoosterType::Money, "icon_gold", "Gold x2", "Doubles all gold found for 30 minutes"},
     {BoosterType::Clicker, "icon_tap", "Auto taps +5", "5 more automatic taps per second for 15 minutes"},
-    {BoosterType::Archaaeology, "icon_prestige", "Fragments +20%",
+    {BoosterType::Archaaeology, "icon_archaeologists", "Fragments +20%",
      "20% more archaeology fragments from bosses for 30 minutes"},
-    {BoosterType::TapDamage, "icon_tap", "Tap damage x2", "Doubles your tap damage for 30 minutes"},
+    {BoosterType::TapDamage, "icon_weapons", "Tap damage x2", "Doubles your tap damage for 30 minutes"},
 };
 
 void BuildBoosters(SceneObject& canvas) {
