@@ -12,7 +12,6 @@
 #include "mining/Apgreid.h"
 #include "mining/MiningWidgets.h"
 #include "mining/PanelUpgrades.h"
-#include "mining/PanelUpgradesOpener.h"
 #include "mining/UpgradesMult.h"
 
 namespace {
@@ -119,7 +118,6 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
         panel.Upgrades.push_back(&row);
     }
 
-    canvas.AddComponent<PanelUpgradesOpener>().Panel = &panel;
     o.SetActive(false);
     return o;
 }

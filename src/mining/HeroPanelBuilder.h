@@ -5,7 +5,7 @@ class SceneObject;
 }
 
 // The hero panel "PanelUpgrades" (hidden at first): the buy-mode selector, a close button and the scroll list
-// of the 42 rows Apgreid_1 … Apgreid_42, opened by the bottom bar's ButtonUpgrades.
+// of the 42 rows Apgreid_1 … Apgreid_42. The bottom bar's ButtonUpgrades opens it by its name.
 class HeroPanelBuilder {
 public:
     static constexpr float RowHeight = 200.0f;

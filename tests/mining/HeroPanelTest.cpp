@@ -21,6 +21,13 @@ protected:
         ASSERT_TRUE(Press("ButtonUpgrades"));
         ASSERT_TRUE(Shown("PanelUpgrades"));
     }
+    // The buy-mode selector shows once the first digging hero is bought or after an evacuation.
+    void LoadWithSelector() {
+        Record().DonePrestige = true;
+        LoadLevel();
+        StopAutoTaps();
+        OpenPanel();
+    }
     // Lets the panel's periodic refresh (0.2 s at the longest) run.
     void Refresh() { RunSeconds(0.25); }
     static double UnroundedPrice(int level) { return 50.0 * std::pow(Apgreid::CoofPrice, level) * 1.0; }
@@ -43,6 +50,7 @@ TEST_F(HeroPanelTest, ANewPlayerTapsForTheFirstHeroBuysItAndItsDPSDigsOnAlone) {
     EXPECT_TRUE(Shown("Apgreid_1"));
     EXPECT_TRUE(Shown("Apgreid_2"));
     EXPECT_FALSE(Shown("Apgreid_4"));
+    EXPECT_FALSE(Shown("PanelUpgrades/ObjUpgradesMultiplier"));
     EXPECT_EQ(TextOf("Apgreid_2/TextName"), "Meronor");
     EXPECT_EQ(TextOf("Apgreid_2/TextLevel"), "lvl 0");
     EXPECT_EQ(TextOf("Apgreid_2/TextPrice"), "50");
@@ -57,10 +65,12 @@ TEST_F(HeroPanelTest, ANewPlayerTapsForTheFirstHeroBuysItAndItsDPSDigsOnAlone) {
     EXPECT_EQ(TextOf("Apgreid_2/TextDPS"), "DPS: \n10");
     EXPECT_TRUE(Shown("Apgreid_3"));
     EXPECT_TRUE(Obj("Digger_2").ActiveSelf());
+    RunSeconds(0.6);
+    EXPECT_TRUE(Shown("PanelUpgrades/ObjUpgradesMultiplier"));
     EXPECT_EQ(TheGame().DPS(), 20.0);
 
     // Idle: no taps at all, the hero alone breaks blocks and the level climbs.
-    ASSERT_TRUE(Press("ButtonClose"));
+    ASSERT_TRUE(Press("PanelUpgrades/ButtonClose"));
     const std::int32_t level = Record().LevelValue();
     Taps.clear();
     RunSeconds(60.0);
@@ -86,9 +96,7 @@ TEST_F(HeroPanelTest, ARowIsOnlyUsableWhileTheGoldPaysForItsPress) {
 }
 
 TEST_F(HeroPanelTest, TheFixedModesBuyTheirLevelsAtTheSummedPrice) {
-    LoadLevel();
-    StopAutoTaps();
-    OpenPanel();
+    LoadWithSelector();
     ASSERT_TRUE(Press("ButtonX10"));
     EXPECT_TRUE(Obj("ButtonX10/Marker").ActiveSelf());
     EXPECT_FALSE(Obj("ButtonX1/Marker").ActiveSelf());
@@ -103,9 +111,7 @@ TEST_F(HeroPanelTest, TheFixedModesBuyTheirLevelsAtTheSummedPrice) {
 }
 
 TEST_F(HeroPanelTest, MaxModeBuysExactlyTheAffordableCount) {
-    LoadLevel();
-    StopAutoTaps();
-    OpenPanel();
+    LoadWithSelector();
     ASSERT_TRUE(Press("ButtonXMax"));
     EXPECT_EQ(UpgradesMult::CurrentType(), MultType::max);
 
@@ -136,8 +142,7 @@ TEST_F(HeroPanelTest, MaxModeBuysExactlyTheAffordableCount) {
 }
 
 TEST_F(HeroPanelTest, TheBuyModeOutlivesASceneLoadButNotTheProgram) {
-    LoadLevel();
-    OpenPanel();
+    LoadWithSelector();
     ASSERT_TRUE(Press("ButtonX25"));
     LoadLevel();
     OpenPanel();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -141,7 +142,7 @@ TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestige
     EXPECT_EQ(Counter(MissionType::DestroyBossBlocks), 1);
     EXPECT_EQ(Record().LevelValue(), 26);
     // A player who never evacuated learns what the first boss's points are for.
-    EXPECT_EQ(lessons, std::vector<std::string>{"ArchaeologyFragment"});
+    EXPECT_EQ(std::count(lessons.begin(), lessons.end(), "ArchaeologyFragment"), 1);
 
     BreakActive();
     EXPECT_EQ(Record().CurrentRunPrestigePoints, 2.0);
@@ -151,9 +152,9 @@ TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestige
 
 TEST_F(MiningLoopTest, DuringTheNewYearEventOneBlockInFiftyDropsACandy) {
     FeatureHooks::Get().NewYearEventRunning = [] { return true; };
+    LoadLevel();
     int candies = 0;
     MiningFeedback::Get().Candy = [&](engine::Vector2) { ++candies; };
-    LoadLevel();
     StopAutoTaps();
     constexpr int Blocks = 2000;
     for (int i = 0; i < Blocks; ++i) {

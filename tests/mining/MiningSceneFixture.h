@@ -13,17 +13,14 @@
 #include "engine/ui/UIInput.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
-#include "mining/GameBuilder.h"
-#include "mining/HeroPanelBuilder.h"
-#include "mining/MineBuilder.h"
 #include "mining/MiningFeedback.h"
-#include "mining/MiningWidgets.h"
 #include "progress/Progress.h"
+#include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
 #include "weapons/WeaponFactors.h"
 
-// The game scene as the mining screens make it: the Game object, the mining area, the hero panel and a bottom
-// bar button that opens it. Taps are recorded through the feedback the loop reports.
+// The game scene "Level" as the player meets it, headless. Taps are recorded through the feedback the mining
+// loop reports, beside the main screen's own damage numbers.
 class MiningSceneFixture : public GameWorldFixture {
 protected:
     struct TapRecord {
@@ -32,30 +29,23 @@ protected:
         bool Critical;
     };
 
-    MiningSceneFixture() {
-        MiningFeedback::Get().TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2) {
-            Taps.push_back({damage, manual, critical});
-        };
-    }
 
     ProgressGame& Record() { return Progress::game(); }
     Game& TheGame() { return *Game::Instance(); }
     Block& Active() { return *TheGame().ActiveBlock; }
 
     void LoadLevel() {
-        GetWorld().Scenes().RegisterScene("Level", [](engine::SceneObject& root) {
-            engine::SceneObject& canvas = root.CreateChild("Canvas");
-            canvas.GetTransform().AnchorMin = {0.0f, 0.0f};
-            canvas.GetTransform().AnchorMax = {1.0f, 1.0f};
-            canvas.GetTransform().SizeDelta = {0.0f, 0.0f};
-            GameBuilder::Build(root);
-            MineBuilder::Build(canvas);
-            HeroPanelBuilder::Build(canvas);
-            auto& bar = MiningWidgets::Rect(canvas, "ButtonUpgrades", {0.0f, 1.0f}, {0.0f, 1.0f}, {20.0f, -20.0f},
-                                            {180.0f, 160.0f});
-            MiningWidgets::AddButton(bar, "icon_upgrades");
-        });
-        GetWorld().Scenes().LoadSceneNow("Level");
+        LevelScene::RegisterScenes(GetWorld());
+        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+        // The main screen installs its own listener when it wakes; this one records and passes on.
+        auto& feedback = MiningFeedback::Get();
+        feedback.TapDamage = [this, shown = feedback.TapDamage](double damage, bool manual, bool critical,
+                                                                 engine::Vector2 point) {
+            Taps.push_back({damage, manual, critical});
+            if (shown) {
+                shown(damage, manual, critical, point);
+            }
+        };
         RunFrames(1);
     }
 
