@@ -19,6 +19,10 @@ void TextDamage::Show(float x, float y, float /*z*/, double value, bool crit) {
         Text->SetText(UI::FormatNumber(value, UI::Notation::Scientific));
         Text->Color = crit ? engine::Color{1.0f, 0.18f, 0.15f, 1.0f} : engine::Color::White();
     }
+    if (Shadow) {
+        Shadow->SetText(Text ? Text->GetText() : UI::FormatNumber(value, UI::Notation::Scientific));
+        Shadow->Color.A = 1.0f;
+    }
     // Jitter is decoration: the cosmetic stream keeps game results independent of it.
     const float jitter = GetWorld().GetRandom().Cosmetic.Range(-JitterRange, JitterRange);
     engine::Transform& t = object.GetTransform();
@@ -33,13 +37,17 @@ void TextDamage::Show(float x, float y, float /*z*/, double value, bool crit) {
 
     StopCoroutine(animation);
     engine::Text* text = Text;
+    engine::Text* shadow = Shadow;
     animation = StaticUtilities::TimedAction(
         *this, Seconds,
-        [&object, text, start](float f) {
+        [&object, text, shadow, start](float f) {
             const float k = f > 1.0f ? 1.0f : f;
             object.GetTransform().AnchoredPosition = engine::Vector2{start.X, start.Y - Rise * k};
             if (text) {
                 text->Color.A = 1.0f - k;
+            }
+            if (shadow) {
+                shadow->Color.A = 1.0f - k;
             }
         },
         nullptr, [&object] { object.SetActive(false); });

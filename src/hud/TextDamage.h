@@ -18,6 +18,8 @@ public:
     static constexpr float Seconds = 1.0f;
 
     engine::Text* Text = nullptr;
+    // Follows the number's text and fade, in its own colour.
+    engine::Text* Shadow = nullptr;
 
     void Show(float x, float y, float z, double value, bool crit);
 

@@ -5,6 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hud/ButtonDisableChild.h"
+#include "hud/GridPacker.h"
 #include "hud/PanelSwitcher.h"
 #include "hud/ProgressionManager.h"
 #include "scenes/SceneWidgets.h"
@@ -35,9 +38,19 @@ constexpr Feature Features[] = {
     {"ButtonLeaderboard", "icon_leaderboard", "Ranks", "PanelLeaderboard"},
 };
 
+// A red dot: something new waits behind the button.
 engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& mark = W::Anchored(parent, name, {1.0f, 0.0f}, {1.0f, 0.0f}, {-4.0f, 4.0f}, {30.0f, 30.0f});
     W::AddImage(mark, "", engine::Color{0.9f, 0.15f, 0.12f, 1.0f}).RaycastTarget = false;
+    mark.SetActive(false);
+    return mark;
+}
+
+// A question mark: the button has something to explain to a new player.
+engine::SceneObject& InfoMark(engine::SceneObject& parent, const std::string& name) {
+    engine::SceneObject& mark = W::Anchored(parent, name, {1.0f, 0.0f}, {1.0f, 0.0f}, {-2.0f, 2.0f}, {36.0f, 36.0f});
+    W::AddImage(mark, "", engine::Color{0.20f, 0.45f, 0.80f, 1.0f}).RaycastTarget = false;
+    W::AddText(W::Fill(mark, "Text"), "?", 28).Bold = true;
     mark.SetActive(false);
     return mark;
 }
@@ -55,11 +68,16 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
     }
     W::AddImage(bar, "panel", engine::Color::White(), true);
     auto& gate = bar.AddComponent<ProgressionManager>();
+    auto& packer = bar.AddComponent<GridPacker>();
+    packer.Columns = Columns;
     auto& switcher = bar.AddComponent<PanelSwitcher>();
     switcher.Canvas = &canvas;
 
     constexpr float gap = 8.0f;
     const float width = (1080.0f - gap * (Columns + 1)) / Columns;
+    packer.CellWidth = width;
+    packer.CellHeight = W::ButtonHeight;
+    packer.Gap = gap;
     int index = 0;
     for (const Feature& f : Features) {
         const int row = index / Columns;
@@ -68,6 +86,9 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
         engine::SceneObject& o =
             W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (W::ButtonHeight + 4.0f), width, W::ButtonHeight);
         engine::Button& button = W::AddIconButton(o, f.Icon, f.Label);
+        auto& dim = o.AddComponent<ButtonDisableChild>();
+        dim.Reference = &button;
+        dim.Target = o.Find("Icon")->GetComponent<engine::Image>();
         switcher.Entries.push_back(PanelSwitcher::Entry{&button, f.Panel});
         const std::string name = f.Name;
         if (name == "ButtonDoPrestige") {
@@ -76,7 +97,7 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
             gate.ButtonSkins = &button;
         } else if (name == "ButtonPrestigeUpgrades") {
             gate.ButtonPrestigeUpgrades = &button;
-            Mark(o, "ObjButtonInfoPrestigePoints");
+            InfoMark(o, "ObjButtonInfoPrestigePoints");
         } else if (name == "ButtonSkills") {
             gate.ButtonSkills = &button;
         } else if (name == "ButtonBoosters") {

@@ -36,22 +36,27 @@ engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name)
 
 TextDamage& MakeDamageNumber(engine::SceneObject& parent, int index) {
     engine::SceneObject& o = W::At(parent, "TextDamage_" + std::to_string(index), 0.0f, 0.0f, 360.0f, 72.0f);
-    engine::Text& text = W::AddText(o, "0", 56);
+    // A dark copy a few pixels down keeps the number readable over light stone.
+    engine::Text& shadow = W::AddText(W::Fill(o, "Shadow", 4.0f, 4.0f, -4.0f, -4.0f), "0", 56,
+                                      TextAlignment::MiddleCenter, engine::Color{0.05f, 0.03f, 0.02f, 1.0f});
+    shadow.Bold = true;
+    engine::Text& text = W::AddText(W::Fill(o, "Text"), "0", 56);
     text.Bold = true;
     auto& damage = o.AddComponent<TextDamage>();
     damage.Text = &text;
+    damage.Shadow = &shadow;
     o.SetActive(false);
     return damage;
 }
 
 CoinTextObject& MakeRewardNumber(engine::SceneObject& parent, const std::string& name, const std::string& icon,
                                  engine::Color color) {
-    engine::SceneObject& o = W::Anchored(parent, name, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 70.0f});
+    engine::SceneObject& o = W::Anchored(parent, name, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 70.0f});
     auto& group = o.AddComponent<engine::CanvasGroup>();
     group.BlocksRaycasts = false;
-    auto& iconObject = W::At(o, "Icon", 40.0f, 7.0f, 56.0f, 56.0f);
+    auto& iconObject = W::At(o, "Icon", 0.0f, 7.0f, 56.0f, 56.0f);
     W::AddImage(iconObject, icon).RaycastTarget = false;
-    auto& textObject = W::At(o, "Text", 104.0f, 0.0f, 300.0f, 70.0f);
+    auto& textObject = W::At(o, "Text", 64.0f, 0.0f, 196.0f, 70.0f);
     engine::Text& text = W::AddText(textObject, "+0", 48, TextAlignment::MiddleLeft, color);
     text.Bold = true;
     auto& coin = o.AddComponent<CoinTextObject>();

@@ -129,7 +129,7 @@ TEST_F(LevelSceneTest, ATapOnTheMineShowsAWhiteNumberThatRisesAndVanishes) {
     engine::UIInput::Of(GetWorld()).PointerUp({540.0f, 800.0f});
     engine::SceneObject& number = Obj("TextDamage_0");
     ASSERT_TRUE(number.ActiveSelf());
-    const auto* text = number.GetComponent<engine::Text>();
+    const auto* text = Obj("TextDamage_0/Text").GetComponent<engine::Text>();
     EXPECT_EQ(text->Color.R, 1.0f);
     EXPECT_EQ(text->Color.G, 1.0f);
     const float startY = number.GetTransform().AnchoredPosition.Y;
@@ -149,19 +149,18 @@ TEST_F(LevelSceneTest, CriticalNumbersAreRedAndABusyPoolShowsNothing) {
     LoadLevel();
     UI& ui = *UI::Instance();
     ui.ShowTapDamage(10, true, true, {300.0f, 900.0f});
-    EXPECT_GT(Obj("TextDamage_0").GetComponent<engine::Text>()->Color.R, 0.9f);
-    EXPECT_LT(Obj("TextDamage_0").GetComponent<engine::Text>()->Color.G, 0.3f);
+    EXPECT_GT(Obj("TextDamage_0/Text").GetComponent<engine::Text>()->Color.R, 0.9f);
+    EXPECT_LT(Obj("TextDamage_0/Text").GetComponent<engine::Text>()->Color.G, 0.3f);
     for (std::size_t i = 1; i < ui.TextsDamage.size(); ++i) {
         ui.ShowTapDamage(10, false, false);
     }
-    for (TextDamage* t : ui.TextsDamage) {
-        ASSERT_TRUE(Obj("TextsDamage").ActiveSelf());
-        (void)t;
+    for (std::size_t i = 0; i < ui.TextsDamage.size(); ++i) {
+        ASSERT_TRUE(Shown("TextDamage_" + std::to_string(i)));
     }
     // Every number is in flight: one more tap shows nothing and changes none of them.
-    const std::string before = TextOf("TextDamage_0");
+    const std::string before = TextOf("TextDamage_0/Text");
     ui.ShowTapDamage(999999, true, false, {10.0f, 10.0f});
-    EXPECT_EQ(TextOf("TextDamage_0"), before);
+    EXPECT_EQ(TextOf("TextDamage_0/Text"), before);
 }
 
 TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) {

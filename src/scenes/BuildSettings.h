@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "hud/LinkSettings.h"
+#include "online/OnlineSettings.h"
+
+namespace engine {
+class World;
+}
+
+// The settings of a build: where the online services are, the write key of the leaderboard, the time server
+// and the links the game opens. Read from a TOML file (the shipped config/deepdig.toml documents every key);
+// a key left out keeps its default. The write key can also come from the environment variable
+// DEEPDIG_LEADERBOARD_WRITE_KEY, which wins over the file, so that it need not be written into a file at all.
+struct BuildSettings {
+    static constexpr const char* WriteKeyVariable = "DEEPDIG_LEADERBOARD_WRITE_KEY";
+
+    OnlineSettings Online;
+    LinkSettings Links;
+    std::string TimeServerUrl = "http://127.0.0.1:8765/";
+
+    // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in
+    // `warnings` and ignored.
+    static bool Parse(const std::string& text, const std::string& sourceName, BuildSettings& out, std::string& error,
+                      std::string* warnings = nullptr);
+    static bool Load(const std::string& path, BuildSettings& out, std::string& error, std::string* warnings = nullptr);
+    // Takes the write key from the environment when it is set there.
+    void ApplyEnvironment();
+    // Hands the values to the World's state objects.
+    void Install(engine::World& world) const;
+};
