@@ -8,11 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "mining/Apgreid.h"
-#include "mining/GameBuilder.h"
-#include "mining/HeroPanelBuilder.h"
-#include "mining/MineBuilder.h"
 #include "mining/PanelUpgrades.h"
 #include "progress/Progress.h"
+#include "scenes/LevelScene.h"
 
 namespace {
 
@@ -23,19 +21,8 @@ void Quiet(engine::World& world) {
     world.SetPlatform(std::move(platform));
 }
 
-// The game scene's mining screens: the Game object, the mining area and the hero panel.
-void BuildLevel(engine::SceneObject& root) {
-    engine::SceneObject& canvas = root.CreateChild("Canvas");
-    canvas.GetTransform().AnchorMin = {0.0f, 0.0f};
-    canvas.GetTransform().AnchorMax = {1.0f, 1.0f};
-    canvas.GetTransform().SizeDelta = {0.0f, 0.0f};
-    GameBuilder::Build(root);
-    MineBuilder::Build(canvas);
-    HeroPanelBuilder::Build(canvas);
-}
-
-// One headless frame at 60 frames a second with every hero bought and the hero panel open: 41 figures
-// swinging, automatic taps, the column, and the panel's 42 rows refreshing every 0.1 s.
+// One headless frame of the Level scene at 60 frames a second with every hero bought and the hero panel open:
+// 41 figures swinging, automatic taps, the column, the read-outs, and the panel's 42 rows refreshing every 0.1 s.
 void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
     engine::World world;
     engine::WorldScope scope(world);
@@ -46,8 +33,8 @@ void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
     }
     game.SetLevelValue(400);
     game.SetMoneyValue(1e60);
-    world.Scenes().RegisterScene("Level", BuildLevel);
-    world.Scenes().LoadSceneNow("Level");
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
     world.Step(1.0f / 60.0f);
     PanelUpgrades::Find()->Show();
     for (int i = 0; i < 120; ++i) {
@@ -61,7 +48,7 @@ void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
     world.Scenes().CollectComponents(live, true);
     state.counters["components"] = static_cast<double>(live.size());
 }
-// The same without the panel: what the mining area alone costs.
+// The same with the panel closed: the mining area and the main screen alone.
 void BM_LevelFrameAllHeroesPanelClosed(benchmark::State& state) {
     engine::World world;
     engine::WorldScope scope(world);
@@ -71,8 +58,8 @@ void BM_LevelFrameAllHeroesPanelClosed(benchmark::State& state) {
         game.Upgrades[static_cast<std::size_t>(p)] = 150;
     }
     game.SetLevelValue(400);
-    world.Scenes().RegisterScene("Level", BuildLevel);
-    world.Scenes().LoadSceneNow("Level");
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
     for (int i = 0; i < 120; ++i) {
         world.Step(1.0f / 60.0f);
     }

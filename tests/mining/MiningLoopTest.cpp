@@ -304,6 +304,18 @@ TEST_F(MiningLoopTest, TheStatisticsCheckSendsGemsAndFragmentsEvery30SecondsWhen
     EXPECT_EQ(TheGame().prevWeaponFragments, 7);
 }
 
+TEST_F(MiningLoopTest, EverySecondOfGameTimeCountsAsTimeSpent) {
+    LoadLevel();
+    StopAutoTaps();
+    RunSeconds(10.0);
+    EXPECT_NEAR(Counter(MissionType::TimeSpent), 10, 1);
+    const double counted = Counter(MissionType::TimeSpent);
+    // Paused game time counts nothing.
+    GetWorld().Time().TimeScale = 0.0f;
+    RunSeconds(5.0);
+    EXPECT_EQ(Counter(MissionType::TimeSpent), counted);
+}
+
 TEST_F(MiningLoopTest, CracksFollowTheShareOfHitPointsLeft) {
     struct Case {
         double Fraction;
