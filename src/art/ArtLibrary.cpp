@@ -312,6 +312,7 @@ void InterfacePieces(engine::SpriteAtlas& atlas) {
     Put(atlas, "button", Frame(P::ButtonFill, P::ButtonLight, P::ButtonDark, P::Ink), 4, border);
     Put(atlas, "button_green", Frame(P::GreenFill, P::GreenLight, P::GreenDark, P::Ink), 4, border);
     Put(atlas, "button_disabled", Frame(P::GreyFill, P::GreyLight, P::GreyDark, P::Ink), 4, border);
+    Put(atlas, "button_red", Frame(P::RedFill, P::RedLight, P::RedDark, P::Ink), 4, border);
 
     PixelCanvas back(8, 8);
     back.Fill(C{18, 12, 10, 255});
@@ -323,8 +324,17 @@ void InterfacePieces(engine::SpriteAtlas& atlas) {
     fill.FillRect(0, 6, 8, 2, C{150, 24, 20, 255});
     Put(atlas, "bar_fill", fill, 4, engine::SliceBorder{4, 8, 4, 8});
 
-    PixelCanvas particle(4, 4);
-    particle.Fill(P::White);
+    // A soft round spark: bright in the middle, fading to nothing at the rim.
+    PixelCanvas particle(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const float dx = x - 3.5f;
+            const float dy = y - 3.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) / 4.0f;
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            particle.Set(x, y, C{255, 255, 255, static_cast<std::uint8_t>(std::nearbyint(a * a * 255.0f))});
+        }
+    }
     Put(atlas, "particle", particle, 4);
 
     PixelCanvas coin(12, 12);
@@ -569,9 +579,25 @@ void ArtLibrary::Generate() {
     Generate(engine::World::Current().State<engine::SpriteAtlas>());
 }
 
+// A small stone split by a crack, for the skill that weakens blocks.
+void CrackIcon(engine::SpriteAtlas& atlas) {
+    PixelCanvas c(16, 16);
+    c.FillRect(2, 2, 12, 12, P::Stone);
+    c.FillRect(2, 2, 12, 2, P::StoneLight);
+    c.FillRect(2, 12, 12, 2, P::StoneDark);
+    c.Line(8, 2, 6, 6, P::Ink);
+    c.Line(6, 6, 9, 9, P::Ink);
+    c.Line(9, 9, 7, 13, P::Ink);
+    c.Line(9, 9, 12, 10, P::Ink);
+    c.Set(3, 3, P::White);
+    c.AddOutline(P::Ink);
+    Put(atlas, "icon_crack", c, IconScale);
+}
+
 void ArtLibrary::Generate(engine::SpriteAtlas& atlas) {
     Blocks(atlas);
     Cracks(atlas);
+    CrackIcon(atlas);
     for (int p = 1; p <= HeroCount; ++p) {
         Put(atlas, "hero_" + std::to_string(p), Hero(p), HeroScale);
     }
@@ -591,12 +617,12 @@ std::vector<std::string> ArtLibrary::Names() {
     for (int p = 1; p <= HeroCount; ++p) {
         names.push_back("hero_" + std::to_string(p));
     }
-    for (const char* n : {"panel", "button", "button_green", "button_disabled", "bar_back", "bar_fill", "particle",
+    for (const char* n : {"panel", "button", "button_green", "button_disabled", "button_red", "bar_back", "bar_fill", "particle",
                           "coin", "background_row", "lava", "icon_gold", "icon_gem", "icon_dps", "icon_tap",
                           "icon_upgrades", "icon_skills", "icon_active", "icon_boosters", "icon_settings",
                           "icon_prestige", "icon_leaderboard", "icon_shop", "icon_achievements", "icon_weapons",
                           "icon_mercenaries", "icon_lock", "icon_skins", "icon_archaeologists", "icon_close",
-                          "icon_music", "icon_gift", "icon_daily"}) {
+                          "icon_music", "icon_gift", "icon_daily", "icon_crack"}) {
         names.emplace_back(n);
     }
     return names;

@@ -9,7 +9,7 @@ struct ArtPalette {
     static constexpr C Ink{20, 14, 12, 255};
     static constexpr C Night{28, 22, 20, 255};
 
-    static constexpr C PanelFill{42, 33, 27, 245};
+    static constexpr C PanelFill{42, 33, 27, 255};
     static constexpr C PanelEdge{107, 79, 58, 255};
     static constexpr C PanelLight{150, 116, 84, 255};
     static constexpr C PanelShadow{24, 18, 15, 255};
@@ -20,6 +20,9 @@ struct ArtPalette {
     static constexpr C GreenFill{46, 118, 62, 255};
     static constexpr C GreenLight{96, 176, 98, 255};
     static constexpr C GreenDark{22, 64, 32, 255};
+    static constexpr C RedFill{150, 44, 36, 255};
+    static constexpr C RedLight{206, 92, 78, 255};
+    static constexpr C RedDark{84, 20, 16, 255};
     static constexpr C GreyFill{70, 68, 66, 255};
     static constexpr C GreyLight{104, 100, 96, 255};
     static constexpr C GreyDark{40, 38, 36, 255};

@@ -112,7 +112,10 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.TextTapDPS = &W::AddText(W::At(hud, "TextTapDPS", 582.0f, 96.0f, 360.0f, 60.0f), "TAP: 0", 36,
                                 TextAlignment::MiddleLeft);
 
-    // Level and hit points stand over the top of the mining area, above the column.
+    // Level and hit points stand over the top of the mining area, above the column, on a dark plate that keeps
+    // them readable over the figures and rock behind.
+    engine::SceneObject& plate = W::At(hud, "LevelPlate", 170.0f, 182.0f, 740.0f, 160.0f);
+    W::AddImage(plate, "", engine::Color{0.05f, 0.03f, 0.02f, 0.5f}).RaycastTarget = false;
     engine::SceneObject& level = W::At(hud, "TextLevel", 240.0f, 186.0f, 600.0f, 80.0f);
     ui.TextLevel = &W::AddText(level, "Level 1", 60, TextAlignment::MiddleCenter);
     ui.TextLevel->Bold = true;

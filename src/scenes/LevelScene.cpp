@@ -33,18 +33,18 @@ void SkillPictures(engine::SceneObject& canvas) {
     auto& graphics = canvas.CreateChild("GraphicsDataCollection").AddComponent<GraphicsDataCollection>();
     using S = SkillType;
     graphics.SkillSets = {{S::DamageX2, "icon_dps"},
-                          {S::DPS, "icon_dps"},
+                          {S::DPS, "icon_upgrades"},
                           {S::Gold, "icon_gold"},
                           {S::ClickDamage, "icon_tap"},
                           {S::Skill, "icon_skills"},
-                          {S::CritChanceClick, "icon_tap"},
-                          {S::CritMultiplierClick, "icon_tap"},
-                          {S::ActiveAutoClick, "icon_active"},
-                          {S::ActiveBonusDPS, "icon_active"},
-                          {S::ActiveBonusGold, "icon_active"},
+                          {S::CritChanceClick, "icon_active"},
+                          {S::CritMultiplierClick, "icon_weapons"},
+                          {S::ActiveAutoClick, "icon_tap"},
+                          {S::ActiveBonusDPS, "icon_dps"},
+                          {S::ActiveBonusGold, "icon_gold"},
                           {S::ActiveBonusTapCritChance, "icon_active"},
-                          {S::ActiveBonusTapDamage, "icon_active"},
-                          {S::ActiveMinusBlockHP, "icon_active"}};
+                          {S::ActiveBonusTapDamage, "icon_weapons"},
+                          {S::ActiveMinusBlockHP, "icon_crack"}};
     graphics.AncientsTextures = {"icon_archaeologists"};
 }
 

@@ -71,7 +71,7 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     settings.ButtonCheat = &W::AddButton(cheat, "button_green", "+1e10 gold", 36);
     engine::SceneObject& reset = W::At(cheats, "ButtonResetGame", PanelWidth - 80.0f - 400.0f, 80.0f, 380.0f,
                                        W::ButtonHeight);
-    settings.ButtonResetGame = &W::AddButton(reset, "button_disabled", "Reset game", 36);
+    settings.ButtonResetGame = &W::AddButton(reset, "button_red", "Reset game", 36);
     cheats.SetActive(false);
     settings.ObjCheats = &cheats;
 
