@@ -79,7 +79,7 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
     W::AddImage(o, "panel", W::PanelColor, true);
     auto& panel = o.AddComponent<PanelUpgrades>();
 
-    W::AddText(At(o, "TextTitle", 30.0f, 16.0f, 400.0f, 70.0f), "Diggers", 48, TextAlignment::MiddleLeft);
+    W::AddText(At(o, "TextTitle", 30.0f, 16.0f, 400.0f, 70.0f), "Heroes", 48, TextAlignment::MiddleLeft);
     auto& close = W::Rect(o, "ButtonClose", {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 8.0f}, {100.0f, 100.0f});
     panel.ButtonClose = &W::AddButton(close, "button", "X", 44);
 

@@ -36,11 +36,16 @@ engine::SceneObject& Strip(engine::SceneObject& parent, const std::string& name,
 void AddRowObjects(engine::SceneObject& row, std::vector<engine::SceneObject*>& out, const std::string& prefix,
                    int count, int seed) {
     for (int k = 0; k < count; ++k) {
-        // Stones spread over the strip, clear of the column in the middle.
-        const float x = (k < (count + 1) / 2 ? 60.0f + 150.0f * k : 660.0f + 150.0f * (k - (count + 1) / 2));
-        auto& o = W::Rect(row, prefix + std::to_string(k), TopLeft, {0.0f, 0.0f}, {x, 30.0f}, {90.0f, 90.0f});
+        // Small dim stones spread over the strip, clear of the column in the middle, so that the rock never
+        // reads as blocks.
+        const int left = (count + 1) / 2;
+        const float jitter = static_cast<float>((seed * 37 + k * 53) % 60);
+        const float x = k < left ? 40.0f + 150.0f * k + jitter : 680.0f + 150.0f * (k - left) + jitter;
+        const float y = 30.0f + static_cast<float>((seed * 23 + k * 41) % 60);
+        auto& o = W::Rect(row, prefix + std::to_string(k), TopLeft, {0.0f, 0.0f}, {x, y}, {56.0f, 56.0f});
         W::AddImage(o, "block_stone_" + std::to_string((k + seed) % MineBuilder::OrdinaryLooks),
-                    engine::Color{0.55f, 0.50f, 0.46f, 1.0f});
+                    engine::Color{0.36f, 0.33f, 0.31f, 1.0f})
+            .RaycastTarget = false;
         out.push_back(&o);
     }
 }
@@ -91,9 +96,10 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         AddRowObjects(rowObject, row.Objects, "Object_", ObjectsPerRow, i);
         for (int f = 0; f < 2; ++f) {
             auto& filler = W::Rect(rowObject, "Filler_" + std::to_string(f), TopLeft, {0.0f, 0.0f},
-                                   {0.0f, 40.0f}, {80.0f, 70.0f});
+                                   {0.0f, 40.0f}, {48.0f, 40.0f});
             W::AddImage(filler, "block_stone_" + std::to_string((i + f + 3) % OrdinaryLooks),
-                        engine::Color{0.35f, 0.30f, 0.27f, 1.0f});
+                        engine::Color{0.30f, 0.27f, 0.25f, 1.0f})
+                .RaycastTarget = false;
             filler.SetActive(false);
             row.Fillers.push_back(&filler);
         }
@@ -139,8 +145,9 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         const int row = k / 3;
         const int col = k % 3;
         const bool left = i % 2 == 0;
+        // Below the level and hit-point read-outs at the top of the area.
         const float x = left ? 380.0f - col * 140.0f : 700.0f + col * 140.0f;
-        const float y = 70.0f + row * 125.0f;
+        const float y = 230.0f + row * 112.0f;
         auto& figure = W::Rect(mine, "Digger_" + std::to_string(position), TopLeft, {0.5f, 0.5f}, {x, y},
                                {FigureSize, FigureSize});
         W::AddImage(figure, "hero_" + std::to_string(position));
