@@ -28,7 +28,9 @@ constexpr double CoofPriceStep = 0.0700000524520874;
 // The single-precision 1.01 widened: the character's damage grows by it per level.
 constexpr double CoofTapDamageWide = static_cast<double>(Apgreid::CoofTapDamage);
 
-bool ValidPosition(int position) { return position >= 1 && position <= Apgreid::HeroCount; }
+bool ValidPosition(int position) {
+    return position >= 1 && position <= Apgreid::HeroCount;
+}
 
 // Damage steps from level 200 on: 1 below, then 4 × floor((L − 175) / 25).
 std::int64_t LevelStep(int level) {
@@ -44,30 +46,29 @@ const std::string kEmpty;
 
 const std::array<double, Apgreid::HeroCount>& Apgreid::startPrices() {
     static const std::array<double, HeroCount> prices{
-        5,      50,     250,    1000,   4000,   20000,  100000, 400000, 2500000, 1.5e7,  1e8,
-        8e8,    6.5e9,  5e10,   4.5e11, 4e12,   3.6e13, 3.2e14, 2.7e15, 2.4e16,  3e17,   9e18,
-        3.5e20, 1.4e22, 4.2e24, 2.1e27, 5e39,   7.5e50, 1e65,   1e79,   1e90,    1e103,  1e115,
-        5e127,  1e140,  1e156,  1e170,  1e187,  1e205,  1e225,  1e245,  1e265};
+        5,      50,   250,    1000,   4000,   20000,  100000, 400000, 2500000, 1.5e7,  1e8,    8e8,    6.5e9, 5e10,
+        4.5e11, 4e12, 3.6e13, 3.2e14, 2.7e15, 2.4e16, 3e17,   9e18,   3.5e20,  1.4e22, 4.2e24, 2.1e27, 5e39,  7.5e50,
+        1e65,   1e79, 1e90,   1e103,  1e115,  5e127,  1e140,  1e156,  1e170,   1e187,  1e205,  1e225,  1e245, 1e265};
     return prices;
 }
 
 const std::array<double, Apgreid::HeroCount>& Apgreid::startDamage() {
     static const std::array<double, HeroCount> damage{
-        0,       5,        22,      74,      245,     976,    3725,   10859,  47143,  186900, 782000,
-        3721000, 1.701e7,  6.948e7, 4.607e8, 3.017e9, 2e10,   1.31e11, 8.147e11, 5.335e12, 4.914e13, 1.086e15,
-        3.112e16, 9.173e17, 2.027e20, 7.469e22, 1.31e32, 9.655e44, 1e56, 1e67,   1e78,   1e89,   1e100,
-        1e112,   1e123,    1e140,   1e155,   1e169,   1e182,  1e199,  1e218,  1e237};
+        0,        5,        22,       74,       245,     976,      3725,    10859,    47143,    186900,   782000,
+        3721000,  1.701e7,  6.948e7,  4.607e8,  3.017e9, 2e10,     1.31e11, 8.147e11, 5.335e12, 4.914e13, 1.086e15,
+        3.112e16, 9.173e17, 2.027e20, 7.469e22, 1.31e32, 9.655e44, 1e56,    1e67,     1e78,     1e89,     1e100,
+        1e112,    1e123,    1e140,    1e155,    1e169,   1e182,    1e199,   1e218,    1e237};
     return damage;
 }
 
 const std::array<std::string, Apgreid::HeroCount>& Apgreid::DiggerNames() {
     static const std::array<std::string, HeroCount> names{
-        "Steve",      "Meronor",    "Lethket",   "Rot'athi",   "Arthoth",  "Feldos",    "Merket",
-        "Mundor",     "Arul",       "Arippus",   "Xerosal",    "Stonebeard", "Blacktongue", "Olul",
-        "Shasedra",   "Rockskull",  "Avosal",    "Picoggoth",  "Opthoth",  "Ghosteye",  "Derpclaw",
-        "Avippe",     "Nil-Nad",    "Picippus",  "Finul",      "Maimtooth", "Gorehorn", "Feldtoroth",
-        "Lithehands", "Greybone",   "Prazmol",   "Naak-Zol",   "Hodrol",   "Dhalari",   "Sod-Vec",
-        "Vazo",       "Toros",      "Rustnail",  "Kasper",     "Mindo",    "Sepacon",   "Krashpicker"};
+        "Steve",      "Meronor",   "Lethket",  "Rot'athi",  "Arthoth",    "Feldos",      "Merket",
+        "Mundor",     "Arul",      "Arippus",  "Xerosal",   "Stonebeard", "Blacktongue", "Olul",
+        "Shasedra",   "Rockskull", "Avosal",   "Picoggoth", "Opthoth",    "Ghosteye",    "Derpclaw",
+        "Avippe",     "Nil-Nad",   "Picippus", "Finul",     "Maimtooth",  "Gorehorn",    "Feldtoroth",
+        "Lithehands", "Greybone",  "Prazmol",  "Naak-Zol",  "Hodrol",     "Dhalari",     "Sod-Vec",
+        "Vazo",       "Toros",     "Rustnail", "Kasper",    "Mindo",      "Sepacon",     "Krashpicker"};
     return names;
 }
 
@@ -100,8 +101,7 @@ double Apgreid::GetPrice(int position, int level) {
     return std::floor(s * std::pow(CoofPrice, level)) * reduction;
 }
 
-Apgreid::PressPrice Apgreid::GetPressPrice(int position, int level, MultType mode, double gold,
-                                           float priceReduction) {
+Apgreid::PressPrice Apgreid::GetPressPrice(int position, int level, MultType mode, double gold, float priceReduction) {
     PressPrice result;
     if (!ValidPosition(position)) {
         return result;
@@ -257,8 +257,7 @@ void Apgreid::OnClickUpgrade() {
         }
     }
     const std::int64_t raised = std::int64_t{level} + k;
-    game.Upgrades[static_cast<std::size_t>(p)] =
-        static_cast<std::int32_t>(std::min<std::int64_t>(raised, INT32_MAX));
+    game.Upgrades[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(std::min<std::int64_t>(raised, INT32_MAX));
     MissionsManager::IncrementMission(MissionType::LevelUpHeroes, static_cast<std::int32_t>(k));
     if (mining) {
         mining->SetupDiggers();

@@ -61,7 +61,9 @@ std::int32_t ToInt32(double value) {
     return static_cast<std::int32_t>(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
 }
 
-bool Active(SkillType type) { return SkillsManager::IsActiveSkillActivated(type); }
+bool Active(SkillType type) {
+    return SkillsManager::IsActiveSkillActivated(type);
+}
 
 engine::Task GrowFigure(engine::SceneObject* figure, engine::SceneObject* particle, engine::Vector2 rest) {
     figure->GetTransform().LocalScale = {0.0f, 0.0f};

@@ -34,20 +34,18 @@ Apgreid& BuildRow(engine::SceneObject& content, int position) {
     auto& row = o.AddComponent<Apgreid>();
     row.Index = position;
 
-    W::AddImage(At(o, "Icon", 20.0f, 25.0f, 150.0f, 150.0f), "hero_" + std::to_string(position)).RaycastTarget =
-        false;
+    W::AddImage(At(o, "Icon", 20.0f, 25.0f, 150.0f, 150.0f), "hero_" + std::to_string(position)).RaycastTarget = false;
     row.TextName = &W::AddText(At(o, "TextName", 190.0f, 14.0f, 420.0f, 50.0f), "???", 40, TextAlignment::UpperLeft);
-    row.TextLevel =
-        &W::AddText(At(o, "TextLevel", 190.0f, 66.0f, 300.0f, 40.0f), "lvl 0", 32, TextAlignment::UpperLeft,
-                    W::DimTextColor);
+    row.TextLevel = &W::AddText(At(o, "TextLevel", 190.0f, 66.0f, 300.0f, 40.0f), "lvl 0", 32, TextAlignment::UpperLeft,
+                                W::DimTextColor);
     row.TextDPS = &W::AddText(At(o, "TextDPS", 190.0f, 106.0f, 420.0f, 84.0f), "", 30, TextAlignment::UpperLeft);
 
     auto& skills = At(o, "ButtonSkills", 615.0f, 14.0f, 120.0f, 100.0f);
     row.ButtonSkills = &W::AddButton(skills, "button");
     W::AddImage(W::Fill(skills, "Icon", 20.0f, 10.0f, 20.0f, 10.0f), "icon_skills").RaycastTarget = false;
     for (int i = 0; i < Apgreid::SkillSlots; ++i) {
-        auto& icon = At(o, "Skills_" + std::to_string(i), 615.0f + (i % 3) * 42.0f, 124.0f + (i / 3) * 36.0f, 36.0f,
-                        32.0f);
+        auto& icon =
+            At(o, "Skills_" + std::to_string(i), 615.0f + (i % 3) * 42.0f, 124.0f + (i / 3) * 36.0f, 36.0f, 32.0f);
         auto& image = W::AddImage(icon, "icon_skills");
         image.RaycastTarget = false;
         row.Skills[static_cast<std::size_t>(i)] = &image;
@@ -59,8 +57,8 @@ Apgreid& BuildRow(engine::SceneObject& content, int position) {
     row.TextPurchaseCount = &W::AddText(At(o, "TextPurchaseCount", 750.0f, 30.0f, 270.0f, 36.0f), "x0", 28);
     row.TextPurchaseCount->Object().SetActive(false);
     W::AddImage(At(o, "IconGold", 770.0f, 84.0f, 52.0f, 52.0f), "icon_gold").RaycastTarget = false;
-    row.TextPrice = &W::AddText(At(o, "TextPrice", 826.0f, 70.0f, 190.0f, 80.0f), "???", 40,
-                                TextAlignment::MiddleLeft, W::GoldColor);
+    row.TextPrice = &W::AddText(At(o, "TextPrice", 826.0f, 70.0f, 190.0f, 80.0f), "???", 40, TextAlignment::MiddleLeft,
+                                W::GoldColor);
     return row;
 }
 

@@ -53,8 +53,8 @@ void AddRowObjects(engine::SceneObject& row, std::vector<engine::SceneObject*>& 
 Lava& AddLava(engine::SceneObject& parent, const std::string& name, bool left, double top) {
     constexpr float Width = 70.0f;
     const float height = LevelBackground::LavaSpan * MineLayout::BlockSize;
-    auto& o = W::Rect(parent, name, {left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 0.0f}, {0.0f, 0.0f},
-                      {Width, height});
+    auto& o =
+        W::Rect(parent, name, {left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 0.0f}, {0.0f, 0.0f}, {Width, height});
     auto& surface = W::Rect(o, "Surface", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {Width * 2.0f, height * 2.0f});
     W::AddImage(surface, "lava", engine::Color{1.0f, 0.55f, 0.15f, 1.0f}).RaycastTarget = false;
     auto& lava = o.AddComponent<Lava>();
@@ -95,8 +95,8 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         row.PositionY = 4.0 - i;
         AddRowObjects(rowObject, row.Objects, "Object_", ObjectsPerRow, i);
         for (int f = 0; f < 2; ++f) {
-            auto& filler = W::Rect(rowObject, "Filler_" + std::to_string(f), TopLeft, {0.0f, 0.0f},
-                                   {0.0f, 40.0f}, {48.0f, 40.0f});
+            auto& filler =
+                W::Rect(rowObject, "Filler_" + std::to_string(f), TopLeft, {0.0f, 0.0f}, {0.0f, 40.0f}, {48.0f, 40.0f});
             W::AddImage(filler, "block_stone_" + std::to_string((i + f + 3) % OrdinaryLooks),
                         engine::Color{0.30f, 0.27f, 0.25f, 1.0f})
                 .RaycastTarget = false;
@@ -163,8 +163,8 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         game.Diggers.push_back(&digger);
     }
 
-    auto& character = W::Rect(mine, "SteveRigidbody", TopCentre, {0.5f, 1.0f}, {0.0f, MineLayout::ColumnTop},
-                              {130.0f, 170.0f});
+    auto& character =
+        W::Rect(mine, "SteveRigidbody", TopCentre, {0.5f, 1.0f}, {0.0f, MineLayout::ColumnTop}, {130.0f, 170.0f});
     W::AddImage(character, "hero_1");
     for (const char* name : {"ParticleAppear", "ParticleLevelUp"}) {
         auto& particle = W::Rect(character, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 170.0f});

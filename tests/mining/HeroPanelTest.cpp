@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "MiningSceneFixture.h"
 #include "achievements/MissionsManager.h"
 #include "mining/Apgreid.h"
 #include "mining/Digger.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/UpgradesMult.h"
 #include "progress/ProgressAchievement.h"
-#include "MiningSceneFixture.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(HeroPanelTest, MaxModeBuysExactlyTheAffordableCount) {
     // Nothing affordable: "x0", the one-level price, and a press buys nothing.
     Refresh();
     EXPECT_EQ(TextOf("Apgreid_2/TextPurchaseCount"), "x0");
-    EXPECT_EQ(TextOf("Apgreid_2/TextPrice"), "61");  // floor(50 × 1.07^3)
+    EXPECT_EQ(TextOf("Apgreid_2/TextPrice"), "61"); // floor(50 × 1.07^3)
     EXPECT_FALSE(Press("Apgreid_2/ButtonUpgrade"));
     EXPECT_EQ(Record().Upgrades[2], 3);
 
@@ -154,7 +154,7 @@ TEST_F(HeroPanelTest, TheBuyModeOutlivesASceneLoadButNotTheProgram) {
 TEST_F(HeroPanelTest, RowsOpenAsTheyComeInReachAndStayOpen) {
     LoadLevel();
     StopAutoTaps();
-    Record().SetMoneyValue(4000.0);  // hero 5's first level
+    Record().SetMoneyValue(4000.0); // hero 5's first level
     OpenPanel();
     for (int p = 1; p <= 6; ++p) {
         EXPECT_TRUE(Shown("Apgreid_" + std::to_string(p))) << p;

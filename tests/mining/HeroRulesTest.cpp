@@ -31,10 +31,10 @@ TEST_F(HeroRulesTest, OneLevelPriceIsTheFlooredGeometricPriceTimesTheArchaeologi
     } cases[] = {
         {1, 0, 1.0f, 5.0},
         {2, 0, 1.0f, 50.0},
-        {2, 1, 1.0f, 53.0},                                       // floor(53.5000026…)
+        {2, 1, 1.0f, 53.0}, // floor(53.5000026…)
         {2, 10, 1.0f, std::floor(50.0 * std::pow(c, 10))},
         {42, 0, 1.0f, 1e265},
-        {2, 1, 0.9f, 53.0 * static_cast<double>(0.9f)},           // the float coefficient is widened, not rounded
+        {2, 1, 0.9f, 53.0 * static_cast<double>(0.9f)}, // the float coefficient is widened, not rounded
     };
     for (const Case& k : cases) {
         PrestigeCoefficients::Get().PriceCostReductionCoof = k.Reduction;
@@ -62,7 +62,7 @@ TEST_F(HeroRulesTest, MaxModeBuysExactlyWhatTheGoldPaysForAndNeverMoreThan2000) 
     } cases[] = {
         {three, 3, three},
         {std::nextafter(three, 0.0), 2, Level2Price(0) + Level2Price(1)},
-        {49.0, 0, 50.0},  // none affordable: the one-level price, rounded
+        {49.0, 0, 50.0}, // none affordable: the one-level price, rounded
         {50.0, 1, 50.0},
         {1e300, Apgreid::MaxPurchaseLevels, -1.0},
         {INFINITY, Apgreid::MaxPurchaseLevels, -1.0},
@@ -81,13 +81,19 @@ TEST_F(HeroRulesTest, MaxModeBuysExactlyWhatTheGoldPaysForAndNeverMoreThan2000) 
 TEST_F(HeroRulesTest, DamageGrowsLinearlyWithStepsFromLevel200) {
     // The character: floor(P × 1.01f^L × L) with P = 2 for no prestige points.
     EXPECT_EQ(Apgreid::ComputeDamage(1, 1, 0.0, 1.0, 1.0), 2.0);
-    EXPECT_EQ(Apgreid::ComputeDamage(1, 10, 0.0, 2.0, 1.0), 2.0 * std::floor(2.0 * (std::pow(1.0099999904632568, 10) * 10)));
+    EXPECT_EQ(Apgreid::ComputeDamage(1, 10, 0.0, 2.0, 1.0),
+              2.0 * std::floor(2.0 * (std::pow(1.0099999904632568, 10) * 10)));
     // A digging hero: floor(m × g × P × start × a × L), a = 1 below 200 and 4 × floor((L − 175) / 25) from it.
     struct Case {
         int Level;
         double Expected;
     } cases[] = {
-        {1, 10.0}, {199, 1990.0}, {200, 8000.0}, {224, 4.0 * 2 * 5 * 224}, {225, 8.0 * 2 * 5 * 225}, {250, 12.0 * 2 * 5 * 250},
+        {1, 10.0},
+        {199, 1990.0},
+        {200, 8000.0},
+        {224, 4.0 * 2 * 5 * 224},
+        {225, 8.0 * 2 * 5 * 225},
+        {250, 12.0 * 2 * 5 * 250},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(Apgreid::ComputeDamage(2, k.Level, 0.0, 1.0, 1.0), k.Expected) << k.Level;
@@ -99,7 +105,7 @@ TEST_F(HeroRulesTest, DamageGrowsLinearlyWithStepsFromLevel200) {
 }
 
 TEST_F(HeroRulesTest, TheCharactersDamageSetsTheTapShareOfTheDPS) {
-    EXPECT_EQ(Apgreid::TapMultiplicatorDps(), 1);  // until the first computation
+    EXPECT_EQ(Apgreid::TapMultiplicatorDps(), 1); // until the first computation
     struct Case {
         int Level;
         int Share;
@@ -115,7 +121,7 @@ TEST_F(HeroRulesTest, TheCharactersDamageSetsTheTapShareOfTheDPS) {
 
 TEST_F(HeroRulesTest, GetDamageReadsPrestigePointsSkillsAndTheGlobalBonus) {
     Record().SetPrestigePointsValue(50.0);
-    Record().HeroSkillsBought[1] = 1;  // hero 2, slot 1: damage × 2
+    Record().HeroSkillsBought[1] = 1; // hero 2, slot 1: damage × 2
     SkillsManager::Recalculate();
     EXPECT_EQ(Apgreid::GetDamage(2, 10), std::floor(2.0 * (1.0 * (3.0 * (5.0 * 1 * 10)))));
     EXPECT_EQ(Apgreid::GetDamage(1, 1), std::floor(3.0 * (1.0099999904632568 * 1)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MiningSceneFixture.h"
 #include "achievements/MissionsManager.h"
 #include "hud/FeatureHooks.h"
 #include "mining/Apgreid.h"
@@ -17,7 +18,6 @@
 #include "online/LeaderboardProtocol.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/ProgressAchievement.h"
-#include "MiningSceneFixture.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ protected:
         if (!record) {
             return -1;
         }
-        return type == MissionType::EarnCoins || type == MissionType::ReachDPS ? record->BigNumberValue
-                                                                                : record->Value;
+        return type == MissionType::EarnCoins || type == MissionType::ReachDPS ? record->BigNumberValue : record->Value;
     }
     // Breaks the active block at once, then lets the delay after it pass.
     void BreakActive() {
@@ -57,7 +56,7 @@ TEST_F(MiningLoopTest, TheSceneStartLaysOutTheColumnForTheCurrentLevel) {
         // Every block's hit points are those of the current level, not of the level it shows.
         EXPECT_EQ(game.Blocks[j]->MaxHP, GameSettings::GetBlockHp(7) * 0.5);
     }
-    EXPECT_EQ(Record().Upgrades[1], 1);  // the character starts every run at level 1
+    EXPECT_EQ(Record().Upgrades[1], 1); // the character starts every run at level 1
     EXPECT_EQ(game.Diggers[0]->Index, 2);
     EXPECT_FALSE(Obj("Digger_2").ActiveSelf());
     EXPECT_EQ(GetWorld().Time().TargetFrameRate, 60);
@@ -84,7 +83,7 @@ TEST_F(MiningLoopTest, DamageBeyondTheHitPointsLeavesExactlyZeroAndBreaksTheBloc
     StopAutoTaps();
     Block& first = Active();
     first.DoDamage(first.HP * 1000.0);
-    EXPECT_EQ(first.HP, first.MaxHP);  // recycled to the bottom with fresh hit points
+    EXPECT_EQ(first.HP, first.MaxHP); // recycled to the bottom with fresh hit points
     EXPECT_EQ(Record().LevelValue(), 2);
     EXPECT_EQ(first.Level, 13);
     EXPECT_NE(&Active(), &first);
@@ -108,7 +107,7 @@ TEST_F(MiningLoopTest, TwoLethalHitsWithinTheDelayBreakOneBlock) {
     EXPECT_EQ(second.HP, 0.0);
     RunSeconds(0.25);
     EXPECT_EQ(Record().LevelValue(), 2);
-    EXPECT_EQ(second.HP, 0.0);  // waits at zero for the next damage
+    EXPECT_EQ(second.HP, 0.0); // waits at zero for the next damage
     RunSeconds(0.1);
     EXPECT_EQ(Record().LevelValue(), 2);
     second.DoDamage(0.5);
@@ -255,7 +254,7 @@ TEST_F(MiningLoopTest, DPSIsRecordedAsTheHighestAndReportedOnlyWhenItRises) {
     WeaponFactors::Get().DPS = 1.5f;
     const double v = 6.0 * (Apgreid::GetDamage(2, 5) + Apgreid::GetDamage(3, 2)) * 2.0;
     EXPECT_EQ(TheGame().DPS(), v * 1.5);
-    EXPECT_EQ(Record().HighestDPS, v);  // before the weapon's factor
+    EXPECT_EQ(Record().HighestDPS, v); // before the weapon's factor
     EXPECT_EQ(Counter(MissionType::ReachDPS), v);
     Record().Upgrades[3] = 0;
     TheGame().SetupDiggers();
@@ -266,7 +265,7 @@ TEST_F(MiningLoopTest, DPSIsRecordedAsTheHighestAndReportedOnlyWhenItRises) {
 
 TEST_F(MiningLoopTest, AutomaticTapsNeverExceedOnePerFrame) {
     LoadLevel();
-    Record().AutoTapsBought = 100;  // 515 a second
+    Record().AutoTapsBought = 100; // 515 a second
     Taps.clear();
     RunFrames(60);
     EXPECT_EQ(Taps.size(), 60u);
@@ -274,14 +273,13 @@ TEST_F(MiningLoopTest, AutomaticTapsNeverExceedOnePerFrame) {
         EXPECT_FALSE(tap.Manual);
     }
 
-    Record().AutoTapsBought = 0;  // 15 a second: one every fourth or fifth frame
+    Record().AutoTapsBought = 0; // 15 a second: one every fourth or fifth frame
     RunFrames(10);
     Taps.clear();
     RunSeconds(4.0);
     EXPECT_GE(Taps.size(), 48u);
     EXPECT_LE(Taps.size(), 60u);
 }
-
 
 TEST_F(MiningLoopTest, TheStatisticsCheckSendsGemsAndFragmentsEvery30SecondsWhenTheyChange) {
     Record().SetTopScoreValue(250);
@@ -290,14 +288,14 @@ TEST_F(MiningLoopTest, TheStatisticsCheckSendsGemsAndFragmentsEvery30SecondsWhen
     RunSeconds(29.0);
     EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 0);
     RunSeconds(1.5);
-    EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 1);  // the first check always sends
+    EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 1); // the first check always sends
     EXPECT_EQ(TheGame().prevGems, 0);
     RunSeconds(30.0);
     EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 1);
     Record().SetPremiumMoneyValue(12.5);
     RunSeconds(30.0);
     EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 2);
-    EXPECT_EQ(TheGame().prevGems, 12);  // rounded half to even
+    EXPECT_EQ(TheGame().prevGems, 12); // rounded half to even
     Record().WeaponFragments = 7;
     RunSeconds(30.0);
     EXPECT_EQ(RequestsTo(LeaderboardProtocol::SetInfoPath), 3);
@@ -326,7 +324,7 @@ TEST_F(MiningLoopTest, CracksFollowTheShareOfHitPointsLeft) {
         {0.95, 0},
         {0.93, 1u << 0},
         {0.9, 1u << 0},
-        {0.89999998, 1u << 0 | 1u << 1},  // the float-rounded edge: both stages show
+        {0.89999998, 1u << 0 | 1u << 1}, // the float-rounded edge: both stages show
         {0.8999999, 1u << 1},
         {0.85, 1u << 1},
         {0.55, 1u << 4},

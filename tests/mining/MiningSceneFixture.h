@@ -29,7 +29,6 @@ protected:
         bool Critical;
     };
 
-
     ProgressGame& Record() { return Progress::game(); }
     Game& TheGame() { return *Game::Instance(); }
     Block& Active() { return *TheGame().ActiveBlock; }
@@ -40,7 +39,7 @@ protected:
         // The main screen installs its own listener when it wakes; this one records and passes on.
         auto& feedback = MiningFeedback::Get();
         feedback.TapDamage = [this, shown = feedback.TapDamage](double damage, bool manual, bool critical,
-                                                                 engine::Vector2 point) {
+                                                                engine::Vector2 point) {
             Taps.push_back({damage, manual, critical});
             if (shown) {
                 shown(damage, manual, critical, point);

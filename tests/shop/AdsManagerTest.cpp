@@ -25,7 +25,7 @@ TEST_F(AdsManagerTest, AGrantIsReportedAtOnceAndCountedAfterTheCallback) {
     AdsManager::Instance()->ShowRewarded([&](bool success) {
         ++calls;
         EXPECT_TRUE(success);
-        EXPECT_EQ(Progress::game().AdsWatchedTotal, 14);  // the reward sees the count before this grant
+        EXPECT_EQ(Progress::game().AdsWatchedTotal, 14); // the reward sees the count before this grant
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(game.AdsWatchedTotal, 15);
