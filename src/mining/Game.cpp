@@ -118,6 +118,8 @@ void Game::Start() {
     if (g.Upgrades.size() > 1 && g.Upgrades[1] < 1) {
         g.Upgrades[1] = 1;
     }
+    // SEAM: the equipped weapon's factors are rebuilt here and again after the skill bonuses
+    // (WeaponsManager::RecalculateWeapon); until the weapon collection exists the neutral factors stand.
     const std::int32_t level = g.LevelValue();
     for (std::size_t j = 0; j < Blocks.size(); ++j) {
         Blocks[j]->Game = this;
