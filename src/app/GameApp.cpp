@@ -51,7 +51,8 @@ std::string GameApp::DeviceId() {
     const std::filesystem::path file = std::filesystem::path(dataDir) / "device-id";
     std::ifstream in(file);
     std::string id;
-    if (in && std::getline(in, id) && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
+    if (in && std::getline(in, id) && id.size() == 32 &&
+        id.find_first_not_of("0123456789abcdef") == std::string::npos) {
         return id;
     }
     std::ostringstream made;
@@ -138,8 +139,7 @@ int GameApp::RunScript() {
     }
     const AutomationRunner::Result result = runner.Run(*script);
     if (!result.Ok) {
-        std::cerr << "deepdig: script line " << result.Line << " (" << result.Text << "): " << result.Message
-                  << "\n";
+        std::cerr << "deepdig: script line " << result.Line << " (" << result.Text << "): " << result.Message << "\n";
         return result.Message.find("in use") != std::string::npos ? CannotStart : ScriptFailed;
     }
     return Ok;

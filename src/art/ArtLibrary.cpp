@@ -238,10 +238,9 @@ PixelCanvas Hero(int position) {
     const int i = position - 1;
     static constexpr std::array<C, 5> skins = {C{241, 194, 150, 255}, C{224, 172, 105, 255}, C{198, 134, 66, 255},
                                                C{141, 85, 36, 255}, C{255, 219, 172, 255}};
-    static constexpr std::array<C, 10> shirts = {C{200, 60, 50, 255},  C{52, 110, 190, 255}, C{60, 150, 80, 255},
-                                                 C{220, 160, 40, 255}, C{130, 70, 160, 255}, C{40, 160, 160, 255},
-                                                 C{210, 100, 150, 255}, C{120, 120, 130, 255}, C{230, 110, 40, 255},
-                                                 C{90, 60, 40, 255}};
+    static constexpr std::array<C, 10> shirts = {
+        C{200, 60, 50, 255},  C{52, 110, 190, 255},  C{60, 150, 80, 255},   C{220, 160, 40, 255}, C{130, 70, 160, 255},
+        C{40, 160, 160, 255}, C{210, 100, 150, 255}, C{120, 120, 130, 255}, C{230, 110, 40, 255}, C{90, 60, 40, 255}};
     static constexpr std::array<C, 4> pants = {C{60, 70, 110, 255}, C{80, 60, 40, 255}, C{50, 50, 54, 255},
                                                C{70, 90, 60, 255}};
     const Hat hat = static_cast<Hat>(i % 6);
@@ -397,59 +396,57 @@ void Icons(engine::SpriteAtlas& atlas) {
         c.AddOutline(P::Ink);
         Put(atlas, "icon_gold", c, IconScale);
     }
-    static const char* const gem[16] = {
-        "................", "................", "....aaaaaaaa....", "...abbaaaabba...", "..abbbaaaabbba..",
-        ".cccccccccccccc.", "..cddccccccddc..", "...cddccccddc...", "....cddccddc....", ".....cddddc.....",
-        "......cddc......", ".......cc.......", "................", "................", "................",
-        "................"};
+    static const char* const gem[16] = {"................", "................", "....aaaaaaaa....", "...abbaaaabba...",
+                                        "..abbbaaaabbba..", ".cccccccccccccc.", "..cddccccccddc..", "...cddccccddc...",
+                                        "....cddccddc....", ".....cddddc.....", "......cddc......", ".......cc.......",
+                                        "................", "................", "................", "................"};
     const C gemColors[] = {C{190, 240, 255, 255}, P::White, P::Gem, P::GemDark};
     Icon(atlas, "icon_gem", gem, "abcd", gemColors);
 
     static const char* const pick[16] = {
-        "................", "....aaaaaa......", "..aab....baa....", ".ab.......ba....", ".a.....w...a....",
-        "......w.........", ".....w..........", "....w...........", "...w............", "..w.............",
-        ".w..............", "w...............", "................", "................", "................",
-        "................"};
+        "................", "....aaaaaa......", "..aab....baa....", ".ab.......ba....",
+        ".a.....w...a....", "......w.........", ".....w..........", "....w...........",
+        "...w............", "..w.............", ".w..............", "w...............",
+        "................", "................", "................", "................"};
     const C pickColors[] = {P::Steel, P::White, P::Wood};
     Icon(atlas, "icon_dps", pick, "abw", pickColors);
 
-    static const char* const tap[16] = {
-        "......aa........", ".....a..a.......", "......aa........", "......ss........", "......ss........",
-        "......ssss......", "......ssssss....", "...ss.sssssss...", "...sssssssssss..", "....ssssssssss..",
-        ".....sssssssss..", "......sssssss...", ".......sssss....", ".......sssss....", "................",
-        "................"};
+    static const char* const tap[16] = {"......aa........", ".....a..a.......", "......aa........", "......ss........",
+                                        "......ss........", "......ssss......", "......ssssss....", "...ss.sssssss...",
+                                        "...sssssssssss..", "....ssssssssss..", ".....sssssssss..", "......sssssss...",
+                                        ".......sssss....", ".......sssss....", "................", "................"};
     const C tapColors[] = {P::Ember, C{241, 194, 150, 255}};
     Icon(atlas, "icon_tap", tap, "as", tapColors);
 
     static const char* const arrow[16] = {
-        "................", ".......gg.......", "......gggg......", ".....gggggg.....", "....gggggggg....",
-        "...gggggggggg...", "......gggg......", "......gggg......", "......gggg......", "......gggg......",
-        "......gggg......", "......gggg......", "...yyyyyyyyyy...", "...yyyyyyyyyy...", "................",
-        "................"};
+        "................", ".......gg.......", "......gggg......", ".....gggggg.....",
+        "....gggggggg....", "...gggggggggg...", "......gggg......", "......gggg......",
+        "......gggg......", "......gggg......", "......gggg......", "......gggg......",
+        "...yyyyyyyyyy...", "...yyyyyyyyyy...", "................", "................"};
     const C arrowColors[] = {P::Emerald, P::Gold};
     Icon(atlas, "icon_upgrades", arrow, "gy", arrowColors);
 
     static const char* const star[16] = {
-        "................", ".......yy.......", ".......yy.......", "......yyyy......", "yyyyyyyyyyyyyyyy",
-        ".yyyyyyyyyyyyyy.", "..yyyyyyyyyyyy..", "...yyyyyyyyyy...", "...yyyyyyyyyy...", "..yyyyy..yyyyy..",
-        "..yyyy....yyyy..", ".yyy........yyy.", ".yy..........yy.", "................", "................",
-        "................"};
+        "................", ".......yy.......", ".......yy.......", "......yyyy......",
+        "yyyyyyyyyyyyyyyy", ".yyyyyyyyyyyyyy.", "..yyyyyyyyyyyy..", "...yyyyyyyyyy...",
+        "...yyyyyyyyyy...", "..yyyyy..yyyyy..", "..yyyy....yyyy..", ".yyy........yyy.",
+        ".yy..........yy.", "................", "................", "................"};
     const C starColors[] = {P::Gold};
     Icon(atlas, "icon_skills", star, "y", starColors);
 
     static const char* const bolt[16] = {
-        "................", ".........yyyy...", "........yyyy....", ".......yyyy.....", "......yyyy......",
-        ".....yyyyyyyy...", "....yyyyyyyy....", ".......yyyy.....", "......yyyy......", ".....yyy........",
-        "....yyy.........", "...yy...........", "..y.............", "................", "................",
-        "................"};
+        "................", ".........yyyy...", "........yyyy....", ".......yyyy.....",
+        "......yyyy......", ".....yyyyyyyy...", "....yyyyyyyy....", ".......yyyy.....",
+        "......yyyy......", ".....yyy........", "....yyy.........", "...yy...........",
+        "..y.............", "................", "................", "................"};
     const C boltColors[] = {P::Ember};
     Icon(atlas, "icon_active", bolt, "y", boltColors);
 
     static const char* const potion[16] = {
-        "................", "......wwww......", "......cccc......", ".......gg.......", ".......gg.......",
-        "......gggg......", ".....gppppg.....", "....gppppppg....", "...gppwpppppg...", "...gpwppppppg...",
-        "...gppppppppg...", "...gppppppppg...", "....gppppppg....", ".....gggggg.....", "................",
-        "................"};
+        "................", "......wwww......", "......cccc......", ".......gg.......",
+        ".......gg.......", "......gggg......", ".....gppppg.....", "....gppppppg....",
+        "...gppwpppppg...", "...gpwppppppg...", "...gppppppppg...", "...gppppppppg...",
+        "....gppppppg....", ".....gggggg.....", "................", "................"};
     const C potionColors[] = {P::White, P::Wood, C{200, 220, 230, 255}, C{200, 60, 200, 255}};
     Icon(atlas, "icon_boosters", potion, "wcgp", potionColors);
 
@@ -469,106 +466,105 @@ void Icons(engine::SpriteAtlas& atlas) {
     }
 
     static const char* const rocket[16] = {
-        ".......ww.......", "......wwww......", "......wbbw......", ".....wwbbww.....", ".....wwwwww.....",
-        ".....wwwwww.....", ".....wwwwww.....", "....rwwwwwwr....", "...rrwwwwwwrr...", "...rr.wwww.rr...",
-        "......oooo......", "......oyyo......", ".......yy.......", ".......oo.......", "................",
-        "................"};
+        ".......ww.......", "......wwww......", "......wbbw......", ".....wwbbww.....",
+        ".....wwwwww.....", ".....wwwwww.....", ".....wwwwww.....", "....rwwwwwwr....",
+        "...rrwwwwwwrr...", "...rr.wwww.rr...", "......oooo......", "......oyyo......",
+        ".......yy.......", ".......oo.......", "................", "................"};
     const C rocketColors[] = {P::White, P::Gem, P::Red, P::Magma, P::Ember};
     Icon(atlas, "icon_prestige", rocket, "wbroy", rocketColors);
 
     static const char* const podium[16] = {
-        "................", "......yyyy......", ".......yy.......", "................", "......gggg......",
-        "......gggg......", "......gggg......", "ssssssggggssssss", "ssssssggggssssss", "ssssssggggbbbbbb",
-        "ssssssggggbbbbbb", "ssssssggggbbbbbb", "ssssssggggbbbbbb", "ssssssggggbbbbbb", "................",
-        "................"};
+        "................", "......yyyy......", ".......yy.......", "................",
+        "......gggg......", "......gggg......", "......gggg......", "ssssssggggssssss",
+        "ssssssggggssssss", "ssssssggggbbbbbb", "ssssssggggbbbbbb", "ssssssggggbbbbbb",
+        "ssssssggggbbbbbb", "ssssssggggbbbbbb", "................", "................"};
     const C podiumColors[] = {P::GoldLight, P::Gold, P::Steel, P::Copper};
     Icon(atlas, "icon_leaderboard", podium, "ygsb", podiumColors);
 
-    static const char* const bag[16] = {
-        "................", "......wwww......", ".....w....w.....", ".....w....w.....", "...bbbbbbbbbb...",
-        "...bbbbbbbbbb...", "...bbbbyybbbb...", "...bbbyyyybbb...", "...bbbyyyybbb...", "...bbbbyybbbb...",
-        "...bbbbbbbbbb...", "...bbbbbbbbbb...", "...dddddddddd...", "................", "................",
-        "................"};
+    static const char* const bag[16] = {"................", "......wwww......", ".....w....w.....", ".....w....w.....",
+                                        "...bbbbbbbbbb...", "...bbbbbbbbbb...", "...bbbbyybbbb...", "...bbbyyyybbb...",
+                                        "...bbbyyyybbb...", "...bbbbyybbbb...", "...bbbbbbbbbb...", "...bbbbbbbbbb...",
+                                        "...dddddddddd...", "................", "................", "................"};
     const C bagColors[] = {P::Wood, C{180, 70, 60, 255}, P::Gold, C{120, 40, 34, 255}};
     Icon(atlas, "icon_shop", bag, "wbyd", bagColors);
 
     static const char* const trophy[16] = {
-        "................", "...yyyyyyyyyy...", ".y.yyyyyyyyyy.y.", ".y.yylyyyyyyy.y.", "..yyylyyyyyyyy..",
-        "....ylyyyyyy....", ".....yyyyyy.....", "......yyyy......", ".......yy.......", ".......yy.......",
-        "......dddd......", ".....dddddd.....", ".....dddddd.....", "................", "................",
-        "................"};
+        "................", "...yyyyyyyyyy...", ".y.yyyyyyyyyy.y.", ".y.yylyyyyyyy.y.",
+        "..yyylyyyyyyyy..", "....ylyyyyyy....", ".....yyyyyy.....", "......yyyy......",
+        ".......yy.......", ".......yy.......", "......dddd......", ".....dddddd.....",
+        ".....dddddd.....", "................", "................", "................"};
     const C trophyColors[] = {P::Gold, P::GoldLight, P::WoodDark};
     Icon(atlas, "icon_achievements", trophy, "yld", trophyColors);
 
     static const char* const sword[16] = {
-        "..............ww", ".............wsw", "............wsw.", "...........wsw..", "..........wsw...",
-        ".........wsw....", "........wsw.....", "...y...wsw......", "....y.wsw.......", ".....ysw........",
-        "......yy........", ".....hyy........", "....hh..y.......", "...hh...........", "..o.............",
-        "................"};
+        "..............ww", ".............wsw", "............wsw.", "...........wsw..",
+        "..........wsw...", ".........wsw....", "........wsw.....", "...y...wsw......",
+        "....y.wsw.......", ".....ysw........", "......yy........", ".....hyy........",
+        "....hh..y.......", "...hh...........", "..o.............", "................"};
     const C swordColors[] = {P::White, P::Steel, P::Gold, P::Wood, P::Red};
     Icon(atlas, "icon_weapons", sword, "wsyho", swordColors);
 
     static const char* const shield[16] = {
-        "................", "..ssssssssssss..", "..sbbbbrrbbbbs..", "..sbbbbrrbbbbs..", "..sbbbbrrbbbbs..",
-        "..srrrrrrrrrrs..", "..srrrrrrrrrrs..", "..sbbbbrrbbbbs..", "...sbbbrrbbbs...", "...sbbbrrbbbs...",
-        "....sbbrrbbs....", ".....sbrrbs.....", "......srrs......", ".......ss.......", "................",
-        "................"};
+        "................", "..ssssssssssss..", "..sbbbbrrbbbbs..", "..sbbbbrrbbbbs..",
+        "..sbbbbrrbbbbs..", "..srrrrrrrrrrs..", "..srrrrrrrrrrs..", "..sbbbbrrbbbbs..",
+        "...sbbbrrbbbs...", "...sbbbrrbbbs...", "....sbbrrbbs....", ".....sbrrbs.....",
+        "......srrs......", ".......ss.......", "................", "................"};
     const C shieldColors[] = {P::Steel, P::ButtonFill, P::Gold};
     Icon(atlas, "icon_mercenaries", shield, "sbr", shieldColors);
 
     static const char* const lock[16] = {
-        "................", ".....ssssss.....", "....ss....ss....", "....s......s....", "....s......s....",
-        "....s......s....", "..yyyyyyyyyyyy..", "..yyyyyyyyyyyy..", "..yyyyykkyyyyy..", "..yyyyykkyyyyy..",
-        "..yyyyyykyyyyy..", "..yyyyyykyyyyy..", "..yyyyyyyyyyyy..", "..dddddddddddd..", "................",
-        "................"};
+        "................", ".....ssssss.....", "....ss....ss....", "....s......s....",
+        "....s......s....", "....s......s....", "..yyyyyyyyyyyy..", "..yyyyyyyyyyyy..",
+        "..yyyyykkyyyyy..", "..yyyyykkyyyyy..", "..yyyyyykyyyyy..", "..yyyyyykyyyyy..",
+        "..yyyyyyyyyyyy..", "..dddddddddddd..", "................", "................"};
     const C lockColors[] = {P::Steel, P::Gold, P::Ink, P::GoldDark};
     Icon(atlas, "icon_lock", lock, "sykd", lockColors);
 
     static const char* const shirt[16] = {
-        "................", "....rr....rr....", "...rrrrwwrrrr...", "..rrrrrwwrrrrr..", ".rrrrrrrrrrrrrr.",
-        ".rrr.rrrrrr.rrr.", ".....rrrrrr.....", ".....rrrrrr.....", ".....rrrrrr.....", ".....rrrrrr.....",
-        ".....rrrrrr.....", ".....rrrrrr.....", ".....dddddd.....", "................", "................",
-        "................"};
+        "................", "....rr....rr....", "...rrrrwwrrrr...", "..rrrrrwwrrrrr..",
+        ".rrrrrrrrrrrrrr.", ".rrr.rrrrrr.rrr.", ".....rrrrrr.....", ".....rrrrrr.....",
+        ".....rrrrrr.....", ".....rrrrrr.....", ".....rrrrrr.....", ".....rrrrrr.....",
+        ".....dddddd.....", "................", "................", "................"};
     const C shirtColors[] = {C{60, 150, 200, 255}, P::White, C{30, 90, 130, 255}};
     Icon(atlas, "icon_skins", shirt, "rwd", shirtColors);
 
     static const char* const bone[16] = {
-        "................", "..ww........ww..", ".wwww......wwww.", ".wwwww....wwwww.", "..wwwwwwwwwwww..",
-        "...wwwwwwwwww...", "....wwwwwwww....", "....wwwwwwww....", "...wwwwwwwwww...", "..wwwwwwwwwwww..",
-        ".wwwww....wwwww.", ".wwww......wwww.", "..ww........ww..", "................", "................",
-        "................"};
+        "................", "..ww........ww..", ".wwww......wwww.", ".wwwww....wwwww.",
+        "..wwwwwwwwwwww..", "...wwwwwwwwww...", "....wwwwwwww....", "....wwwwwwww....",
+        "...wwwwwwwwww...", "..wwwwwwwwwwww..", ".wwwww....wwwww.", ".wwww......wwww.",
+        "..ww........ww..", "................", "................", "................"};
     const C boneColors[] = {C{232, 222, 200, 255}};
     Icon(atlas, "icon_archaeologists", bone, "w", boneColors);
 
     static const char* const cross[16] = {
-        "................", "................", "..rr........rr..", "..rrr......rrr..", "...rrr....rrr...",
-        "....rrr..rrr....", ".....rrrrrr.....", "......rrrr......", "......rrrr......", ".....rrrrrr.....",
-        "....rrr..rrr....", "...rrr....rrr...", "..rrr......rrr..", "..rr........rr..", "................",
-        "................"};
+        "................", "................", "..rr........rr..", "..rrr......rrr..",
+        "...rrr....rrr...", "....rrr..rrr....", ".....rrrrrr.....", "......rrrr......",
+        "......rrrr......", ".....rrrrrr.....", "....rrr..rrr....", "...rrr....rrr...",
+        "..rrr......rrr..", "..rr........rr..", "................", "................"};
     const C crossColors[] = {P::White};
     Icon(atlas, "icon_close", cross, "r", crossColors);
 
     static const char* const note[16] = {
-        "................", "........nnnnnnn.", "........nnnnnnn.", "........n.....n.", "........n.....n.",
-        "........n.....n.", "........n.....n.", "........n.....n.", "........n.....n.", "........n...nnn.",
-        "......nnn..nnnn.", ".....nnnn..nnnn.", ".....nnnn...nn..", "......nn........", "................",
-        "................"};
+        "................", "........nnnnnnn.", "........nnnnnnn.", "........n.....n.",
+        "........n.....n.", "........n.....n.", "........n.....n.", "........n.....n.",
+        "........n.....n.", "........n...nnn.", "......nnn..nnnn.", ".....nnnn..nnnn.",
+        ".....nnnn...nn..", "......nn........", "................", "................"};
     const C noteColors[] = {P::White};
     Icon(atlas, "icon_music", note, "n", noteColors);
 
     static const char* const gift[16] = {
-        "................", "....rr...rr.....", ".....rr.rr......", "......rrr.......", "..gggggrggggg...",
-        "..gggggrggggg...", "..rrrrrrrrrrr...", "..gggggrggggg...", "..gggggrggggg...", "..gggggrggggg...",
-        "..gggggrggggg...", "..gggggrggggg...", "..ddddddddddd...", "................", "................",
-        "................"};
+        "................", "....rr...rr.....", ".....rr.rr......", "......rrr.......",
+        "..gggggrggggg...", "..gggggrggggg...", "..rrrrrrrrrrr...", "..gggggrggggg...",
+        "..gggggrggggg...", "..gggggrggggg...", "..gggggrggggg...", "..gggggrggggg...",
+        "..ddddddddddd...", "................", "................", "................"};
     const C giftColors[] = {P::Red, P::Emerald, C{30, 110, 60, 255}};
     Icon(atlas, "icon_gift", gift, "rgd", giftColors);
 
     static const char* const calendar[16] = {
-        "................", "...w.......w....", "..rrrrrrrrrrr...", "..rrrrrrrrrrr...", "..wwwwwwwwwww...",
-        "..wkkwkkwkkww...", "..wwwwwwwwwww...", "..wkkwkkwyyww...", "..wwwwwwwyyww...", "..wkkwkkwkkww...",
-        "..wwwwwwwwwww...", "..ddddddddddd...", "................", "................", "................",
-        "................"};
+        "................", "...w.......w....", "..rrrrrrrrrrr...", "..rrrrrrrrrrr...",
+        "..wwwwwwwwwww...", "..wkkwkkwkkww...", "..wwwwwwwwwww...", "..wkkwkkwyyww...",
+        "..wwwwwwwyyww...", "..wkkwkkwkkww...", "..wwwwwwwwwww...", "..ddddddddddd...",
+        "................", "................", "................", "................"};
     const C calendarColors[] = {P::White, P::Red, P::SteelDark, P::Gold, P::Steel};
     Icon(atlas, "icon_daily", calendar, "wrkyd", calendarColors);
 }
@@ -617,12 +613,40 @@ std::vector<std::string> ArtLibrary::Names() {
     for (int p = 1; p <= HeroCount; ++p) {
         names.push_back("hero_" + std::to_string(p));
     }
-    for (const char* n : {"panel", "button", "button_green", "button_disabled", "button_red", "bar_back", "bar_fill", "particle",
-                          "coin", "background_row", "lava", "icon_gold", "icon_gem", "icon_dps", "icon_tap",
-                          "icon_upgrades", "icon_skills", "icon_active", "icon_boosters", "icon_settings",
-                          "icon_prestige", "icon_leaderboard", "icon_shop", "icon_achievements", "icon_weapons",
-                          "icon_mercenaries", "icon_lock", "icon_skins", "icon_archaeologists", "icon_close",
-                          "icon_music", "icon_gift", "icon_daily", "icon_crack"}) {
+    for (const char* n : {"panel",
+                          "button",
+                          "button_green",
+                          "button_disabled",
+                          "button_red",
+                          "bar_back",
+                          "bar_fill",
+                          "particle",
+                          "coin",
+                          "background_row",
+                          "lava",
+                          "icon_gold",
+                          "icon_gem",
+                          "icon_dps",
+                          "icon_tap",
+                          "icon_upgrades",
+                          "icon_skills",
+                          "icon_active",
+                          "icon_boosters",
+                          "icon_settings",
+                          "icon_prestige",
+                          "icon_leaderboard",
+                          "icon_shop",
+                          "icon_achievements",
+                          "icon_weapons",
+                          "icon_mercenaries",
+                          "icon_lock",
+                          "icon_skins",
+                          "icon_archaeologists",
+                          "icon_close",
+                          "icon_music",
+                          "icon_gift",
+                          "icon_daily",
+                          "icon_crack"}) {
         names.emplace_back(n);
     }
     return names;

@@ -7,9 +7,12 @@ namespace {
 
 template <class V> const V& ForClass(engine::ScreenClass c, const V& normal, const V& tablet, const V& tall) {
     switch (c) {
-    case engine::ScreenClass::Tablet: return tablet;
-    case engine::ScreenClass::Tall: return tall;
-    case engine::ScreenClass::Normal: break;
+    case engine::ScreenClass::Tablet:
+        return tablet;
+    case engine::ScreenClass::Tall:
+        return tall;
+    case engine::ScreenClass::Normal:
+        break;
     }
     return normal;
 }

@@ -11,7 +11,7 @@ void ButtonDisableChild::Update() {
     if (interactable == lastInteractable) {
         return;
     }
-    Target->Color = interactable ? engine::Color::White()
-                                 : engine::Color{DisabledShade, DisabledShade, DisabledShade, 1.0f};
+    Target->Color =
+        interactable ? engine::Color::White() : engine::Color{DisabledShade, DisabledShade, DisabledShade, 1.0f};
     lastInteractable = interactable;
 }

@@ -10,10 +10,9 @@ constexpr int Rest = -1000;
 
 // A minor pentatonic lead over Am - F - C - G, one entry per sixteenth.
 constexpr std::array<int, ChiptuneComposer::Steps> Lead = {
-    0,    Rest, 3,    Rest, 7,    Rest, 3,    5,    7,    Rest, 10,   Rest, 7,    5,    3,    Rest,
-    -4,   Rest, 0,    Rest, 3,    Rest, 0,    -2,   0,    Rest, 3,    5,    3,    Rest, 0,    Rest,
-    3,    Rest, 7,    Rest, 10,   Rest, 7,    Rest, 12,   10,   7,    Rest, 5,    Rest, 3,    Rest,
-    -2,   Rest, 2,    Rest, 5,    Rest, 2,    0,    -2,   Rest, -5,   Rest, -2,   Rest, Rest, Rest};
+    0, Rest, 3, Rest, 7,  Rest, 3, 5,    7, Rest, 10, Rest, 7,  5,    3,  Rest, -4, Rest, 0,    Rest, 3, Rest,
+    0, -2,   0, Rest, 3,  5,    3, Rest, 0, Rest, 3,  Rest, 7,  Rest, 10, Rest, 7,  Rest, 12,   10,   7, Rest,
+    5, Rest, 3, Rest, -2, Rest, 2, Rest, 5, Rest, 2,  0,    -2, Rest, -5, Rest, -2, Rest, Rest, Rest};
 
 // Roots of the four bars, an octave and a half below the lead.
 constexpr std::array<int, 4> BassRoots = {-24, -28, -21, -26};

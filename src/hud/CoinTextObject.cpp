@@ -39,7 +39,8 @@ void CoinTextObject::Setup(float x, float y, float /*z*/, double reward) {
                 group->Alpha = 1.0f - k;
             }
         },
-        nullptr, [this, &object] {
+        nullptr,
+        [this, &object] {
             if (DestroyWhenDone) {
                 object.Destroy();
             } else {

@@ -409,8 +409,8 @@ bool AutomationRunner::Execute(const std::string& line, std::string& error) {
     if (command == "state") {
         const engine::TimeSpan offset = world->GetClock().LocalOffset();
         const bool settings = args.size() == 1 && args[0] == "settings";
-        RecordPrinter::Fields fields =
-            settings ? RecordPrinter::Print(Progress::settings(), offset) : RecordPrinter::Print(Progress::game(), offset);
+        RecordPrinter::Fields fields = settings ? RecordPrinter::Print(Progress::settings(), offset)
+                                                : RecordPrinter::Print(Progress::game(), offset);
         if (settings || args.empty()) {
             for (const auto& [name, value] : fields) {
                 out << name << "=" << value << "\n";

@@ -83,8 +83,8 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
         const int row = index / Columns;
         const int col = index % Columns;
         ++index;
-        engine::SceneObject& o =
-            W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (W::ButtonHeight + 4.0f), width, W::ButtonHeight);
+        engine::SceneObject& o = W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (W::ButtonHeight + 4.0f),
+                                       width, W::ButtonHeight);
         engine::Button& button = W::AddIconButton(o, f.Icon, f.Label);
         auto& dim = o.AddComponent<ButtonDisableChild>();
         dim.Reference = &button;

@@ -61,9 +61,7 @@ private:
         const toml::table* table = root[section].as_table();
         return table ? table->get(key) : nullptr;
     }
-    std::string Where(const char* section, const char* key) const {
-        return source + ": [" + section + "] " + key;
-    }
+    std::string Where(const char* section, const char* key) const { return source + ": [" + section + "] " + key; }
     const toml::table& root;
     const std::string& source;
 };

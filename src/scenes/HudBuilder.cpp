@@ -106,11 +106,11 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.TextMoneyPremium->Bold = true;
 
     W::AddImage(W::At(hud, "IconDPS", 28.0f, 102.0f, 48.0f, 48.0f), "icon_dps").RaycastTarget = false;
-    ui.TextTotalDPS = &W::AddText(W::At(hud, "TextTotalDPS", 86.0f, 96.0f, 420.0f, 60.0f), "DPS: 0", 36,
-                                  TextAlignment::MiddleLeft);
+    ui.TextTotalDPS =
+        &W::AddText(W::At(hud, "TextTotalDPS", 86.0f, 96.0f, 420.0f, 60.0f), "DPS: 0", 36, TextAlignment::MiddleLeft);
     W::AddImage(W::At(hud, "IconTap", 524.0f, 102.0f, 48.0f, 48.0f), "icon_tap").RaycastTarget = false;
-    ui.TextTapDPS = &W::AddText(W::At(hud, "TextTapDPS", 582.0f, 96.0f, 360.0f, 60.0f), "TAP: 0", 36,
-                                TextAlignment::MiddleLeft);
+    ui.TextTapDPS =
+        &W::AddText(W::At(hud, "TextTapDPS", 582.0f, 96.0f, 360.0f, 60.0f), "TAP: 0", 36, TextAlignment::MiddleLeft);
 
     // Level and hit points stand over the top of the mining area, above the column, on a dark plate that keeps
     // them readable over the figures and rock behind.
@@ -126,8 +126,8 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.HPBar->Type = engine::ImageType::Filled;
     ui.HPBar->Method = engine::FillMethod::Horizontal;
     ui.HPBar->RaycastTarget = false;
-    ui.TextHP = &W::AddText(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32,
-                            TextAlignment::MiddleCenter);
+    ui.TextHP =
+        &W::AddText(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32, TextAlignment::MiddleCenter);
     ui.TextHP->Bold = true;
 
     // Side buttons and marks of features that come and go.
@@ -165,14 +165,14 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     engine::SceneObject& lootObject = W::At(effects, "LootManager", LootX, LootY, 0.0f, 0.0f);
     auto& loot = lootObject.AddComponent<LootManager>();
     for (int i = 0; i < HudBuilder::RewardNumbers; ++i) {
-        loot.CoinTexts.push_back(&MakeRewardNumber(lootObject, "CoinText_" + std::to_string(i), "icon_gold",
-                                                   W::GoldColor));
+        loot.CoinTexts.push_back(
+            &MakeRewardNumber(lootObject, "CoinText_" + std::to_string(i), "icon_gold", W::GoldColor));
     }
     for (int i = 0; i < 3; ++i) {
-        loot.ArchaeologyTexts.push_back(&MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i),
-                                                          "icon_archaeologists", W::TextColor));
-        loot.NewYearCandyTexts.push_back(&MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i),
-                                                           "icon_gift", W::TextColor));
+        loot.ArchaeologyTexts.push_back(
+            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_archaeologists", W::TextColor));
+        loot.NewYearCandyTexts.push_back(
+            &MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i), "icon_gift", W::TextColor));
     }
     loot.CoinTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
         return MakeRewardNumber(parent, "CoinText", "icon_gold", W::GoldColor);
@@ -231,8 +231,8 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     pool.Add("ParticleSquare", 40);
 
     // One emitter over the active block: the scene bursts it when a block breaks.
-    engine::SceneObject& emitterObject = W::At(effects, "ParticlesEmitter", LootX, LootY + MineLayout::BlockSize * 0.5f,
-                                               0.0f, 0.0f);
+    engine::SceneObject& emitterObject =
+        W::At(effects, "ParticlesEmitter", LootX, LootY + MineLayout::BlockSize * 0.5f, 0.0f, 0.0f);
     auto& emitter = emitterObject.AddComponent<ParticlesEmitter>();
     emitter.Pool = &pool;
     emitter.Setup(MineLayout::BlockSize, MineLayout::BlockSize);

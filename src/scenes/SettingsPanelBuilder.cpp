@@ -22,11 +22,11 @@ void ToggleRow(engine::SceneObject& panel, float y, const std::string& label, co
     engine::SceneObject& row = W::At(panel, "Row" + key, 40.0f, y, PanelWidth - 80.0f, RowHeight - 16.0f);
     W::AddImage(row, "", engine::Color{0.0f, 0.0f, 0.0f, 0.25f}).RaycastTarget = false;
     W::AddText(W::At(row, "Text", 24.0f, 0.0f, 560.0f, RowHeight - 16.0f), label, 40, TextAlignment::MiddleLeft);
-    engine::SceneObject& onObject = W::At(row, "Button" + key + "On", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f,
-                                          W::ButtonHeight);
+    engine::SceneObject& onObject =
+        W::At(row, "Button" + key + "On", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f, W::ButtonHeight);
     on = &W::AddButton(onObject, "button_green", "ON", 40);
-    engine::SceneObject& offObject = W::At(row, "Button" + key + "Off", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f,
-                                           W::ButtonHeight);
+    engine::SceneObject& offObject =
+        W::At(row, "Button" + key + "Off", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f, W::ButtonHeight);
     off = &W::AddButton(offObject, "button_disabled", "OFF", 40);
 }
 
@@ -38,8 +38,8 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     W::AddImage(panel, "panel", engine::Color::White(), true);
     auto& settings = panel.AddComponent<Settings>();
 
-    W::AddText(W::At(panel, "TextTitle", 40.0f, 24.0f, 600.0f, 90.0f), "Settings", 60, TextAlignment::MiddleLeft)
-        .Bold = true;
+    W::AddText(W::At(panel, "TextTitle", 40.0f, 24.0f, 600.0f, 90.0f), "Settings", 60, TextAlignment::MiddleLeft).Bold =
+        true;
     engine::SceneObject& close = W::At(panel, "ButtonClose", PanelWidth - 136.0f, 24.0f, 104.0f, 104.0f);
     settings.ButtonClose = &W::AddButton(close, "button");
     W::AddImage(W::Fill(close, "Icon", 22.0f, 22.0f, 22.0f, 22.0f), "icon_close").RaycastTarget = false;
@@ -69,14 +69,14 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     W::AddText(W::At(cheats, "TextTitle", 20.0f, 0.0f, 600.0f, 60.0f), "Developer", 36, TextAlignment::MiddleLeft);
     engine::SceneObject& cheat = W::At(cheats, "ButtonCheat", 20.0f, 80.0f, 380.0f, W::ButtonHeight);
     settings.ButtonCheat = &W::AddButton(cheat, "button_green", "+1e10 gold", 36);
-    engine::SceneObject& reset = W::At(cheats, "ButtonResetGame", PanelWidth - 80.0f - 400.0f, 80.0f, 380.0f,
-                                       W::ButtonHeight);
+    engine::SceneObject& reset =
+        W::At(cheats, "ButtonResetGame", PanelWidth - 80.0f - 400.0f, 80.0f, 380.0f, W::ButtonHeight);
     settings.ButtonResetGame = &W::AddButton(reset, "button_red", "Reset game", 36);
     cheats.SetActive(false);
     settings.ObjCheats = &cheats;
 
-    engine::SceneObject& version = W::Anchored(panel, "ButtonCounter", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f},
-                                               {600.0f, W::ButtonHeight});
+    engine::SceneObject& version =
+        W::Anchored(panel, "ButtonCounter", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, W::ButtonHeight});
     W::AddImage(version, "", engine::Color::Clear());
     settings.ButtonCounter = &version.AddComponent<engine::Button>();
     W::AddText(W::Fill(version, "Text"), "Deepdig 0.1.0", 32, TextAlignment::MiddleCenter, W::DimTextColor);

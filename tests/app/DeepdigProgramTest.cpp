@@ -146,8 +146,8 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
         {"--config '" + badConfig.string() + "' --headless --script -", 2, "base_url must be an http"},
         {"--config '" + brokenConfig.string() + "' --headless --script -", 2, "broken.toml:1:"},
         {"--config '" + (folder / "missing.toml").string() + "' --headless --script -", 2, "cannot be read"},
-        {"--config '" + goodConfig.string() + "' --headless --data-dir '" + (folder / "d").string() + "' --script -",
-         0, "unknown section [extra]"},
+        {"--config '" + goodConfig.string() + "' --headless --data-dir '" + (folder / "d").string() + "' --script -", 0,
+         "unknown section [extra]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments);

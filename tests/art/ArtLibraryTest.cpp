@@ -24,13 +24,33 @@ protected:
 engine::SpriteAtlas ArtLibraryTest::atlas;
 
 TEST_F(ArtLibraryTest, EveryNameTheScenesUseIsDrawnAndVisible) {
-    std::vector<std::string> wanted = {"block_boss",   "panel",          "button",          "button_green",
-                                       "button_disabled", "bar_back",    "bar_fill",        "icon_gold",
-                                       "icon_gem",     "icon_dps",       "icon_tap",        "icon_upgrades",
-                                       "icon_skills",  "icon_active",    "icon_boosters",   "icon_settings",
-                                       "icon_prestige", "icon_leaderboard", "icon_shop",    "icon_achievements",
-                                       "icon_weapons", "icon_mercenaries", "icon_lock",     "particle",
-                                       "coin",         "background_row", "lava"};
+    std::vector<std::string> wanted = {"block_boss",
+                                       "panel",
+                                       "button",
+                                       "button_green",
+                                       "button_disabled",
+                                       "bar_back",
+                                       "bar_fill",
+                                       "icon_gold",
+                                       "icon_gem",
+                                       "icon_dps",
+                                       "icon_tap",
+                                       "icon_upgrades",
+                                       "icon_skills",
+                                       "icon_active",
+                                       "icon_boosters",
+                                       "icon_settings",
+                                       "icon_prestige",
+                                       "icon_leaderboard",
+                                       "icon_shop",
+                                       "icon_achievements",
+                                       "icon_weapons",
+                                       "icon_mercenaries",
+                                       "icon_lock",
+                                       "particle",
+                                       "coin",
+                                       "background_row",
+                                       "lava"};
     for (int i = 0; i < 6; ++i) {
         wanted.push_back("block_stone_" + std::to_string(i));
     }

@@ -40,8 +40,11 @@ TEST_F(ScreenFitTest, EachScreenShapeGetsItsCameraScaleAndValues) {
         float Camera, Scale, X;
     };
     // 3:4 tablet, 1:1.5 (normal from exactly 1.5), 9:16 phone, 10:19 (tall from exactly 1.9), 9:19.5 phone.
-    const Case cases[] = {{768, 1024, 6.0f, 0.8f, 1.0f},  {1000, 1500, 7.0f, 1.0f, 2.0f}, {1080, 1920, 8.0f, 1.0f, 2.0f},
-                          {1000, 1900, 9.0f, 1.0f, 3.0f}, {1080, 2340, 9.0f, 1.0f, 3.0f}};
+    const Case cases[] = {{768, 1024, 6.0f, 0.8f, 1.0f},
+                          {1000, 1500, 7.0f, 1.0f, 2.0f},
+                          {1080, 1920, 8.0f, 1.0f, 2.0f},
+                          {1000, 1900, 9.0f, 1.0f, 3.0f},
+                          {1080, 2340, 9.0f, 1.0f, 3.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height);
         Window(c.Width, c.Height);

@@ -112,11 +112,16 @@ TEST_F(AutomationRunnerTest, BadCommandsFailWithAReason) {
         const char* Reason;
     };
     const Case beforeLaunch[] = {
-        {"frames 10", "not running"},      {"state", "not running"},
-        {"bogus", "unknown command"},      {"seed -1", "whole number"},
-        {"now 2026-13-01T00:00:00", "YYYY"}, {"now tomorrow", "YYYY"},
-        {"lang Klingon1", "language"},     {"network maybe", "on or off"},
-        {"skip -5", "seconds"},            {"launch now", "nothing"},
+        {"frames 10", "not running"},
+        {"state", "not running"},
+        {"bogus", "unknown command"},
+        {"seed -1", "whole number"},
+        {"now 2026-13-01T00:00:00", "YYYY"},
+        {"now tomorrow", "YYYY"},
+        {"lang Klingon1", "language"},
+        {"network maybe", "on or off"},
+        {"skip -5", "seconds"},
+        {"launch now", "nothing"},
     };
     for (const Case& c : beforeLaunch) {
         SCOPED_TRACE(c.Line);

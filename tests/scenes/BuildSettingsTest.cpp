@@ -81,8 +81,8 @@ TEST(BuildSettings, TheShippedFileReadsCleanly) {
     std::string error;
     std::string warnings;
     // The sources are compiled by absolute path, so the project folder is three levels up from this file.
-    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
-                      "deepdig.toml";
+    const auto file =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" / "deepdig.toml";
     ASSERT_TRUE(BuildSettings::Load(file.string(), s, error, &warnings)) << error;
     EXPECT_TRUE(warnings.empty()) << warnings;
     EXPECT_TRUE(s.Online.LeaderboardWriteKey.empty()) << "no secret ships in the file";

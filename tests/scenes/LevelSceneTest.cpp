@@ -15,10 +15,10 @@ class LevelSceneTest : public LevelSceneFixture {};
 
 TEST_F(LevelSceneTest, TheSceneHasTheNamedPartsOfTheScreen) {
     LoadLevel();
-    for (const char* path : {"Canvas", "Game", "Canvas/Mine", "Canvas/HUD", "Canvas/BottomBar/ButtonUpgrades",
-                             "HUD/TextHP", "HUD/TextLevel", "HUD/TextMoney", "HUD/TextMoneyPremium",
-                             "HUD/TextTotalDPS", "HUD/TextTapDPS", "HUD/HPBar", "Mine/Block_0",
-                             "Mine/Block_11", "Canvas/PanelUpgrades", "Canvas/PanelSettings"}) {
+    for (const char* path :
+         {"Canvas", "Game", "Canvas/Mine", "Canvas/HUD", "Canvas/BottomBar/ButtonUpgrades", "HUD/TextHP",
+          "HUD/TextLevel", "HUD/TextMoney", "HUD/TextMoneyPremium", "HUD/TextTotalDPS", "HUD/TextTapDPS", "HUD/HPBar",
+          "Mine/Block_0", "Mine/Block_11", "Canvas/PanelUpgrades", "Canvas/PanelSettings"}) {
         SCOPED_TRACE(path);
         EXPECT_NO_THROW(Obj(path));
     }
@@ -226,9 +226,9 @@ struct GateCase {
 
 TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
     const GateCase cases[] = {
-        {1, false, false, false, false, false, false, false},  {22, false, false, false, false, true, false, false},
-        {30, false, false, true, false, true, false, false},   {33, false, false, true, false, true, true, false},
-        {38, false, false, true, true, true, true, false},     {51, false, true, true, true, true, true, false},
+        {1, false, false, false, false, false, false, false}, {22, false, false, false, false, true, false, false},
+        {30, false, false, true, false, true, false, false},  {33, false, false, true, false, true, true, false},
+        {38, false, false, true, true, true, true, false},    {51, false, true, true, true, true, true, false},
         {2, true, true, true, false, false, true, true},
     };
     LoadLevel();
