@@ -16,6 +16,7 @@
 #include "hud/FeatureHooks.h"
 #include "hud/LootManager.h"
 #include "hud/NotationState.h"
+#include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
@@ -149,9 +150,12 @@ void UI::OnEnable() {
     feedback.TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2 point) {
         ShowTapDamage(damage, manual, critical, point);
     };
-    feedback.BlockGold = [](double gold, engine::Vector2) {
+    feedback.BlockGold = [this](double gold, engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->OnEnemyDead(nullptr, gold);
+        }
+        if (BlockBurst && Progress::game().ShowAnimations) {
+            BlockBurst->Spawn();
         }
     };
     feedback.PrestigePoints = [](double points, engine::Vector2) {
@@ -177,6 +181,11 @@ void UI::OnDisable() {
 }
 
 void UI::Update() {
+    if (!readoutsShown) {
+        readoutsShown = true;
+        RefreshReadoutsHP();
+        RefreshReadouts();
+    }
     const float dt = GetWorld().Time().DeltaTime;
     timerTickHP += dt;
     timerTick += dt;

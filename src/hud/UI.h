@@ -15,6 +15,7 @@ class Text;
 } // namespace engine
 class Apgreid;
 class Game;
+class ParticlesEmitter;
 class TextDamage;
 
 // The main interface component: the read-outs around the mining column, the hero rows' refresh, the marks on
@@ -70,6 +71,8 @@ public:
     engine::SceneObject* PanelDailyBonus = nullptr;
     engine::Button* ButtonResetPrestigeUpgrades = nullptr;
     engine::Text* TextResetPrestigeUpgrades = nullptr;
+    // Bursts over the column when a block breaks, while animations are on.
+    ParticlesEmitter* BlockBurst = nullptr;
 
     float timer = 0.0f;
     float timerTick = 0.0f;
@@ -107,4 +110,6 @@ private:
 
     float dailyBonusTimer = 0.0f;
     bool dailyBonusWaitsForLevel = false;
+    // The first frame writes every read-out, once the mining loop has set up the column.
+    bool readoutsShown = false;
 };

@@ -25,9 +25,9 @@ namespace {
 using W = SceneWidgets;
 using engine::TextAlignment;
 
-// Reward numbers rise from the top of the active block.
+// Reward numbers rise from the middle of the active block, so they fade out before the hit-point bar.
 constexpr float LootX = 540.0f;
-constexpr float LootY = MineLayout::AreaTop + MineLayout::ColumnTop;
+constexpr float LootY = MineLayout::AreaTop + MineLayout::ColumnTop + MineLayout::BlockSize * 0.5f;
 
 engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& layer = W::Fill(parent, name);
@@ -230,13 +230,13 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     };
     pool.Add("ParticleSquare", 40);
 
-    // One emitter over the active block: the scene bursts it when a block breaks.
-    engine::SceneObject& emitterObject =
-        W::At(effects, "ParticlesEmitter", LootX, LootY + MineLayout::BlockSize * 0.5f, 0.0f, 0.0f);
+    // One emitter over the active block, burst when a block breaks.
+    engine::SceneObject& emitterObject = W::At(effects, "ParticlesEmitter", LootX, LootY, 0.0f, 0.0f);
     auto& emitter = emitterObject.AddComponent<ParticlesEmitter>();
     emitter.Pool = &pool;
     emitter.Setup(MineLayout::BlockSize, MineLayout::BlockSize);
     emitter.MoveSpeed = 320.0f;
+    ui.BlockBurst = &emitter;
 }
 
 } // namespace
