@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/FixIpad.h"
 #include "hud/Settings.h"
 #include "scenes/SceneWidgets.h"
 
@@ -36,6 +37,8 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& panel =
         W::Anchored(canvas, "PanelSettings", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 200.0f}, {PanelWidth, 1400.0f});
     W::AddImage(panel, "panel", engine::Color::White(), true);
+    // A tablet's canvas is shorter than the panel; it shrinks to fit there.
+    panel.AddComponent<FixIpad>();
     auto& settings = panel.AddComponent<Settings>();
 
     W::AddText(W::At(panel, "TextTitle", 40.0f, 24.0f, 600.0f, 90.0f), "Settings", 60, TextAlignment::MiddleLeft).Bold =
@@ -85,6 +88,7 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& promoPanel =
         W::Anchored(canvas, "PanelPromoCode", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 600.0f}, {900.0f, 500.0f});
     W::AddImage(promoPanel, "panel", engine::Color::White(), true);
+    promoPanel.AddComponent<FixIpad>();
     W::AddText(W::At(promoPanel, "TextTitle", 40.0f, 30.0f, 820.0f, 80.0f), "Promo code", 48,
                TextAlignment::MiddleLeft);
     engine::SceneObject& promoClose = W::At(promoPanel, "ButtonClose", 900.0f - 136.0f, 24.0f, 104.0f, 104.0f);
