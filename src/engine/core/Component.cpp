@@ -19,7 +19,9 @@ void Component::SetEnabled(bool value) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroyed && owner->ActiveInHierarchy();
+    // The enable/disable delivery keeps this flag exact, and reading it spares a walk up the tree on every
+    // call; the frame loop asks it several times per component per frame.
+    return wasActive && !destroyed;
 }
 
 std::uint64_t Component::StartCoroutine(Task task) {

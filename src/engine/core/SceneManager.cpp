@@ -87,6 +87,11 @@ void SceneManager::ApplyPendingLoad() {
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
+    if (world.InFrame()) {
+        // Tearing the scene down under the running frame would free components it is about to call.
+        pending = name;
+        return;
+    }
     auto it = builders.find(name);
     assert(it != builders.end() && "unknown scene");
     if (it == builders.end()) {

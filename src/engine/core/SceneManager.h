@@ -30,7 +30,7 @@ public:
 
     // Loads at the start of the next frame, as engines do.
     void LoadScene(const std::string& name);
-    // Loads at once; used at start-up and by tests.
+    // Loads at once; used at start-up and by tests. Asked during a frame, it waits for the next one.
     void LoadSceneNow(const std::string& name);
     void ApplyPendingLoad();
     bool HasPendingLoad() const { return pending.has_value(); }

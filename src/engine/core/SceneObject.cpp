@@ -144,6 +144,7 @@ void SceneObject::Destroy() {
         return;
     }
     pendingDestroy = true;
+    world.NoteDestroyPending();
     RefreshActive();
 }
 

@@ -97,10 +97,12 @@ void World::Step(float unscaledSeconds) {
     ++frameTime.FrameCount;
 
     scenes->ApplyPendingLoad();
+    inFrame = true;
     http->Poll();
     analytics->Poll();
 
-    std::vector<Component*> live;
+    std::vector<Component*>& live = frameComponents;
+    live.clear();
     scenes->CollectComponents(live, true);
     for (Component* c : live) {
         if (!c->started && c->IsActiveAndEnabled()) {
@@ -114,15 +116,20 @@ void World::Step(float unscaledSeconds) {
         }
     }
     scheduler->Tick();
-    live.clear();
-    scenes->CollectComponents(live, true);
+    // The same list serves LateUpdate: objects made during this frame join the loop in the next one, and
+    // anything hidden or destroyed meanwhile is skipped by the check below.
     for (Component* c : live) {
         if (c->started && c->IsActiveAndEnabled()) {
             c->LateUpdate();
         }
     }
-    scenes->ActiveRoot().RemoveDestroyedChildren();
-    scenes->PersistentRoot().RemoveDestroyedChildren();
+    live.clear();
+    inFrame = false;
+    if (destroyPending) {
+        destroyPending = false;
+        scenes->ActiveRoot().RemoveDestroyedChildren();
+        scenes->PersistentRoot().RemoveDestroyedChildren();
+    }
 }
 
 void World::Pause(bool paused) {

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/FrameTime.h"
 
@@ -87,6 +88,10 @@ public:
     void Pause(bool paused);
     void Quit();
     bool QuitRequested() const { return quitRequested; }
+    // Scene objects marked for destruction are removed at the end of the frame.
+    void NoteDestroyPending() { destroyPending = true; }
+    // True while Step runs the components of a frame.
+    bool InFrame() const { return inFrame; }
 
 private:
     std::unique_ptr<Clock> clock;
@@ -103,6 +108,9 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> states;
     FrameTime frameTime;
     bool quitRequested = false;
+    bool destroyPending = false;
+    bool inFrame = false;
+    std::vector<Component*> frameComponents; // reused each frame
 };
 
 // Makes a World current for the lifetime of the scope and restores the previous one after.

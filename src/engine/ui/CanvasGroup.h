@@ -9,7 +9,7 @@ class SceneObject;
 // Settings for an object and everything under it: the alpha multiplies down the tree, a non-interactable group
 // disables every button and input under it (presses on them are still caught), and a group that does not block
 // raycasts lets presses through to whatever lies behind.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float Alpha = 1.0f;
     bool Interactable = true;

@@ -188,3 +188,28 @@ TEST_F(WorldTest, WorldStateIsPerWorld) {
 }
 
 } // namespace
+
+namespace {
+
+class SceneSwitcher : public engine::Component {
+public:
+    void Update() override { GetWorld().Scenes().LoadSceneNow("B"); }
+};
+
+TEST(WorldFrameTest, LoadingASceneInsideAFrameWaitsForTheNextOne) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    world.Scenes().RegisterScene("A", [](engine::SceneObject& root) {
+        root.CreateChild("Switcher").AddComponent<SceneSwitcher>();
+        root.CreateChild("Other").AddComponent<SceneSwitcher>();
+    });
+    world.Scenes().RegisterScene("B", [](engine::SceneObject& root) { root.CreateChild("Done"); });
+    world.Scenes().LoadSceneNow("A");
+    world.Step(0.1f); // both switchers run; neither may free the other mid-frame
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "A");
+    world.Step(0.1f);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "B");
+    EXPECT_NE(world.Scenes().Find("Done"), nullptr);
+}
+
+} // namespace
