@@ -48,6 +48,8 @@ std::string AppOptions::Usage() {
            "Script commands, one a line: seed N, now YYYY-MM-DDTHH:MM:SS, lang NAME, network on|off,\n"
            "launch, frames N, wait S, tap [X Y], press PATH, type PATH TEXT, print PATH, state [FIELD...],\n"
            "state settings, save, quit, skip S, screenshot FILE.png. Lines starting with # are skipped.\n"
+           "A script plays on a device clock of its own, from 2026-01-01T12:00:00 unless `now` sets it, and\n"
+           "a game still running when the script ends is quit as a player would (saved).\n"
            "\n"
            "Exit status: 0 when the script ends, 1 for a failing script line, 2 for bad options or\n"
            "settings, 3 when the game cannot start (for example, another copy has the progress open).\n";
