@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
+#include "hud/FeatureHooks.h"
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
@@ -247,6 +251,96 @@ TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
     }
     EXPECT_FALSE(Usable("BottomBar/ButtonSkills"));
     EXPECT_FALSE(Usable("BottomBar/ButtonShop"));
+}
+
+} // namespace
+
+namespace {
+
+class MainScreenMarksTest : public LevelSceneFixture {};
+
+TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) {
+    int asked = 0;
+    bool change = false;
+    FeatureHooks::Get().MercenaryChangePending = [&] {
+        ++asked;
+        return change;
+    };
+    LoadLevel();
+    RunSeconds(0.9);
+    EXPECT_EQ(asked, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Shown("ObjMissionsNotification"));
+    RunSeconds(59.0);
+    EXPECT_EQ(asked, 1);
+    change = true;
+    RunSeconds(1.1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(Shown("ObjMissionsNotification"));
+    // A reported change holds the mark until the mercenaries panel has been looked at.
+    RunSeconds(120.0);
+    EXPECT_EQ(asked, 2);
+    change = false;
+    UI::Instance()->ResetMercenaryNotificationChange();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(Shown("ObjMissionsNotification"));
+}
+
+TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
+    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    StopAutomaticTaps();
+    Record().SetLevelValue(35);
+    LoadLevel();
+    EXPECT_FALSE(Shown("HUD/ButtonDailyBonus"));
+    RunSeconds(10.1);
+    EXPECT_FALSE(Shown("HUD/ButtonDailyBonus"));
+    Record().SetLevelValue(36);
+    RunSeconds(10.0);
+    EXPECT_TRUE(Shown("HUD/ButtonDailyBonus"));
+}
+
+TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
+    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    Record().DonePrestige = true;
+    LoadLevel();
+    EXPECT_TRUE(Shown("HUD/ButtonDailyBonus"));
+}
+
+TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLesson) {
+    std::vector<std::string> lessons;
+    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
+    bool collectable = false;
+    FeatureHooks::Get().AnyAchievementCollectable = [&] { return collectable; };
+    LoadLevel();
+    EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
+    collectable = true;
+    RunSeconds(0.55);
+    EXPECT_TRUE(Record().DoneTutAchievements);
+    EXPECT_TRUE(Usable("BottomBar/ButtonAchievements"));
+    EXPECT_TRUE(Shown("ObjTutorialNotification"));
+    EXPECT_EQ(std::count(lessons.begin(), lessons.end(), "Achievements"), 1);
+    RunSeconds(1.0);
+    EXPECT_EQ(std::count(lessons.begin(), lessons.end(), "Achievements"), 1);
+    collectable = false;
+    RunSeconds(0.55);
+    EXPECT_FALSE(Shown("ObjTutorialNotification"));
+}
+
+} // namespace
+
+namespace {
+
+class InitSceneTest : public LevelSceneFixture {};
+
+TEST_F(InitSceneTest, TheFirstSceneWaitsAFrameAndASecondThenLoadsTheGame) {
+    LevelScene::RegisterScenes(GetWorld());
+    GetWorld().Scenes().LoadSceneNow("Init");
+    RunSeconds(0.9);
+    EXPECT_EQ(GetWorld().Scenes().ActiveSceneName(), "Init");
+    RunSeconds(0.2);
+    EXPECT_EQ(GetWorld().Scenes().ActiveSceneName(), "Level");
+    EXPECT_NO_THROW(Obj("Canvas/HUD/TextLevel"));
 }
 
 } // namespace
