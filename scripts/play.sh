@@ -13,7 +13,20 @@ cmake --build --preset default
 GAME=build/default/src/app/deepdig
 CONFIG=config/deepdig.toml
 
-# The leaderboard service for the online features starts here.
+# The local leaderboard service for the online features: started on SQLite in the game's data folder unless
+# one already answers, and stopped again when the game exits. The game reads the service's write key from the
+# environment, never from a file in the repository.
+DATA_DIR="${XDG_DATA_HOME:-$HOME/.local/share}/deepdig"
+mkdir -p "$DATA_DIR"
+if bash scripts/start-leaderboard.sh "$DATA_DIR"; then
+    trap 'bash scripts/stop-leaderboard.sh "$DATA_DIR"' EXIT
+    if [ -s "$DATA_DIR/leaderboard.key" ] && [ -z "${DEEPDIG_LEADERBOARD_WRITE_KEY:-}" ]; then
+        DEEPDIG_LEADERBOARD_WRITE_KEY="$(head -n 1 "$DATA_DIR/leaderboard.key")"
+        export DEEPDIG_LEADERBOARD_WRITE_KEY
+    fi
+else
+    echo "Playing without the local leaderboard service."
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$*" != "--help" ] && [[ " $* " != *" --headless "* ]]; then
     cat <<MSG
@@ -28,4 +41,4 @@ MSG
     exit 0
 fi
 
-exec "$GAME" --config "$CONFIG" "$@"
+"$GAME" --config "$CONFIG" "$@"

@@ -10,6 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/net/CurlHttpClient.h"
+#include "online/HttpAnalyticsSink.h"
+#include "online/JsonLinesAnalyticsSink.h"
+#include "online/OnlineSettings.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/random/Random.h"
 #include "engine/sdl/SdlApp.h"
@@ -83,6 +86,12 @@ std::unique_ptr<engine::World> GameApp::OpenWorld(std::string& error) {
     world->SetStore(std::move(store));
     world->SetHttp(std::make_unique<engine::CurlHttpClient>());
     settings.Install(*world);
+    const std::string& analyticsUrl = world->State<OnlineSettings>().AnalyticsUrl;
+    if (analyticsUrl.empty()) {
+        world->SetAnalytics(std::make_unique<JsonLinesAnalyticsSink>(dataDir, *world));
+    } else {
+        world->SetAnalytics(std::make_unique<HttpAnalyticsSink>(analyticsUrl, *world));
+    }
     return world;
 }
 

@@ -10,8 +10,9 @@ struct OnlineSettings {
     std::string LeaderboardBaseUrl = "http://127.0.0.1:8765/leaderboard/";
     // The word the service checks on score writes. It is never built into the game: it comes from the settings.
     std::string LeaderboardWriteKey;
-    // The service's analytics endpoint; events are sent as ?name=…&param=…&value=….
-    std::string AnalyticsUrl = "http://127.0.0.1:8765/analytics";
+    // The service's analytics endpoint; events are sent as ?name=…&param=…&value=…. Empty: events are kept in
+    // analytics.jsonl in the data folder instead.
+    std::string AnalyticsUrl;
     // A hung service must not hold a request for ever.
     double ConnectTimeoutSeconds = 10.0;
     double TotalTimeoutSeconds = 20.0;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "online/AnalyticsManager.h"
 #include "scenes/InitController.h"
 #include "scenes/SceneWidgets.h"
 
@@ -26,4 +27,5 @@ void InitScene::Build(engine::SceneObject& root) {
         SceneWidgets::Anchored(canvas, "TextLoading", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {900.0f, 80.0f});
     SceneWidgets::AddText(loading, "Loading...", 40, engine::TextAlignment::MiddleCenter, SceneWidgets::DimTextColor);
     root.CreateChild("InitController").AddComponent<InitController>();
+    AnalyticsManager::Create();
 }

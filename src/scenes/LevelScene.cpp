@@ -16,6 +16,7 @@
 #include "mining/MineBuilder.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillsPanelBuilder.h"
+#include "online/LeaderboardPanelBuilder.h"
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
@@ -85,6 +86,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     SkillsPanelBuilder::Build(canvas);
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
+    LeaderboardPanelBuilder::Build(canvas);
     SkillPictures(canvas);
     Wire(canvas);
 
