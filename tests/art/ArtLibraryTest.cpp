@@ -82,9 +82,10 @@ TEST_F(ArtLibraryTest, FramesAreNineSlicedAndBlocksAreSolid) {
 }
 
 TEST_F(ArtLibraryTest, HeroesAreAllDifferentAndCracksOnlyGrow) {
-    std::set<std::vector<std::uint8_t>> heroes;
+    std::set<std::string> heroes;
     for (int i = 1; i <= 42; ++i) {
-        heroes.insert(atlas.Find("hero_" + std::to_string(i))->Pixels);
+        const auto& pixels = atlas.Find("hero_" + std::to_string(i))->Pixels;
+        heroes.emplace(pixels.begin(), pixels.end());
     }
     EXPECT_EQ(heroes.size(), 42u);
     int previous = 0;
