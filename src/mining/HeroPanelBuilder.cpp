@@ -10,18 +10,18 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "mining/Apgreid.h"
-#include "mining/MiningWidgets.h"
+#include "scenes/SceneWidgets.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/UpgradesMult.h"
 
 namespace {
 
-using W = MiningWidgets;
+using W = SceneWidgets;
 using engine::TextAlignment;
 constexpr engine::Vector2 TopLeft{0.0f, 0.0f};
 
 engine::SceneObject& At(engine::SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    return W::Rect(parent, name, TopLeft, TopLeft, {x, y}, {w, h});
+    return W::Anchored(parent, name, TopLeft, TopLeft, {x, y}, {w, h});
 }
 
 Apgreid& BuildRow(engine::SceneObject& content, int position) {
@@ -78,7 +78,7 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
     auto& panel = o.AddComponent<PanelUpgrades>();
 
     W::AddText(At(o, "TextTitle", 30.0f, 16.0f, 400.0f, 70.0f), "Heroes", 48, TextAlignment::MiddleLeft);
-    auto& close = W::Rect(o, "ButtonClose", {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 8.0f}, {100.0f, 100.0f});
+    auto& close = W::Anchored(o, "ButtonClose", {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 8.0f}, {100.0f, 100.0f});
     panel.ButtonClose = &W::AddButton(close, "button", "X", 44);
 
     auto& selectorObject = At(o, "ObjUpgradesMultiplier", 20.0f, 110.0f, 1040.0f, 100.0f);

@@ -13,11 +13,11 @@
 #include "mining/LevelBackgroundRow.h"
 #include "mining/MineLayout.h"
 #include "mining/MineTapArea.h"
-#include "mining/MiningWidgets.h"
+#include "scenes/SceneWidgets.h"
 
 namespace {
 
-using W = MiningWidgets;
+using W = SceneWidgets;
 constexpr engine::Vector2 TopLeft{0.0f, 0.0f};
 constexpr engine::Vector2 TopCentre{0.5f, 0.0f};
 constexpr float FigureSize = 110.0f;
@@ -42,7 +42,7 @@ void AddRowObjects(engine::SceneObject& row, std::vector<engine::SceneObject*>& 
         const float jitter = static_cast<float>((seed * 37 + k * 53) % 60);
         const float x = k < left ? 40.0f + 150.0f * k + jitter : 680.0f + 150.0f * (k - left) + jitter;
         const float y = 30.0f + static_cast<float>((seed * 23 + k * 41) % 60);
-        auto& o = W::Rect(row, prefix + std::to_string(k), TopLeft, {0.0f, 0.0f}, {x, y}, {56.0f, 56.0f});
+        auto& o = W::Anchored(row, prefix + std::to_string(k), TopLeft, {0.0f, 0.0f}, {x, y}, {56.0f, 56.0f});
         W::AddImage(o, "block_stone_" + std::to_string((k + seed) % MineBuilder::OrdinaryLooks),
                     engine::Color{0.36f, 0.33f, 0.31f, 1.0f})
             .RaycastTarget = false;
@@ -54,8 +54,8 @@ Lava& AddLava(engine::SceneObject& parent, const std::string& name, bool left, d
     constexpr float Width = 70.0f;
     const float height = LevelBackground::LavaSpan * MineLayout::BlockSize;
     auto& o =
-        W::Rect(parent, name, {left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 0.0f}, {0.0f, 0.0f}, {Width, height});
-    auto& surface = W::Rect(o, "Surface", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {Width * 2.0f, height * 2.0f});
+        W::Anchored(parent, name, {left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 0.0f}, {0.0f, 0.0f}, {Width, height});
+    auto& surface = W::Anchored(o, "Surface", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {Width * 2.0f, height * 2.0f});
     W::AddImage(surface, "lava", engine::Color{1.0f, 0.55f, 0.15f, 1.0f}).RaycastTarget = false;
     auto& lava = o.AddComponent<Lava>();
     lava.Surface = &surface;
@@ -96,7 +96,7 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         AddRowObjects(rowObject, row.Objects, "Object_", ObjectsPerRow, i);
         for (int f = 0; f < 2; ++f) {
             auto& filler =
-                W::Rect(rowObject, "Filler_" + std::to_string(f), TopLeft, {0.0f, 0.0f}, {0.0f, 40.0f}, {48.0f, 40.0f});
+                W::Anchored(rowObject, "Filler_" + std::to_string(f), TopLeft, {0.0f, 0.0f}, {0.0f, 40.0f}, {48.0f, 40.0f});
             W::AddImage(filler, "block_stone_" + std::to_string((i + f + 3) % OrdinaryLooks),
                         engine::Color{0.30f, 0.27f, 0.25f, 1.0f})
                 .RaycastTarget = false;
@@ -115,7 +115,7 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
     game.LevelBackground = &background;
 
     for (int j = 0; j < Game::ColumnBlocks; ++j) {
-        auto& o = W::Rect(mine, "Block_" + std::to_string(j), TopCentre, TopCentre, {0.0f, 0.0f},
+        auto& o = W::Anchored(mine, "Block_" + std::to_string(j), TopCentre, TopCentre, {0.0f, 0.0f},
                           {MineLayout::BlockSize, MineLayout::BlockSize});
         auto& block = o.AddComponent<Block>();
         block.Game = &game;
@@ -148,14 +148,14 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
         // Below the level and hit-point read-outs at the top of the area.
         const float x = left ? 380.0f - col * 140.0f : 700.0f + col * 140.0f;
         const float y = 230.0f + row * 112.0f;
-        auto& figure = W::Rect(mine, "Digger_" + std::to_string(position), TopLeft, {0.5f, 0.5f}, {x, y},
+        auto& figure = W::Anchored(mine, "Digger_" + std::to_string(position), TopLeft, {0.5f, 0.5f}, {x, y},
                                {FigureSize, FigureSize});
         W::AddImage(figure, "hero_" + std::to_string(position));
         auto& digger = figure.AddComponent<Digger>();
         digger.Game = &game;
         digger.Index = position;
         for (const char* name : {"ParticleAppear", "ParticleLevelUp"}) {
-            auto& particle = W::Rect(figure, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
+            auto& particle = W::Anchored(figure, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
             W::AddImage(particle, "particle", engine::Color{1.0f, 0.9f, 0.5f, 0.85f}).RaycastTarget = false;
             particle.SetActive(false);
         }
@@ -164,10 +164,10 @@ engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
     }
 
     auto& character =
-        W::Rect(mine, "SteveRigidbody", TopCentre, {0.5f, 1.0f}, {0.0f, MineLayout::ColumnTop}, {130.0f, 170.0f});
+        W::Anchored(mine, "SteveRigidbody", TopCentre, {0.5f, 1.0f}, {0.0f, MineLayout::ColumnTop}, {130.0f, 170.0f});
     W::AddImage(character, "hero_1");
     for (const char* name : {"ParticleAppear", "ParticleLevelUp"}) {
-        auto& particle = W::Rect(character, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 170.0f});
+        auto& particle = W::Anchored(character, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 170.0f});
         W::AddImage(particle, "particle", engine::Color{1.0f, 0.9f, 0.5f, 0.85f}).RaycastTarget = false;
         particle.SetActive(false);
     }

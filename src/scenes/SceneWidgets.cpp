@@ -57,8 +57,10 @@ engine::Text& SceneWidgets::AddText(engine::SceneObject& object, const std::stri
 
 engine::Button& SceneWidgets::AddButton(engine::SceneObject& object, const std::string& sprite,
                                         const std::string& label, int labelSize) {
-    AddImage(object, sprite, engine::Color::White(), true);
+    auto& image = AddImage(object, sprite, engine::Color::White(), true);
     auto& button = object.AddComponent<engine::Button>();
+    // Named outright so the button need not look its picture up every frame.
+    button.TargetGraphic = &image;
     object.AddComponent<ButtonAnimatorController>();
     if (!label.empty()) {
         auto& text = Fill(object, "Text", 8.0f, 4.0f, 8.0f, 4.0f);

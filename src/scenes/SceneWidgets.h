@@ -22,6 +22,8 @@ public:
     static constexpr engine::Color GoldColor{1.0f, 0.84f, 0.30f, 1.0f};
     static constexpr engine::Color GemColor{0.55f, 0.86f, 1.0f, 1.0f};
     static constexpr engine::Color Shade{0.0f, 0.0f, 0.0f, 0.55f};
+    static constexpr engine::Color PanelColor{0.16f, 0.13f, 0.11f, 0.96f};
+    static constexpr engine::Color RowColor{0.25f, 0.21f, 0.17f, 1.0f};
     static constexpr float ButtonHeight = 96.0f;
 
     // A rectangle whose top-left corner sits at (x, y) from its parent's top-left corner.
