@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "LiveWorld.h"
-#include "ServiceProcess.h"
+#include "ChildProcess.h"
+#include "RedisProcess.h"
+#include "TempDir.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Reachability.h"
 #include "online/Analytics.h"
@@ -38,20 +40,6 @@ std::string LeaderboardBinary() {
 #endif
 }
 
-std::string RedisBinary() {
-#ifdef DEEPDIG_REDIS_SERVER
-    if (std::string(DEEPDIG_REDIS_SERVER).size() > 0) {
-        return DEEPDIG_REDIS_SERVER;
-    }
-#endif
-    for (const char* candidate : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"}) {
-        if (access(candidate, X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -66,34 +54,19 @@ protected:
             GTEST_SKIP() << "the deepdig-leaderboard executable was not found: build the target deepdig-leaderboard "
                             "(or define DEEPDIG_LEADERBOARD_BIN) to run the end-to-end tests";
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "deepdig-online-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-
         std::vector<std::string> arguments{"--listen", "127.0.0.1", "--port", "0"};
         if (GetParam() == Storage::Redis) {
-            const std::string redis = RedisBinary();
-            if (redis.empty()) {
+            if (!RedisProcess::IsAvailable()) {
                 GTEST_SKIP() << "redis-server is not installed";
             }
-            const int port = ServiceProcess::FreePort();
-            redisProcess = std::make_unique<ServiceProcess>(
-                redis,
-                std::vector<std::string>{"--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                                         "--appendonly", "no", "--dir", dir.string()},
-                std::vector<std::string>{}, (dir / "redis.log").string());
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!ServiceProcess::RedisAnswers(port)) {
-                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "redis-server did not start";
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            arguments.insert(arguments.end(), {"--redis", "127.0.0.1:" + std::to_string(port)});
+            redisProcess = std::make_unique<RedisProcess>();
+            arguments.insert(arguments.end(), {"--redis", "127.0.0.1:" + std::to_string(redisProcess->Port())});
         } else {
             arguments.insert(arguments.end(), {"--db", (dir / "leaderboard.db").string()});
         }
-        service = std::make_unique<ServiceProcess>(LeaderboardBinary(), arguments,
-                                                   std::vector<std::string>{"DEEPDIG_WRITE_KEY=" + WriteKeyWord},
-                                                   (dir / "service.log").string());
+        service = std::make_unique<ChildProcess>(LeaderboardBinary(), arguments,
+                                                 std::vector<std::string>{"DEEPDIG_WRITE_KEY=" + WriteKeyWord},
+                                                 (dir / "service.log").string());
         const auto line = service->ReadLine(std::chrono::seconds(20));
         const std::string prefix = "listening on 127.0.0.1:";
         ASSERT_TRUE(line && line->rfind(prefix, 0) == 0) << "the service did not start: " << line.value_or("");
@@ -107,10 +80,6 @@ protected:
         live.reset();
         service.reset();
         redisProcess.reset();
-        if (!dir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
     }
 
     // Other players' scores, written through the service's own write route: "seed-i" scores 2·i.
@@ -139,9 +108,9 @@ protected:
         ASSERT_EQ(failed, 0);
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<ServiceProcess> redisProcess;
-    std::unique_ptr<ServiceProcess> service;
+    TempDir dir;
+    std::unique_ptr<RedisProcess> redisProcess;
+    std::unique_ptr<ChildProcess> service;
     std::string root;
     std::unique_ptr<LiveWorld> live;
 };
