@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Place.h"
 #include "engine/ui/Text.h"
 #include "mining/Booster.h"
 #include "mining/BoosterType.h"
@@ -36,46 +37,6 @@ constexpr float HeaderHeight = 220.0f;
 constexpr float RowHeight = 215.0f;
 constexpr float RowSpacing = 10.0f;
 constexpr float RowSide = 20.0f;
-
-// A box at (x, y) from the parent's top-left corner.
-void PlaceBox(SceneObject& obj, float x, float y, float width, float height) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{0.0f, 0.0f};
-    t.Pivot = Vector2{0.0f, 0.0f};
-    t.AnchoredPosition = Vector2{x, y};
-    t.SizeDelta = Vector2{width, height};
-}
-
-// A box at (x, y) from the parent's top-right corner, x measured leftwards to the box's right edge.
-void PlaceBoxRight(SceneObject& obj, float x, float y, float width, float height) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{1.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 0.0f};
-    t.Pivot = Vector2{1.0f, 0.0f};
-    t.AnchoredPosition = Vector2{-x, y};
-    t.SizeDelta = Vector2{width, height};
-}
-
-// The parent's rectangle, inset by the given margins.
-void PlaceStretch(SceneObject& obj, float left, float top, float right, float bottom) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 1.0f};
-    t.Pivot = Vector2{0.0f, 0.0f};
-    t.AnchoredPosition = Vector2{left, top};
-    t.SizeDelta = Vector2{-(left + right), -(top + bottom)};
-}
-
-// A full-width row at `y` from the parent's top.
-void PlaceRow(SceneObject& obj, float y, float height, float side) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 0.0f};
-    t.Pivot = Vector2{0.5f, 0.0f};
-    t.AnchoredPosition = Vector2{0.0f, y};
-    t.SizeDelta = Vector2{-2.0f * side, height};
-}
 
 engine::Image& AddImage(SceneObject& obj, const std::string& sprite, Color color = Color::White()) {
     auto& image = obj.AddComponent<engine::Image>();
@@ -120,9 +81,9 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, const s
 
 engine::Button& MakeCloseButton(SceneObject& panel) {
     engine::Button& close = MakeButton(panel, "ButtonClose", "button");
-    PlaceBoxRight(close.Object(), 15.0f, 15.0f, 110.0f, 110.0f);
+    engine::Place::TopRight(close.Object(), 15.0f, 15.0f, 110.0f, 110.0f);
     SceneObject& label = close.Object().CreateChild("TextClose");
-    PlaceStretch(label, 0, 0, 0, 0);
+    engine::Place::Stretch(label, 0, 0, 0, 0);
     AddText(label, "X", 48, TextAlignment::MiddleCenter).Bold = true;
     return close;
 }
@@ -131,19 +92,19 @@ engine::Button& MakeCloseButton(SceneObject& panel) {
 SceneObject& MakePanel(SceneObject& canvas, const std::string& name, const std::string& title) {
     SceneObject& panel = canvas.CreateChild(name);
     panel.SetActive(false);
-    PlaceStretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
+    engine::Place::Stretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
     AddPanelImage(panel, "panel", PanelTint);
     if (!title.empty()) {
         engine::Text& text = MakeText(panel, "TextTitle", title, 56, TextAlignment::MiddleCenter);
         text.Bold = true;
-        PlaceRow(text.Object(), 25.0f, 90.0f, 140.0f);
+        engine::Place::Band(text.Object(), 25.0f, 90.0f, 140.0f);
     }
     return panel;
 }
 
 SceneObject& MakeListRow(SceneObject& panel, const std::string& name, int index, float top) {
     SceneObject& row = panel.CreateChild(name);
-    PlaceRow(row, top + static_cast<float>(index) * (RowHeight + RowSpacing), RowHeight, RowSide);
+    engine::Place::Band(row, top + static_cast<float>(index) * (RowHeight + RowSpacing), RowHeight, RowSide);
     AddPanelImage(row, "panel", RowTint);
     return row;
 }
@@ -154,10 +115,10 @@ SceneObject& MakeLockMark(SceneObject& parent, const std::string& name, const st
     mark.SetActive(false);
     AddPanelImage(mark, "button_disabled", Color::White());
     SceneObject& lock = mark.CreateChild("IconLock");
-    PlaceBox(lock, 10.0f, 20.0f, 70.0f, 90.0f);
+    engine::Place::TopLeft(lock, 10.0f, 20.0f, 70.0f, 90.0f);
     AddImage(lock, "icon_lock");
     engine::Text& text = MakeText(mark, "TextLock", label, 28, TextAlignment::MiddleCenter, MutedText);
-    PlaceStretch(text.Object(), 80.0f, 0.0f, 5.0f, 0.0f);
+    engine::Place::Stretch(text.Object(), 80.0f, 0.0f, 5.0f, 0.0f);
     return mark;
 }
 
@@ -168,30 +129,30 @@ void BuildHeroSkillItem(UIPanelHeroSkills& panel, SceneObject& panelObj, int slo
     item.Panel = &panel;
 
     SceneObject& icon = row.CreateChild("Icon");
-    PlaceBox(icon, 15.0f, 27.0f, 160.0f, 160.0f);
+    engine::Place::TopLeft(icon, 15.0f, 27.0f, 160.0f, 160.0f);
     item.Icon = &AddImage(icon, "");
 
     item.TextName = &MakeText(row, "TextName", "", 36, TextAlignment::UpperLeft);
     item.TextName->Bold = true;
-    PlaceBox(item.TextName->Object(), 195.0f, 12.0f, 520.0f, 50.0f);
+    engine::Place::TopLeft(item.TextName->Object(), 195.0f, 12.0f, 520.0f, 50.0f);
     item.TextDescription = &MakeText(row, "TextDescription", "", 28, TextAlignment::UpperLeft, MutedText);
-    PlaceBox(item.TextDescription->Object(), 195.0f, 66.0f, 520.0f, 96.0f);
+    engine::Place::TopLeft(item.TextDescription->Object(), 195.0f, 66.0f, 520.0f, 96.0f);
     item.TextUnlockLevel = &MakeText(row, "TextUnlockLevel", "", 28, TextAlignment::UpperLeft, MutedText);
-    PlaceBox(item.TextUnlockLevel->Object(), 195.0f, 165.0f, 520.0f, 40.0f);
+    engine::Place::TopLeft(item.TextUnlockLevel->Object(), 195.0f, 165.0f, 520.0f, 40.0f);
 
     item.ButtonBuy = &MakeButton(row, "ButtonBuy", "button_green");
-    PlaceBoxRight(item.ButtonBuy->Object(), 15.0f, 42.0f, 240.0f, 130.0f);
+    engine::Place::TopRight(item.ButtonBuy->Object(), 15.0f, 42.0f, 240.0f, 130.0f);
     SceneObject& coin = item.ButtonBuy->Object().CreateChild("IconGold");
-    PlaceBox(coin, 12.0f, 37.0f, 56.0f, 56.0f);
+    engine::Place::TopLeft(coin, 12.0f, 37.0f, 56.0f, 56.0f);
     AddImage(coin, "icon_gold");
     item.TextPrice = &MakeText(item.ButtonBuy->Object(), "TextPrice", "", 36, TextAlignment::MiddleCenter);
     item.TextPrice->Bold = true;
-    PlaceStretch(item.TextPrice->Object(), 70.0f, 0.0f, 8.0f, 0.0f);
+    engine::Place::Stretch(item.TextPrice->Object(), 70.0f, 0.0f, 8.0f, 0.0f);
 
     item.ObjLockedByLevel = &MakeLockMark(row, "ObjLockedByLevel", "Hero level too low");
-    PlaceBoxRight(*item.ObjLockedByLevel, 15.0f, 42.0f, 240.0f, 130.0f);
+    engine::Place::TopRight(*item.ObjLockedByLevel, 15.0f, 42.0f, 240.0f, 130.0f);
     item.ObjLockedByPrevious = &MakeLockMark(row, "ObjLockedByPrevious", "Learn the skill above first");
-    PlaceBoxRight(*item.ObjLockedByPrevious, 15.0f, 42.0f, 240.0f, 130.0f);
+    engine::Place::TopRight(*item.ObjLockedByPrevious, 15.0f, 42.0f, 240.0f, 130.0f);
 
     panel.Items[static_cast<std::size_t>(slot)] = &item;
     row.SetActive(true);
@@ -203,11 +164,11 @@ UIPanelHeroSkills& BuildHeroSkills(SceneObject& canvas) {
 
     panel.TextName = &MakeText(obj, "TextName", "", 52, TextAlignment::MiddleCenter);
     panel.TextName->Bold = true;
-    PlaceRow(panel.TextName->Object(), 20.0f, 70.0f, 140.0f);
+    engine::Place::Band(panel.TextName->Object(), 20.0f, 70.0f, 140.0f);
     panel.TextLevel = &MakeText(obj, "TextLevel", "", 36, TextAlignment::MiddleCenter, MutedText);
-    PlaceRow(panel.TextLevel->Object(), 95.0f, 50.0f, 140.0f);
+    engine::Place::Band(panel.TextLevel->Object(), 95.0f, 50.0f, 140.0f);
     panel.TextDamage = &MakeText(obj, "TextDamage", "", 36, TextAlignment::MiddleCenter, ActiveTint);
-    PlaceRow(panel.TextDamage->Object(), 150.0f, 50.0f, 140.0f);
+    engine::Place::Band(panel.TextDamage->Object(), 150.0f, 50.0f, 140.0f);
     panel.ButtonClose = &MakeCloseButton(obj);
 
     for (int slot = 0; slot < SkillsManager::SkillSlots; ++slot) {
@@ -224,30 +185,30 @@ void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& panelObj, int n
     item.Skill = SkillsManager::ActiveSkillType(number);
 
     item.ObjActive = &row.CreateChild("ObjActive");
-    PlaceBox(*item.ObjActive, 5.0f, 17.0f, 180.0f, 180.0f);
+    engine::Place::TopLeft(*item.ObjActive, 5.0f, 17.0f, 180.0f, 180.0f);
     AddPanelImage(*item.ObjActive, "button", ActiveTint);
     item.ObjActive->SetActive(false);
 
     SceneObject& icon1 = row.CreateChild("Icon1");
-    PlaceBox(icon1, 15.0f, 27.0f, 160.0f, 160.0f);
+    engine::Place::TopLeft(icon1, 15.0f, 27.0f, 160.0f, 160.0f);
     item.Icon1 = &AddImage(icon1, "");
 
     item.TextName = &MakeText(row, "TextName", "", 36, TextAlignment::UpperLeft);
     item.TextName->Bold = true;
-    PlaceBox(item.TextName->Object(), 195.0f, 12.0f, 540.0f, 50.0f);
+    engine::Place::TopLeft(item.TextName->Object(), 195.0f, 12.0f, 540.0f, 50.0f);
     item.TextDescription = &MakeText(row, "TextDescription", "", 28, TextAlignment::UpperLeft, MutedText);
-    PlaceBox(item.TextDescription->Object(), 195.0f, 66.0f, 540.0f, 96.0f);
+    engine::Place::TopLeft(item.TextDescription->Object(), 195.0f, 66.0f, 540.0f, 96.0f);
     item.TextCooldown = &MakeText(row, "TextCooldown", "", 30, TextAlignment::UpperLeft, ActiveTint);
-    PlaceBox(item.TextCooldown->Object(), 195.0f, 163.0f, 540.0f, 44.0f);
+    engine::Place::TopLeft(item.TextCooldown->Object(), 195.0f, 163.0f, 540.0f, 44.0f);
     item.TextCooldown->Object().SetActive(false);
 
     item.ButtonActivate = &MakeButton(row, "ButtonActivate", "button_green");
-    PlaceBoxRight(item.ButtonActivate->Object(), 15.0f, 27.0f, 200.0f, 160.0f);
+    engine::Place::TopRight(item.ButtonActivate->Object(), 15.0f, 27.0f, 200.0f, 160.0f);
     SceneObject& icon2 = item.ButtonActivate->Object().CreateChild("Icon2");
-    PlaceStretch(icon2, 30.0f, 10.0f, 30.0f, 10.0f);
+    engine::Place::Stretch(icon2, 30.0f, 10.0f, 30.0f, 10.0f);
     item.Icon2 = &AddImage(icon2, "");
     SceneObject& fill = item.ButtonActivate->Object().CreateChild("FillActive");
-    PlaceStretch(fill, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(fill, 0.0f, 0.0f, 0.0f, 0.0f);
     item.FillActive = &fill.AddComponent<engine::Image>();
     item.FillActive->SpriteName = "bar_fill";
     item.FillActive->Type = engine::ImageType::Filled;
@@ -258,14 +219,14 @@ void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& panelObj, int n
     // A dark cover over the whole row, the lock on the picture and the hint on the time line.
     item.ObjLocked = &row.CreateChild("ObjLocked");
     item.ObjLocked->SetActive(false);
-    PlaceStretch(*item.ObjLocked, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(*item.ObjLocked, 0.0f, 0.0f, 0.0f, 0.0f);
     AddPanelImage(*item.ObjLocked, "panel", LockTint);
     SceneObject& lock = item.ObjLocked->CreateChild("IconLock");
-    PlaceBox(lock, 55.0f, 52.0f, 80.0f, 110.0f);
+    engine::Place::TopLeft(lock, 55.0f, 52.0f, 80.0f, 110.0f);
     AddImage(lock, "icon_lock");
     engine::Text& hint =
         MakeText(*item.ObjLocked, "TextLock", "Learn this skill from a hero", 30, TextAlignment::UpperLeft, MutedText);
-    PlaceBox(hint.Object(), 195.0f, 163.0f, 540.0f, 44.0f);
+    engine::Place::TopLeft(hint.Object(), 195.0f, 163.0f, 540.0f, 44.0f);
 
     panel.Items[static_cast<std::size_t>(number - 1)] = &item;
     row.SetActive(true);
@@ -309,23 +270,23 @@ void BuildBoosters(SceneObject& canvas) {
         booster.Type = look.Type;
 
         SceneObject& icon = row.CreateChild("Icon");
-        PlaceBox(icon, 15.0f, 27.0f, 160.0f, 160.0f);
+        engine::Place::TopLeft(icon, 15.0f, 27.0f, 160.0f, 160.0f);
         AddImage(icon, look.Icon);
         engine::Text& title = MakeText(row, "TextName", look.Title, 36, TextAlignment::UpperLeft);
         title.Bold = true;
-        PlaceBox(title.Object(), 195.0f, 12.0f, 540.0f, 50.0f);
+        engine::Place::TopLeft(title.Object(), 195.0f, 12.0f, 540.0f, 50.0f);
         engine::Text& description =
             MakeText(row, "TextDescription", look.Description, 28, TextAlignment::UpperLeft, MutedText);
-        PlaceBox(description.Object(), 195.0f, 66.0f, 540.0f, 96.0f);
+        engine::Place::TopLeft(description.Object(), 195.0f, 66.0f, 540.0f, 96.0f);
         booster.TextDuration = &MakeText(row, "TextDuration", "", 30, TextAlignment::UpperLeft, ActiveTint);
-        PlaceBox(booster.TextDuration->Object(), 195.0f, 163.0f, 540.0f, 44.0f);
+        engine::Place::TopLeft(booster.TextDuration->Object(), 195.0f, 163.0f, 540.0f, 44.0f);
         booster.TextDuration->Object().SetActive(false);
 
         booster.Button = &MakeButton(row, "Button", "button_green");
-        PlaceBoxRight(booster.Button->Object(), 15.0f, 42.0f, 200.0f, 130.0f);
+        engine::Place::TopRight(booster.Button->Object(), 15.0f, 42.0f, 200.0f, 130.0f);
         engine::Text& label = MakeText(booster.Button->Object(), "TextButton", "Get", 40, TextAlignment::MiddleCenter);
         label.Bold = true;
-        PlaceStretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
+        engine::Place::Stretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
 
         panel.Boosters[static_cast<std::size_t>(i)] = &booster;
         row.SetActive(true);
@@ -344,13 +305,13 @@ SceneObject& BuildLearnAllButton(SceneObject& canvas, SceneObject& heroSkillsPan
     engine::Button& button = MakeButton(parent, "ButtonLearnAllSkills", "button_green");
     if (heroList) {
         // Left of the hero panel's close button.
-        PlaceBoxRight(button.Object(), 130.0f, 8.0f, 300.0f, 100.0f);
+        engine::Place::TopRight(button.Object(), 130.0f, 8.0f, 300.0f, 100.0f);
     } else {
-        PlaceBox(button.Object(), 15.0f, 15.0f, 300.0f, 100.0f);
+        engine::Place::TopLeft(button.Object(), 15.0f, 15.0f, 300.0f, 100.0f);
     }
     engine::Text& label = MakeText(button.Object(), "TextLearnAll", "Learn all", 36, TextAlignment::MiddleCenter);
     label.Bold = true;
-    PlaceStretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
     button.Object().SetActive(false);
     return button.Object();
 }

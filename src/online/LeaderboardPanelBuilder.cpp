@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Place.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -48,56 +49,6 @@ constexpr float IndexWidth = 120.0f;
 constexpr float ScoreWidth = 220.0f;
 constexpr float MedalSize = 84.0f;
 
-// A box at (x, y) from the parent's top-left corner.
-void PlaceBox(SceneObject& obj, float x, float y, float width, float height) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{0.0f, 0.0f};
-    t.Pivot = Vector2{0.0f, 0.0f};
-    t.AnchoredPosition = Vector2{x, y};
-    t.SizeDelta = Vector2{width, height};
-}
-
-// A box at (x, y) from the parent's top-right corner, x measured leftwards to the box's right edge.
-void PlaceBoxRight(SceneObject& obj, float x, float y, float width, float height) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{1.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 0.0f};
-    t.Pivot = Vector2{1.0f, 0.0f};
-    t.AnchoredPosition = Vector2{-x, y};
-    t.SizeDelta = Vector2{width, height};
-}
-
-// A box centred in the parent, moved down by `y`.
-void PlaceCentred(SceneObject& obj, float y, float width, float height) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.5f, 0.5f};
-    t.AnchorMax = Vector2{0.5f, 0.5f};
-    t.Pivot = Vector2{0.5f, 0.5f};
-    t.AnchoredPosition = Vector2{0.0f, y};
-    t.SizeDelta = Vector2{width, height};
-}
-
-// The parent's rectangle, inset by the given margins.
-void PlaceStretch(SceneObject& obj, float left, float top, float right, float bottom) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 1.0f};
-    t.Pivot = Vector2{0.0f, 0.0f};
-    t.AnchoredPosition = Vector2{left, top};
-    t.SizeDelta = Vector2{-(left + right), -(top + bottom)};
-}
-
-// A full-width band at `y` from the parent's top, inset by `side` on both sides.
-void PlaceBand(SceneObject& obj, float y, float height, float side) {
-    auto& t = obj.GetTransform();
-    t.AnchorMin = Vector2{0.0f, 0.0f};
-    t.AnchorMax = Vector2{1.0f, 0.0f};
-    t.Pivot = Vector2{0.5f, 0.0f};
-    t.AnchoredPosition = Vector2{0.0f, y};
-    t.SizeDelta = Vector2{-2.0f * side, height};
-}
-
 engine::Image& AddImage(SceneObject& obj, const std::string& sprite, Color color, bool sliced) {
     auto& image = obj.AddComponent<engine::Image>();
     image.SpriteName = sprite;
@@ -126,37 +77,37 @@ engine::Image& AddDecor(SceneObject& obj, const std::string& sprite, Color color
 
 void BuildTitle(SceneObject& panel) {
     SceneObject& icon = panel.CreateChild("IconLeaderboard");
-    PlaceBox(icon, 30.0f, 15.0f, 96.0f, 96.0f);
+    engine::Place::TopLeft(icon, 30.0f, 15.0f, 96.0f, 96.0f);
     AddDecor(icon, "icon_leaderboard", Color::White(), false);
 
     engine::Text& title = MakeText(panel, "TextTitle", "Leaderboard", 56, TextAlignment::MiddleCenter);
     title.Bold = true;
-    PlaceBand(title.Object(), 15.0f, TitleHeight - 14.0f, 140.0f);
+    engine::Place::Band(title.Object(), 15.0f, TitleHeight - 14.0f, 140.0f);
 }
 
 void BuildCloseButton(SceneObject& panel) {
     SceneObject& obj = panel.CreateChild("ButtonClose");
-    PlaceBoxRight(obj, 15.0f, 15.0f, 110.0f, 110.0f);
+    engine::Place::TopRight(obj, 15.0f, 15.0f, 110.0f, 110.0f);
     engine::Image& image = AddImage(obj, "button", Color::White(), true);
     auto& button = obj.AddComponent<engine::Button>();
     button.TargetGraphic = &image;
     engine::Text& label = MakeText(obj, "TextClose", "X", 48, TextAlignment::MiddleCenter);
     label.Bold = true;
-    PlaceStretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
     // The button lives under the panel, so the panel outlives the handler.
     button.AddOnClick([&panel] { panel.SetActive(false); });
 }
 
 PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
     SceneObject& obj = panel.CreateChild("PanelLeaderboardName");
-    PlaceBand(obj, NameTop, NameHeight, 30.0f);
+    engine::Place::Band(obj, NameTop, NameHeight, 30.0f);
     AddDecor(obj, "panel", RowTint, true);
 
     engine::Text& label = MakeText(obj, "TextLabel", "Your name", 32, TextAlignment::MiddleLeft, MutedText);
-    PlaceBox(label.Object(), 24.0f, 0.0f, 250.0f, NameHeight);
+    engine::Place::TopLeft(label.Object(), 24.0f, 0.0f, 250.0f, NameHeight);
 
     SceneObject& inputObj = obj.CreateChild("InputUserName");
-    PlaceStretch(inputObj, 280.0f, 12.0f, 16.0f, 12.0f);
+    engine::Place::Stretch(inputObj, 280.0f, 12.0f, 16.0f, 12.0f);
     AddImage(inputObj, "panel", FieldTint, true);
     auto& input = inputObj.AddComponent<engine::InputField>();
     input.CharacterLimit = PanelLeaderboardName::MaxNameLength;
@@ -165,10 +116,10 @@ PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
     // What the player types is shown as typed, tags and all.
     text.RichText = false;
     text.HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    PlaceStretch(text.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
+    engine::Place::Stretch(text.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
     engine::Text& placeholder =
         MakeText(inputObj, "Placeholder", "Type your name", 36, TextAlignment::MiddleLeft, MutedText);
-    PlaceStretch(placeholder.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
+    engine::Place::Stretch(placeholder.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
     input.TextComponent = &text;
     input.Placeholder = &placeholder;
 
@@ -180,11 +131,12 @@ PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
 
 SceneObject& BuildMedal(SceneObject& row, const std::string& name, const std::string& number, Color tint) {
     SceneObject& medal = row.CreateChild(name);
-    PlaceBox(medal, (IndexWidth - MedalSize) / 2.0f + 10.0f, (RowHeight - MedalSize) / 2.0f, MedalSize, MedalSize);
+    engine::Place::TopLeft(medal, (IndexWidth - MedalSize) / 2.0f + 10.0f, (RowHeight - MedalSize) / 2.0f, MedalSize,
+                           MedalSize);
     AddDecor(medal, "", tint, false);
     engine::Text& text = MakeText(medal, "TextMedal", number, 44, TextAlignment::MiddleCenter, MedalText);
     text.Bold = true;
-    PlaceStretch(text.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(text.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
     medal.SetActive(false);
     return medal;
 }
@@ -197,7 +149,7 @@ LeaderboardUIItem& BuildRow(SceneObject& content, std::size_t number) {
 
     // First, so that it lies under everything else of the row.
     item.ObjPlyer = &row.CreateChild("ObjPlyer");
-    PlaceStretch(*item.ObjPlyer, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(*item.ObjPlyer, 0.0f, 0.0f, 0.0f, 0.0f);
     AddDecor(*item.ObjPlyer, "panel", PlayerTint, true);
     item.ObjPlyer->SetActive(false);
 
@@ -208,18 +160,18 @@ LeaderboardUIItem& BuildRow(SceneObject& content, std::size_t number) {
     item.TextIndex = &MakeText(row, "TextIndex", "", 40, TextAlignment::MiddleCenter);
     item.TextIndex->Bold = true;
     item.TextIndex->HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    PlaceBox(item.TextIndex->Object(), 10.0f, 0.0f, IndexWidth, RowHeight);
+    engine::Place::TopLeft(item.TextIndex->Object(), 10.0f, 0.0f, IndexWidth, RowHeight);
 
     item.TextName = &MakeText(row, "TextName", "", 38, TextAlignment::MiddleLeft);
     // Names come from other players: a tag in one is shown as typed, never applied.
     item.TextName->RichText = false;
     item.TextName->VerticalOverflow = engine::VerticalWrapMode::Truncate;
-    PlaceStretch(item.TextName->Object(), IndexWidth + 30.0f, 0.0f, ScoreWidth + 30.0f, 0.0f);
+    engine::Place::Stretch(item.TextName->Object(), IndexWidth + 30.0f, 0.0f, ScoreWidth + 30.0f, 0.0f);
 
     item.TextScore = &MakeText(row, "TextScore", "", 38, TextAlignment::MiddleRight);
     item.TextScore->Bold = true;
     item.TextScore->HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    PlaceBoxRight(item.TextScore->Object(), 24.0f, 0.0f, ScoreWidth, RowHeight);
+    engine::Place::TopRight(item.TextScore->Object(), 24.0f, 0.0f, ScoreWidth, RowHeight);
 
     row.SetActive(false);
     return item;
@@ -227,20 +179,20 @@ LeaderboardUIItem& BuildRow(SceneObject& content, std::size_t number) {
 
 void BuildHeader(SceneObject& parent) {
     SceneObject& header = parent.CreateChild("Header");
-    PlaceBand(header, 0.0f, HeaderHeight, 0.0f);
+    engine::Place::Band(header, 0.0f, HeaderHeight, 0.0f);
     engine::Text& place = MakeText(header, "TextPlace", "#", 30, TextAlignment::MiddleCenter, MutedText);
-    PlaceBox(place.Object(), 18.0f, 0.0f, IndexWidth, HeaderHeight);
+    engine::Place::TopLeft(place.Object(), 18.0f, 0.0f, IndexWidth, HeaderHeight);
     engine::Text& name = MakeText(header, "TextName", "Name", 30, TextAlignment::MiddleLeft, MutedText);
-    PlaceStretch(name.Object(), IndexWidth + 38.0f, 0.0f, ScoreWidth + 38.0f, 0.0f);
+    engine::Place::Stretch(name.Object(), IndexWidth + 38.0f, 0.0f, ScoreWidth + 38.0f, 0.0f);
     engine::Text& score = MakeText(header, "TextScore", "Best level", 30, TextAlignment::MiddleRight, MutedText);
-    PlaceBoxRight(score.Object(), 32.0f, 0.0f, ScoreWidth + 60.0f, HeaderHeight);
+    engine::Place::TopRight(score.Object(), 32.0f, 0.0f, ScoreWidth + 60.0f, HeaderHeight);
 }
 
 void BuildList(SceneObject& loaded, LeaderboardUI& list) {
     BuildHeader(loaded);
 
     SceneObject& scrollObj = loaded.CreateChild("Scroll");
-    PlaceStretch(scrollObj, 0.0f, HeaderHeight + 8.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(scrollObj, 0.0f, HeaderHeight + 8.0f, 0.0f, 0.0f);
     // The list's background catches the presses that start a drag.
     AddImage(scrollObj, "panel", ListTint, true);
     auto& scroll = scrollObj.AddComponent<engine::ScrollRect>();
@@ -268,12 +220,12 @@ void BuildList(SceneObject& loaded, LeaderboardUI& list) {
 
 void BuildLoader(SceneObject& ui, LeaderboardUI& list) {
     SceneObject& loader = ui.CreateChild("ObjLoader");
-    PlaceStretch(loader, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(loader, 0.0f, 0.0f, 0.0f, 0.0f);
     SceneObject& icon = loader.CreateChild("IconLoader");
-    PlaceCentred(icon, -60.0f, 110.0f, 110.0f);
+    engine::Place::Centred(icon, -60.0f, 110.0f, 110.0f);
     AddDecor(icon, "", LoaderTint, false);
     engine::Text& text = MakeText(loader, "TextLoading", "Loading...", 40, TextAlignment::MiddleCenter, MutedText);
-    PlaceCentred(text.Object(), 90.0f, 800.0f, 80.0f);
+    engine::Place::Centred(text.Object(), 90.0f, 800.0f, 80.0f);
     loader.SetActive(false);
     list.ObjLoader = &loader;
     list.LoaderIcon = &icon;
@@ -281,11 +233,11 @@ void BuildLoader(SceneObject& ui, LeaderboardUI& list) {
 
 void BuildNotLoaded(SceneObject& ui, LeaderboardUI& list) {
     SceneObject& notLoaded = ui.CreateChild("ObjNotLoaded");
-    PlaceStretch(notLoaded, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(notLoaded, 0.0f, 0.0f, 0.0f, 0.0f);
     engine::Text& text =
         MakeText(notLoaded, "TextNotLoaded", "No connection.\nConnect to the network and open the leaderboard again.",
                  40, TextAlignment::MiddleCenter);
-    PlaceCentred(text.Object(), 0.0f, 860.0f, 300.0f);
+    engine::Place::Centred(text.Object(), 0.0f, 860.0f, 300.0f);
     notLoaded.SetActive(false);
     list.ObjNotLoaded = &notLoaded;
 }
@@ -296,17 +248,17 @@ SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
     SceneObject& panel = canvas.CreateChild(PanelName);
     // Hidden before anything is added: the screen's components wake only when the player opens it.
     panel.SetActive(false);
-    PlaceStretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
+    engine::Place::Stretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
     AddImage(panel, "panel", PanelTint, true);
 
     BuildTitle(panel);
 
     SceneObject& ui = panel.CreateChild("LeaderboardUI");
-    PlaceStretch(ui, 30.0f, ListTop, 30.0f, 30.0f);
+    engine::Place::Stretch(ui, 30.0f, ListTop, 30.0f, 30.0f);
     auto& list = ui.AddComponent<LeaderboardUI>();
 
     SceneObject& loaded = ui.CreateChild("ObjLoaded");
-    PlaceStretch(loaded, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Place::Stretch(loaded, 0.0f, 0.0f, 0.0f, 0.0f);
     loaded.SetActive(false);
     list.ObjLoaded = &loaded;
     BuildList(loaded, list);
