@@ -21,7 +21,7 @@
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
-#include "support/GameWorldFixture.h"
+#include "support/LevelSceneFixture.h"
 #include "weapons/WeaponFactors.h"
 
 namespace {
@@ -43,9 +43,8 @@ constexpr Owner Owners[] = {
     {T::ActiveBonusTapDamage, 16, 2, 1200}, {T::ActiveMinusBlockHP, 21, 5, 900},
 };
 
-class ActiveSkillsTest : public GameWorldFixture {
+class ActiveSkillsTest : public LevelSceneFixture {
 protected:
-    ProgressGame& Record() { return Progress::game(); }
     void Own(SkillType type) {
         for (const Owner& o : Owners) {
             if (o.Type == type) {
@@ -54,23 +53,6 @@ protected:
         }
     }
     void Skip(double seconds) { GetClock().Advance(TimeSpan::FromSeconds(seconds)); }
-
-    void LoadLevel() {
-        LevelScene::RegisterScenes(GetWorld());
-        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
-        RunFrames(1);
-    }
-    engine::SceneObject& Obj(const std::string& path) {
-        engine::SceneObject* obj = GetWorld().Scenes().Find(path);
-        if (!obj) {
-            throw std::runtime_error("no single object at " + path);
-        }
-        return *obj;
-    }
-    std::string TextOf(const std::string& path) { return Obj(path).GetComponent<engine::Text>()->GetText(); }
-    bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
-    bool Usable(const std::string& path) { return Obj(path).GetComponent<engine::Button>()->IsInteractable(); }
-    bool Press(const std::string& path) { return Obj(path).GetComponent<engine::Button>()->Click(); }
 };
 
 TEST_F(ActiveSkillsTest, EachSkillIsOwnedOnceItsHeroSlotIsBought) {

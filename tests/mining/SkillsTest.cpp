@@ -16,14 +16,12 @@
 #include "progress/Progress.h"
 #include "progress/ProgressAchievement.h"
 #include "scenes/LevelScene.h"
-#include "support/GameWorldFixture.h"
+#include "support/LevelSceneFixture.h"
 
 namespace {
 
-class SkillsTest : public GameWorldFixture {
+class SkillsTest : public LevelSceneFixture {
 protected:
-    ProgressGame& Record() { return Progress::game(); }
-
     void SetHero(int position, int level, int bought) {
         Record().Upgrades[static_cast<std::size_t>(position)] = level;
         Record().HeroSkillsBought[static_cast<std::size_t>(position - 1)] = bought;
@@ -37,23 +35,6 @@ protected:
 
 class SkillsSceneTest : public SkillsTest {
 protected:
-    void LoadLevel() {
-        LevelScene::RegisterScenes(GetWorld());
-        GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
-        RunFrames(1);
-    }
-
-    engine::SceneObject& Obj(const std::string& path) {
-        engine::SceneObject* obj = GetWorld().Scenes().Find(path);
-        if (!obj) {
-            throw std::runtime_error("no single object at " + path);
-        }
-        return *obj;
-    }
-    std::string TextOf(const std::string& path) { return Obj(path).GetComponent<engine::Text>()->GetText(); }
-    bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
-    bool Press(const std::string& path) { return Obj(path).GetComponent<engine::Button>()->Click(); }
-    bool Usable(const std::string& path) { return Obj(path).GetComponent<engine::Button>()->IsInteractable(); }
     std::string Item(int slot, const std::string& child) {
         return "UIPanelHeroSkills/UIPanelHeroSkillItem_" + std::to_string(slot) + "/" + child;
     }

@@ -11,7 +11,7 @@
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
-#include "scenes/LevelSceneFixture.h"
+#include "support/LevelSceneFixture.h"
 
 namespace {
 
