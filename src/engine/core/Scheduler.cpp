@@ -19,7 +19,13 @@ std::uint64_t Scheduler::Start(Component* owner, Task task) {
         return 0;
     }
     std::uint64_t id = nextId++;
+    if (!ticking && routines.size() >= 32 && deadCount * 2 > routines.size()) {
+        // Routines that ended leave empty entries until the next tick; drop them before they make every
+        // search slow when many sequences start between two frames.
+        Compact();
+    }
     routines.push_back(Routine{id, owner, h});
+    ++ownerCounts[owner];
     // The body runs at once up to its first wait.
     Resume(routines.back());
     return id;
@@ -34,14 +40,30 @@ void Scheduler::Resume(Routine& r) {
     bool stopped = currentStopped;
     current = outer;
     currentStopped = outerStopped;
-    // The routine may have started others, which can move the vector; find it again before touching it.
-    auto it = std::find_if(routines.begin(), routines.end(), [&](const Routine& x) { return x.Handle == h; });
     if (stopped || h.done()) {
+        // The routine may have started others, which can move the vector; find it again before touching it.
+        // A routine stopped from inside its own body was already taken out of the list by Drop.
+        auto it = std::find_if(routines.begin(), routines.end(), [&](const Routine& x) { return x.Handle == h; });
         if (it != routines.end()) {
-            it->Handle = {};
+            Forget(*it);
         }
         h.destroy();
     }
+}
+
+void Scheduler::Forget(Routine& r) {
+    r.Handle = {};
+    ++deadCount;
+    auto count = ownerCounts.find(r.Owner);
+    if (count != ownerCounts.end() && --count->second <= 0) {
+        ownerCounts.erase(count);
+    }
+}
+
+void Scheduler::Compact() {
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const Routine& r) { return !r.Handle; }),
+                   routines.end());
+    deadCount = 0;
 }
 
 void Scheduler::Drop(Routine& r) {
@@ -53,7 +75,7 @@ void Scheduler::Drop(Routine& r) {
     } else {
         r.Handle.destroy();
     }
-    r.Handle = {};
+    Forget(r);
 }
 
 void Scheduler::Stop(std::uint64_t id) {
@@ -65,6 +87,10 @@ void Scheduler::Stop(std::uint64_t id) {
 }
 
 void Scheduler::StopAllOf(const Component* owner) {
+    // Every component that is hidden or destroyed asks this; most own no sequence at all.
+    if (ownerCounts.find(owner) == ownerCounts.end()) {
+        return;
+    }
     for (auto& r : routines) {
         if (r.Owner == owner) {
             Drop(r);
@@ -73,6 +99,7 @@ void Scheduler::StopAllOf(const Component* owner) {
 }
 
 void Scheduler::Tick() {
+    ticking = true;
     std::size_t count = routines.size();
     for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
         Task::Handle h = routines[i].Handle;
@@ -85,8 +112,8 @@ void Scheduler::Tick() {
             Resume(copy);
         }
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const Routine& r) { return !r.Handle; }),
-                   routines.end());
+    ticking = false;
+    Compact();
 }
 
 std::size_t Scheduler::Count() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -29,11 +30,16 @@ private:
     };
     void Resume(Routine& r);
     void Drop(Routine& r);
+    void Forget(Routine& r); // empties the entry of a routine that ended or was stopped
+    void Compact();
     std::vector<Routine> routines;
     std::uint64_t nextId = 1;
     // The routine being resumed right now; stopping it from inside its own body must not destroy its frame.
     Task::Handle current;
     bool currentStopped = false;
+    bool ticking = false;
+    std::size_t deadCount = 0;
+    std::unordered_map<const Component*, int> ownerCounts; // live routines per owner
 };
 
 } // namespace engine
