@@ -213,3 +213,44 @@ TEST(WorldFrameTest, LoadingASceneInsideAFrameWaitsForTheNextOne) {
 }
 
 } // namespace
+
+namespace {
+
+class Burst : public engine::Component {
+public:
+    int Finished = 0;
+    engine::Task Quick() {
+        ++Finished;
+        co_return;
+    }
+    engine::Task Waiting(int& resumed) {
+        co_await engine::NextFrame();
+        ++resumed;
+    }
+};
+
+TEST(SchedulerTest, ManySequencesBetweenTwoFramesKeepTheirBookkeeping) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto& a = world.Scenes().ActiveRoot().CreateChild("A").AddComponent<Burst>();
+    auto& b = world.Scenes().ActiveRoot().CreateChild("B").AddComponent<Burst>();
+    int resumedA = 0;
+    int resumedB = 0;
+    a.StartCoroutine(a.Waiting(resumedA));
+    for (int i = 0; i < 500; ++i) { // ended entries pile up and are dropped while A's and B's wait
+        a.StartCoroutine(a.Quick());
+        if (i == 250) {
+            b.StartCoroutine(b.Waiting(resumedB));
+        }
+    }
+    EXPECT_EQ(a.Finished, 500);
+    EXPECT_EQ(world.GetScheduler().Count(), 2u);
+    b.Object().SetActive(false); // stops only B's sequence
+    EXPECT_EQ(world.GetScheduler().Count(), 1u);
+    world.Step(0.1f);
+    EXPECT_EQ(resumedA, 1);
+    EXPECT_EQ(resumedB, 0);
+    EXPECT_EQ(world.GetScheduler().Count(), 0u);
+}
+
+} // namespace
