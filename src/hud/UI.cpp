@@ -29,10 +29,21 @@ namespace {
 
 constexpr int MultiplierCount = 213;
 
-engine::Culture DeviceCulture() {
+// Every number on screen asks for it, so the culture is kept with the notation and rebuilt only when the
+// device's culture name changes.
+const engine::Culture& DeviceCulture() {
+    static const engine::Culture invariant = engine::Culture::Invariant();
     engine::World* world = engine::World::CurrentOrNull();
-    return world != nullptr ? engine::Culture::FromName(world->GetPlatform().CultureName())
-                            : engine::Culture::Invariant();
+    if (world == nullptr) {
+        return invariant;
+    }
+    NotationState& state = world->State<NotationState>();
+    std::string name = world->GetPlatform().CultureName();
+    if (name != state.CultureName) {
+        state.Culture = engine::Culture::FromName(name);
+        state.CultureName = std::move(name);
+    }
+    return state.Culture;
 }
 
 // The integer part, truncated towards zero, in plain decimal digits. Only a negative value can get here with

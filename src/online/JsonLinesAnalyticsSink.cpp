@@ -6,47 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Utf8.h"
 #include "online/Analytics.h"
-
-namespace {
-
-// The length of the UTF-8 sequence starting at text[i], or 0 when the bytes there are not UTF-8.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xc0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3f);
-    }
-    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
-        (code >= 0xd800 && code <= 0xdfff)) {
-        return 0;
-    }
-    return length;
-}
-
-} // namespace
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path dataDirectory, engine::World& w)
     : path(std::move(dataDirectory) / FileName), world(w) {}
@@ -56,16 +17,11 @@ std::string JsonLinesAnalyticsSink::JsonString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8Length(text, i);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        if (length > 1) {
-            out.append(text.substr(i, length));
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Bytes that are not UTF-8 become U+FFFD, so every line stays valid JSON.
+        const char32_t c = engine::Utf8::Next(text, pos);
+        if (c >= 0x80) {
+            engine::Utf8::Append(out, c);
         } else if (c == '"') {
             out += "\\\"";
         } else if (c == '\\') {
@@ -87,7 +43,6 @@ std::string JsonLinesAnalyticsSink::JsonString(std::string_view text) {
         } else {
             out += static_cast<char>(c);
         }
-        i += length;
     }
     out += '"';
     return out;
