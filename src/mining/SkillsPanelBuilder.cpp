@@ -15,6 +15,7 @@
 #include "mining/UIActiveSkillItem.h"
 #include "mining/UIPanelHeroSkillItem.h"
 #include "mining/UIPanelHeroSkills.h"
+#include "scenes/SceneWidgets.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ constexpr Color LockTint{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color MutedText{0.85f, 0.80f, 0.70f, 1.0f};
 constexpr Color ActiveTint{1.0f, 0.85f, 0.25f, 1.0f};
 
-// Panels leave the HUD's top read-outs and the bottom bar of feature buttons uncovered.
-constexpr float PanelTop = 150.0f;
-constexpr float PanelBottom = 230.0f;
-constexpr float PanelSide = 30.0f;
 constexpr float HeaderHeight = 220.0f;
 constexpr float RowHeight = 215.0f;
 constexpr float RowSpacing = 10.0f;
@@ -92,7 +89,7 @@ engine::Button& MakeCloseButton(SceneObject& panel) {
 SceneObject& MakePanel(SceneObject& canvas, const std::string& name, const std::string& title) {
     SceneObject& panel = canvas.CreateChild(name);
     panel.SetActive(false);
-    engine::Place::Stretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
+    SceneWidgets::PlaceFeaturePanel(panel);
     AddPanelImage(panel, "panel", PanelTint);
     if (!title.empty()) {
         engine::Text& text = MakeText(panel, "TextTitle", title, 56, TextAlignment::MiddleCenter);

@@ -13,6 +13,7 @@
 #include "online/LeaderboardUI.h"
 #include "online/LeaderboardUIItem.h"
 #include "online/PanelLeaderboardName.h"
+#include "scenes/SceneWidgets.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ constexpr Color SilverTint{0.80f, 0.82f, 0.86f, 1.0f};
 constexpr Color BronzeTint{0.80f, 0.50f, 0.26f, 1.0f};
 constexpr Color LoaderTint{1.0f, 0.80f, 0.30f, 1.0f};
 
-// The panel leaves the HUD's top read-outs and the bottom bar of feature buttons uncovered, like the others.
-constexpr float PanelTop = 150.0f;
-constexpr float PanelBottom = 230.0f;
-constexpr float PanelSide = 30.0f;
 constexpr float TitleHeight = 110.0f;
 constexpr float NameTop = 140.0f;
 constexpr float NameHeight = 130.0f;
@@ -248,7 +245,7 @@ SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
     SceneObject& panel = canvas.CreateChild(PanelName);
     // Hidden before anything is added: the screen's components wake only when the player opens it.
     panel.SetActive(false);
-    engine::Place::Stretch(panel, PanelSide, PanelTop, PanelSide, PanelBottom);
+    SceneWidgets::PlaceFeaturePanel(panel);
     AddImage(panel, "panel", PanelTint, true);
 
     BuildTitle(panel);

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Place.h"
 #include "engine/ui/Text.h"
 #include "hud/ButtonAnimatorController.h"
 
@@ -78,4 +79,11 @@ engine::Button& SceneWidgets::AddIconButton(engine::SceneObject& object, const s
                           {object.GetTransform().SizeDelta.X - 8.0f, 34.0f});
     AddText(text, label, 28).Bold = true;
     return button;
+}
+
+void SceneWidgets::PlaceFeaturePanel(engine::SceneObject& panel) {
+    constexpr float Top = 150.0f;
+    constexpr float Bottom = 230.0f;
+    constexpr float Side = 30.0f;
+    engine::Place::Stretch(panel, Side, Top, Side, Bottom);
 }

@@ -26,6 +26,10 @@ public:
     static constexpr engine::Color RowColor{0.25f, 0.21f, 0.17f, 1.0f};
     static constexpr float ButtonHeight = 96.0f;
 
+    // Places a feature panel in the canvas so that it leaves the HUD's top read-outs and the bottom bar of
+    // feature buttons uncovered.
+    static void PlaceFeaturePanel(engine::SceneObject& panel);
+
     // A rectangle whose top-left corner sits at (x, y) from its parent's top-left corner.
     static engine::SceneObject& At(engine::SceneObject& parent, const std::string& name, float x, float y, float w,
                                    float h);
