@@ -33,7 +33,6 @@ public:
     // Loads at once; used at start-up and by tests. Asked during a frame, it waits for the next one.
     void LoadSceneNow(const std::string& name);
     void ApplyPendingLoad();
-    bool HasPendingLoad() const { return pending.has_value(); }
 
     const std::string& ActiveSceneName() const { return activeName; }
     SceneObject& ActiveRoot();

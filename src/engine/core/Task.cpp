@@ -1,18 +1,11 @@
 #include "engine/core/Task.h"
 
-#include <memory>
-
 #include "engine/core/World.h"
 
 namespace engine {
 
 ConditionAwaiter NextFrame() {
     return ConditionAwaiter{[] { return true; }};
-}
-
-ConditionAwaiter WaitFrames(int frames) {
-    auto left = std::make_shared<int>(frames);
-    return ConditionAwaiter{[left] { return --*left <= 0; }};
 }
 
 ConditionAwaiter WaitSeconds(float seconds) {

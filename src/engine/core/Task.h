@@ -61,8 +61,6 @@ struct ConditionAwaiter {
 
 // Resumes on the next frame.
 ConditionAwaiter NextFrame();
-// Resumes after the given number of frames.
-ConditionAwaiter WaitFrames(int frames);
 // Resumes on the first frame on which the scaled game time has advanced by at least the given seconds.
 ConditionAwaiter WaitSeconds(float seconds);
 // The same on unscaled time.

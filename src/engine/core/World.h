@@ -75,7 +75,6 @@ public:
         }
         return *static_cast<T*>(it->second.get());
     }
-    template <class T> void ResetState() { states.erase(std::type_index(typeid(T))); }
 
     SceneManager& Scenes();
     Scheduler& GetScheduler();
