@@ -6,6 +6,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/FontId.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/TextAlignment.h"
 #include "engine/ui/TextRun.h"
@@ -45,6 +46,7 @@ struct DrawCommand {
     VerticalWrapMode VerticalOverflow = VerticalWrapMode::Overflow;
     float LineSpacing = 1.0f;
     bool Bold = false;
+    FontId Font = FontId::Interface;
     int CaretByte = -1;    // byte offset in the runs' joined text where a caret is drawn; -1 for none
     float Rotation = 0.0f; // degrees clockwise, about RotationCenter (the box's centre after rotation)
     Vector2 RotationCenter;

@@ -56,6 +56,7 @@ void Text::Emit(const CanvasNode& node, const SpriteAtlas& /*atlas*/, DrawList& 
     cmd.VerticalOverflow = VerticalOverflow;
     cmd.LineSpacing = LineSpacing;
     cmd.Bold = Bold;
+    cmd.Font = Font;
     cmd.CaretByte = CaretByte;
     cmd.Rotation = node.RotationDegrees;
     cmd.RotationCenter = node.Rotation.Apply(node.WorldRect.Center());

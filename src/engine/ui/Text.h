@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/FontId.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAlignment.h"
@@ -32,6 +33,8 @@ public:
     VerticalWrapMode VerticalOverflow = VerticalWrapMode::Overflow;
     float LineSpacing = 1.0f;
     bool Bold = false;
+    // The face to draw with; translated rich labels follow the language.
+    FontId Font = FontId::Interface;
     // Off for text the player typed, so that a typed tag shows as typed.
     bool RichText = true;
     // Byte offset in the shown text where a caret is drawn, or -1 (set by InputField).

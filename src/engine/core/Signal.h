@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A change that several listeners follow (the language, a skin, a currency). Connect returns a token; the
+// listener keeps it and lets it go in OnDisable, which disconnects it. A token may outlive its signal, and a
+// listener may connect or disconnect others, or itself, while the signal is emitting: listeners added during an
+// emission hear the next one, listeners removed during it are not called again.
+template <class... Args> class Signal {
+    struct Slot {
+        std::uint64_t Id;
+        std::function<void(Args...)> Call;
+        bool Live;
+    };
+    struct Slots {
+        std::vector<Slot> List;
+        std::uint64_t NextId = 1;
+        int Emitting = 0;
+    };
+
+public:
+    // Disconnects on destruction or Release(); moving it moves the connection.
+    class Token {
+    public:
+        Token() = default;
+        Token(Token&& other) noexcept : slots(std::move(other.slots)), id(std::exchange(other.id, 0)) {}
+        Token& operator=(Token&& other) noexcept {
+            if (this != &other) {
+                Release();
+                slots = std::move(other.slots);
+                id = std::exchange(other.id, 0);
+            }
+            return *this;
+        }
+        Token(const Token&) = delete;
+        Token& operator=(const Token&) = delete;
+        ~Token() { Release(); }
+
+        bool Connected() const {
+            auto s = slots.lock();
+            if (!s || id == 0) {
+                return false;
+            }
+            for (const Slot& slot : s->List) {
+                if (slot.Id == id) {
+                    return slot.Live;
+                }
+            }
+            return false;
+        }
+
+        void Release() {
+            if (auto s = slots.lock(); s && id != 0) {
+                Signal::Remove(*s, id);
+            }
+            slots.reset();
+            id = 0;
+        }
+
+    private:
+        friend class Signal;
+        Token(std::weak_ptr<Slots> s, std::uint64_t i) : slots(std::move(s)), id(i) {}
+        std::weak_ptr<Slots> slots;
+        std::uint64_t id = 0;
+    };
+
+    Signal() : slots(std::make_shared<Slots>()) {}
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    [[nodiscard]] Token Connect(std::function<void(Args...)> listener) {
+        const std::uint64_t id = slots->NextId++;
+        slots->List.push_back(Slot{id, std::move(listener), true});
+        return Token(slots, id);
+    }
+
+    void Emit(Args... args) {
+        // Held so that a listener that destroys the signal's owner does not free the list under the loop.
+        std::shared_ptr<Slots> s = slots;
+        ++s->Emitting;
+        const std::size_t count = s->List.size();
+        for (std::size_t i = 0; i < count && i < s->List.size(); ++i) {
+            if (s->List[i].Live) {
+                // A copy: the listener may disconnect itself, which must not destroy the callable it runs in.
+                std::function<void(Args...)> call = s->List[i].Call;
+                call(args...);
+            }
+        }
+        if (--s->Emitting == 0) {
+            std::erase_if(s->List, [](const Slot& slot) { return !slot.Live; });
+        }
+    }
+
+    std::size_t ListenerCount() const {
+        std::size_t n = 0;
+        for (const Slot& slot : slots->List) {
+            n += slot.Live ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    static void Remove(Slots& s, std::uint64_t id) {
+        for (Slot& slot : s.List) {
+            if (slot.Id == id) {
+                slot.Live = false;
+                if (s.Emitting == 0) {
+                    slot.Call = nullptr;
+                }
+            }
+        }
+        if (s.Emitting == 0) {
+            std::erase_if(s.List, [](const Slot& slot) { return !slot.Live; });
+        }
+    }
+
+    std::shared_ptr<Slots> slots;
+};
+
+} // namespace engine
