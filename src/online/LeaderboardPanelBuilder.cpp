@@ -226,6 +226,20 @@ void BuildNotLoaded(SceneObject& ui, LeaderboardUI& list) {
     list.ObjNotLoaded = &notLoaded;
 }
 
+// The service could not be reached or answered badly: say so and offer to try again.
+void BuildLoadFailed(SceneObject& ui, LeaderboardUI& list) {
+    SceneObject& failed = ui.CreateChild("ObjLoadFailed");
+    engine::Place::Stretch(failed, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Text& text = MakeLabel(failed, "TextLoadFailed", "leaderboard.load_failed", 40, TextAlignment::MiddleCenter);
+    engine::Place::Centred(text.Object(), -80.0f, 860.0f, 220.0f);
+    SceneObject& retry = failed.CreateChild("ButtonRetry");
+    engine::Place::Centred(retry, 120.0f, 420.0f, KitStyle::ButtonHeight);
+    // The button lives under the list, so the list outlives the handler.
+    K::AddButton(retry, "button_green", "leaderboard.retry").AddOnClick([&list] { list.Load(); });
+    failed.SetActive(false);
+    list.ObjLoadFailed = &failed;
+}
+
 } // namespace
 
 SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
@@ -244,6 +258,7 @@ SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
     list.ObjLoaded = &loaded;
     BuildList(loaded, list);
     BuildNotLoaded(ui, list);
+    BuildLoadFailed(ui, list);
     BuildLoader(ui, list);
 
     BuildNamePanel(panel, list);
