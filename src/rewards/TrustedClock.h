@@ -23,6 +23,9 @@ class World;
 //         ... pay, still reading the device clock as every timer does ...
 //     }
 //
+// Keep the lambda to reference captures, as above: g++ 12 destroys the captures of a lambda written inside a
+// co_await expression twice.
+//
 // The request handle belongs to the caller and holds nothing of the caller, so it may die with its owner at any
 // moment (a scene reload stops the sequence and destroys it): the answer then lands in the shared check and
 // nowhere else. Callers that ask while a check is on its way share its single HTTP request. A Trusted or Tampered
