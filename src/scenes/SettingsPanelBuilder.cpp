@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "hud/FixIpad.h"
 #include "hud/Settings.h"
+#include "localization/UILanguagesItem.h"
+#include "localization/UILanguagesPanel.h"
 
 namespace {
 
@@ -31,6 +33,40 @@ void ToggleRow(engine::SceneObject& panel, float y, const std::string& labelKey,
     engine::SceneObject& offObject =
         W::At(row, "Button" + key + "Off", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f, S::ButtonHeight);
     off = &W::AddButton(offObject, "button_disabled", "settings.off", 40);
+}
+
+// The language chooser: each language by its own name, the current one marked.
+void BuildLanguages(engine::SceneObject& panel, float y) {
+    engine::SceneObject& row = W::At(panel, "UILanguagesPanel", 40.0f, y, PanelWidth - 80.0f, RowHeight - 16.0f);
+    W::AddImage(row, "", S::RowShade).RaycastTarget = false;
+    auto& chooser = row.AddComponent<UILanguagesPanel>();
+    W::Label(W::At(row, "Text", 24.0f, 0.0f, 260.0f, RowHeight - 16.0f), "settings.language", 36,
+             TextAlignment::MiddleLeft);
+    struct Entry {
+        ::Language Choice;
+        const char* Name;
+        engine::FontId Face;
+    };
+    constexpr Entry Entries[] = {{Language::English, "English", engine::FontId::Interface},
+                                 {Language::Japanese, "日本語", engine::FontId::Japanese},
+                                 {Language::Korean, "한국어", engine::FontId::Korean}};
+    constexpr float ButtonWidth = 176.0f;
+    float x = PanelWidth - 80.0f - 12.0f - 3.0f * ButtonWidth - 2.0f * 10.0f;
+    for (const Entry& e : Entries) {
+        engine::SceneObject& item =
+            W::At(row, std::string("Language") + LanguageNames::Name(e.Choice), x, 6.0f, ButtonWidth, S::ButtonHeight);
+        engine::SceneObject& mark = W::Fill(item, "ObjActive", -5.0f, -5.0f, -5.0f, -5.0f);
+        W::AddImage(mark, "button_green", engine::Color::White(), true).RaycastTarget = false;
+        auto& entry = item.AddComponent<UILanguagesItem>();
+        entry.Panel = &chooser;
+        entry.Language = e.Choice;
+        entry.ObjActive = &mark;
+        entry.Button = &W::AddButton(item, "button");
+        // The name is the same in every language, in its own script.
+        W::Number(W::Fill(item, "Text", 6.0f, 4.0f, 6.0f, 4.0f), e.Name, 32).Font = e.Face;
+        chooser.Languages.push_back(&entry);
+        x += ButtonWidth + 10.0f;
+    }
 }
 
 } // namespace
@@ -63,8 +99,11 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     settings.ButtonShowPromoCode = &W::AddButton(promo, "button", "settings.promo_code", 36);
     y += S::ButtonHeight + 24.0f;
 
+    BuildLanguages(panel, y);
+    y += RowHeight + 8.0f;
+
     // The developer panel: shown only after many presses on the version line.
-    engine::SceneObject& cheats = W::At(panel, "ObjCheats", 40.0f, y, PanelWidth - 80.0f, 240.0f);
+    engine::SceneObject& cheats = W::At(panel, "ObjCheats", 40.0f, y, PanelWidth - 80.0f, 220.0f);
     W::AddImage(cheats, "", engine::Color{0.3f, 0.05f, 0.05f, 0.6f}).RaycastTarget = false;
     W::Label(W::At(cheats, "TextTitle", 20.0f, 0.0f, 600.0f, 60.0f), "settings.developer", 36, TextAlignment::MiddleLeft);
     engine::SceneObject& cheat = W::At(cheats, "ButtonCheat", 20.0f, 80.0f, 380.0f, S::ButtonHeight);
