@@ -5,7 +5,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "hud/AudioManager.h"
+#include "common/kit/ConfirmDialog.h"
+#include "common/kit/PanelKit.h"
 #include "hud/FeatureHooks.h"
+#include "localization/LocalizationManager.h"
 #include "hud/LinkSettings.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
@@ -46,7 +49,13 @@ void Settings::OnEnable() {
         tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] { UI::Instance()->Cheat(); }));
     }
     if (ButtonResetGame) {
-        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] { UI::Instance()->ResetGame(); }));
+        // One press must not wipe a record: the reset asks first.
+        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] {
+            if (ConfirmDialog* confirm = PanelKit::FindConfirmDialog()) {
+                confirm->Show(LocalizationManager::GetLocalizedElement("settings.reset_confirm"),
+                              [] { UI::Instance()->ResetGame(); });
+            }
+        }));
     }
     if (ButtonClose) {
         tokens.emplace_back(ButtonClose, ButtonClose->AddOnClick([this] { Object().SetActive(false); }));

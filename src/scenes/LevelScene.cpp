@@ -88,6 +88,9 @@ void LevelScene::Build(engine::SceneObject& root) {
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
     SkillPictures(canvas);
+    // Last, so that the question and the notice stand over every panel.
+    PanelKit::BuildConfirmDialog(canvas);
+    PanelKit::BuildMessageBox(canvas);
     Wire(canvas);
 
     AudioManager::Ensure();

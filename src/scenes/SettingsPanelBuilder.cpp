@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/FixIpad.h"
+#include "engine/ui/InputField.h"
 #include "hud/Settings.h"
+#include "shop/UIPanelPromoCode.h"
 #include "localization/UILanguagesItem.h"
 #include "localization/UILanguagesPanel.h"
 
@@ -95,8 +97,8 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& store = W::At(panel, "ButtonStorePage", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
     settings.ButtonStorePage = &W::AddButton(store, "button", "settings.rate", 36);
     y += S::ButtonHeight + 24.0f;
-    engine::SceneObject& promo = W::At(panel, "ButtonShowPromoCode", 40.0f, y, PanelWidth - 80.0f, S::ButtonHeight);
-    settings.ButtonShowPromoCode = &W::AddButton(promo, "button", "settings.promo_code", 36);
+    engine::SceneObject& promoButton = W::At(panel, "ButtonShowPromoCode", 40.0f, y, PanelWidth - 80.0f, S::ButtonHeight);
+    settings.ButtonShowPromoCode = &W::AddButton(promoButton, "button", "settings.promo_code", 36);
     y += S::ButtonHeight + 24.0f;
 
     BuildLanguages(panel, y);
@@ -125,6 +127,30 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
                                       {0.0f, 600.0f}, {900.0f, 500.0f});
     engine::SceneObject& promoPanel = promoFrame.Object();
     promoPanel.AddComponent<FixIpad>();
+    auto& promo = promoPanel.AddComponent<UIPanelPromoCode>();
+    promo.ButtonClose = promoFrame.ButtonClose;
+    engine::SceneObject& inputObject = W::At(promoPanel, "Input", 40.0f, 150.0f, 820.0f, 110.0f);
+    W::AddImage(inputObject, "panel", engine::Color{0.05f, 0.05f, 0.07f, 1.0f}, true);
+    promo.Input = &inputObject.AddComponent<engine::InputField>();
+    promo.Input->CharacterLimit = 64;
+    engine::Text& typed = W::Number(W::Fill(inputObject, "Text", 24.0f, 0.0f, 24.0f, 0.0f), "", 40,
+                                    TextAlignment::MiddleLeft);
+    // A code is shown as typed, tags and all.
+    typed.RichText = false;
+    typed.HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    promo.Input->TextComponent = &typed;
+    promo.Input->Placeholder = &W::Label(W::Fill(inputObject, "Placeholder", 24.0f, 0.0f, 24.0f, 0.0f),
+                                         "promo.placeholder", 36, TextAlignment::MiddleLeft, S::DimTextColor);
+    engine::SceneObject& submit =
+        W::Anchored(promoPanel, "ButtonSubmitCode", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, S::ButtonHeight});
+    promo.ButtonSubmitCode = &W::AddButton(submit, "button_green", "promo.submit");
+    // The message over the input, hidden a few seconds after it shows.
+    engine::SceneObject& message = W::At(promoPanel, "ObjFailedPromoCode", 40.0f, 150.0f, 820.0f, 110.0f);
+    W::AddImage(message, "panel", S::RowColor, true);
+    promo.ObjFailedPromoCode = &message;
+    promo.TextFailedPromoCode = &W::Value(W::Fill(message, "TextFailedPromoCode", 16.0f, 0.0f, 16.0f, 0.0f), "", 36);
+    promo.TextFailedPromoCode->Bold = true;
+    message.SetActive(false);
     promoPanel.SetActive(false);
     settings.PanelPromoCode = &promoPanel;
 

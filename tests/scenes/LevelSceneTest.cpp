@@ -184,7 +184,15 @@ TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) 
     EXPECT_EQ(Record().AllMoneyGot, allMoney + 1e10);
 
     Record().SetLevelValue(40);
+    // The reset asks first; "No" keeps everything.
     ASSERT_TRUE(Press("ObjCheats/ButtonResetGame"));
+    ASSERT_TRUE(Shown("Canvas/ConfirmDialog"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonNo"));
+    RunFrames(2);
+    EXPECT_FALSE(Shown("Canvas/ConfirmDialog"));
+    EXPECT_EQ(Record().LevelValue(), 40);
+    ASSERT_TRUE(Press("ObjCheats/ButtonResetGame"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonYes"));
     RunFrames(2);
     EXPECT_EQ(Record().LevelValue(), 1);
     EXPECT_EQ(Record().MoneyValue(), 0.0);
