@@ -9,7 +9,7 @@
 #include "common/kit/PanelKit.h"
 #include "hud/FeatureHooks.h"
 #include "localization/LocalizationManager.h"
-#include "hud/LinkSettings.h"
+#include "common/LinkSettings.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hud/LinkSettings.h"
+#include "common/LinkSettings.h"
 #include "online/OnlineSettings.h"
 #include "shop/PromoSettings.h"
 

@@ -22,6 +22,7 @@
 #include "scenes/InitScene.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "shop/ShopPanelBuilder.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    ShopPanelBuilder::Build(canvas);
     SkillPictures(canvas);
     // Last, so that the question and the notice stand over every panel.
     PanelKit::BuildConfirmDialog(canvas);
