@@ -5,7 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "hud/AudioManager.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "hud/LinkSettings.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
@@ -105,7 +105,7 @@ void Settings::OnClickAnimations() {
 }
 
 void Settings::UpdateSnow() {
-    if (Snow && FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning)) {
+    if (Snow && FeatureHooks::Get().NewYearEventRunning()) {
         Snow->SetActive(Progress::game().ShowAnimations);
     }
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/FeatureHooks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
-#include "hud/FeatureHooks.h"
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
@@ -262,10 +262,10 @@ class MainScreenMarksTest : public LevelSceneFixture {};
 TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) {
     int asked = 0;
     bool change = false;
-    FeatureHooks::Get().MercenaryChangePending = [&] {
+    auto mercenaryHook = FeatureHooks::Get().MercenaryChangePending.Install([&] {
         ++asked;
         return change;
-    };
+    });
     LoadLevel();
     RunSeconds(0.9);
     EXPECT_EQ(asked, 0);
@@ -288,7 +288,7 @@ TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) 
 }
 
 TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     StopAutomaticTaps();
     Record().SetLevelValue(35);
     LoadLevel();
@@ -301,7 +301,7 @@ TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
 }
 
 TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     Record().DonePrestige = true;
     LoadLevel();
     EXPECT_TRUE(Shown("HUD/ButtonDailyBonus"));
@@ -309,9 +309,11 @@ TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
 
 TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLesson) {
     std::vector<std::string> lessons;
-    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
+    auto startTutorialHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
     bool collectable = false;
-    FeatureHooks::Get().AnyAchievementCollectable = [&] { return collectable; };
+    auto anyAchievementCollectableHook =
+        FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
     LoadLevel();
     EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
     collectable = true;
