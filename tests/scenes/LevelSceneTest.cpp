@@ -11,6 +11,7 @@
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
+#include "mining/UIPanelHeroSkills.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -220,6 +221,30 @@ TEST_F(LevelSceneTest, EscapeClosesTheTopPanelAndFeatureButtonsSwitchPanels) {
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
     engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+}
+
+TEST_F(LevelSceneTest, EscapePressesOnlyACloseButtonThePlayerCouldPress) {
+    LoadLevel();
+    auto escape = [this] { engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape); };
+    ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+    // A lesson hides the close button, or a lock disables it: the panel stays.
+    Obj("PanelUpgrades/ButtonClose").SetActive(false);
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").SetActive(true);
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = false;
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = true;
+
+    // The hero's skills over the hero list: Esc closes the skills panel through its button, not one of its rows.
+    UIPanelHeroSkills::Find()->Show(1);
+    escape();
+    EXPECT_FALSE(Shown("Canvas/UIPanelHeroSkills"));
+    EXPECT_TRUE(Obj("UIPanelHeroSkills/UIPanelHeroSkillItem_6").ActiveSelf());
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    escape();
+    EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));
 }
 
 struct GateCase {
