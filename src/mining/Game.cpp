@@ -6,6 +6,7 @@
 #include <string>
 
 #include "achievements/MissionsManager.h"
+#include "common/BigNumberFormat.h"
 #include "common/FeatureHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
@@ -13,7 +14,6 @@
 #include "engine/random/Random.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/ScreenInfo.h"
-#include "hud/UI.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/BoosterRules.h"
@@ -138,7 +138,8 @@ void Game::Start() {
         g.UserName = "Player" + std::to_string(world.GetRandom().Gameplay.Range(100000, 1000000));
     }
     IsNewYearEvent = FeatureHooks::Get().NewYearEventRunning();
-    UI::SetCurrentNotation(g.IsScientificNotation ? UI::Notation::Scientific : UI::Notation::Simple);
+    BigNumberFormat::SetCurrentNotation(g.IsScientificNotation ? BigNumberFormat::Notation::Scientific
+                                                               : BigNumberFormat::Notation::Simple);
     PlaceColumn();
 }
 
