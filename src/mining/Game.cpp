@@ -185,7 +185,9 @@ void Game::StatisticsCheck() {
         changed = true;
     }
     if (changed) {
-        Leaderboard::Instance()->SendDataInfo(prevGems, prevWeaponFragments);
+        if (Leaderboard* leaderboard = Leaderboard::Instance()) {
+            leaderboard->SendDataInfo(prevGems, prevWeaponFragments);
+        }
     }
 }
 
@@ -409,7 +411,9 @@ void Game::BlockDestoy(Block& block) {
     const std::int32_t newLevel = AddLevels(level, 1);
     if (newLevel >= g.TopScoreValue()) {
         g.SetTopScoreValue(newLevel);
-        Leaderboard::Instance()->SaveUserScore();
+        if (Leaderboard* leaderboard = Leaderboard::Instance()) {
+            leaderboard->SaveUserScore();
+        }
         if (SkillsManager::HasInstance()) {
             SkillsManager::Instance()->CheckButtonAllSkills();
         }
