@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/AudioManager.h"
-#include "hud/GraphicsDataCollection.h"
+#include "mining/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
 #include "mining/Apgreid.h"
