@@ -1,8 +1,13 @@
-# Fails when a subsystem includes one that depends on it: the mining loop knows nothing of the main screen, and
-# the progress record nothing of the achievement rules. Run by CTest as `IncludeDirections`.
+# Fails when a subsystem includes one that depends on it: the mining loop knows nothing of the main screen, the
+# progress record nothing of the achievement rules, and the shared helpers, the panel kit, the languages, the shop
+# and the online services nothing of the mining loop or the main screen. Run by CTest as `IncludeDirections`.
 set(rules
     "mining:hud/"
-    "progress:achievements/")
+    "progress:achievements/"
+    "common:hud/" "common:mining/"
+    "localization:hud/" "localization:mining/"
+    "shop:hud/" "shop:mining/"
+    "online:hud/" "online:mining/")
 set(violations "")
 foreach(rule ${rules})
     string(REPLACE ":" ";" parts "${rule}")
