@@ -1,12 +1,13 @@
-# Fails when a subsystem includes one that depends on it: the mining loop knows nothing of the main screen, the
-# progress record nothing of the achievement rules, and the shared helpers, the panel kit, the languages, the shop
-# and the online services nothing of the mining loop or the main screen. Run by CTest as `IncludeDirections`.
+# Fails when a subsystem includes one that depends on it: the mining loop knows nothing of the main screen or
+# the shop, the progress record nothing of the achievement rules, and the shared helpers, the panel kit, the
+# languages and the online services nothing of the mining loop or the main screen. The shop spends gems on top of
+# the mining loop. Run by CTest as `IncludeDirections`.
 set(rules
     "mining:hud/"
     "progress:achievements/"
     "common:hud/" "common:mining/"
     "localization:hud/" "localization:mining/"
-    "shop:hud/" "shop:mining/"
+    "shop:hud/" "mining:shop/"
     "online:hud/" "online:mining/")
 set(violations "")
 foreach(rule ${rules})

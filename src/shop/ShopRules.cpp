@@ -8,7 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "online/Analytics.h"
 #include "progress/Progress.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "mining/Game.h"
 #include "mining/GameBuilder.h"
 #include "progress/Progress.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 #include "support/GameWorldFixture.h"
 
 namespace {

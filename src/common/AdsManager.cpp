@@ -1,4 +1,4 @@
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 #include <limits>
 #include <typeindex>
