@@ -22,6 +22,7 @@
 #include "scenes/InitScene.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "shop/GemsPanelBuilder.h"
 #include "shop/ShopPanelBuilder.h"
 
 namespace {
@@ -89,6 +90,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
     ShopPanelBuilder::Build(canvas);
+    GemsPanelBuilder::Build(canvas);
     SkillPictures(canvas);
     // Last, so that the question and the notice stand over every panel.
     PanelKit::BuildConfirmDialog(canvas);
