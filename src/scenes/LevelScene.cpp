@@ -22,6 +22,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "rewards/OfflineEarningsBuilder.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    // The offer of gold for the time away sits over everything.
+    OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
     Wire(canvas);
 
