@@ -20,6 +20,7 @@
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
+#include "rewards/DailyBonusPanelBuilder.h"
 #include "rewards/DailyBonusRules.h"
 #include "rewards/OfflineEarningsBuilder.h"
 #include "rewards/SeasonalEvents.h"
@@ -110,6 +111,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
+    DailyBonusPanelBuilder::Build(canvas);
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
