@@ -21,6 +21,8 @@ using engine::TextAlignment;
 namespace {
 
 constexpr engine::Color FragmentTint{0.78f, 0.62f, 1.0f, 1.0f};
+// Dark enough that a claimed day reads as done at a glance.
+constexpr engine::Color ClaimedShade{0.0f, 0.0f, 0.0f, 0.72f};
 
 // The caption of a duplicates reward: which weapons it raises.
 const char* WeaponsCaptionKey(const DailyBonusReward& r) {
@@ -74,9 +76,10 @@ void MakeCell(UIPanelDailyBonus& panel, engine::SceneObject& grid, int cell, flo
     }
 
     engine::SceneObject& claimed = K::Fill(o, "ObjClaimed");
-    K::AddImage(claimed, "", KitStyle::Shade).RaycastTarget = false;
-    K::Label(K::Fill(claimed, "Text"), "daily.claimed", 30, TextAlignment::MiddleCenter, KitStyle::GoldColor).Bold =
-        true;
+    K::AddImage(claimed, "", ClaimedShade).RaycastTarget = false;
+    K::Label(K::At(claimed, "Text", 0.0f, h - 52.0f, w, 44.0f), "daily.claimed", 30, TextAlignment::MiddleCenter,
+             KitStyle::GoldColor)
+        .Bold = true;
     claimed.SetActive(false);
     item.ObjClaimed = &claimed;
 
@@ -96,6 +99,9 @@ void DailyBonusPanelBuilder::Build(engine::SceneObject& canvas) {
     panel.TextClockCheck = &K::Value(K::At(body, "TextClockCheck", 0.0f, 56.0f, 956.0f, 48.0f), "",
                                      KitStyle::SmallSize, TextAlignment::MiddleCenter, KitStyle::PriceShortColor);
     panel.TextClockCheck->Object().SetActive(false);
+    engine::SceneObject& hint = K::At(body, "ObjHint", 0.0f, 0.0f, 956.0f, 56.0f);
+    K::Label(hint, "daily.hint", KitStyle::LabelSize, TextAlignment::MiddleCenter, KitStyle::GoldColor).Bold = true;
+    panel.ObjHint = &hint;
 
     engine::SceneObject& grid = K::Fill(body, "Cells", 0.0f, Top, 0.0f, 0.0f);
     constexpr float Gap = 12.0f;

@@ -33,6 +33,9 @@ void UIPanelDailyBonus::CheckDailyBonus() {
     if (TextTime) {
         TextTime->Object().SetActive(!claimable);
     }
+    if (ObjHint) {
+        ObjHint->SetActive(claimable);
+    }
     if (!claimable) {
         RefreshCountdown();
         return;

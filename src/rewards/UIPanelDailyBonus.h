@@ -24,6 +24,8 @@ public:
     engine::SceneObject* ButtonDailyBonus = nullptr;
     // Shown while a claim waits for the clock check, and when the check failed.
     engine::Text* TextClockCheck = nullptr;
+    // "Tap today's reward", shown in the countdown's place while a claim is due.
+    engine::SceneObject* ObjHint = nullptr;
     float timer = 0.0f;
 
     void Setup();
