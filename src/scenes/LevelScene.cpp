@@ -22,6 +22,7 @@
 #include "online/LeaderboardPanelBuilder.h"
 #include "rewards/DailyBonusPanelBuilder.h"
 #include "rewards/DailyBonusRules.h"
+#include "rewards/GiftsBuilder.h"
 #include "rewards/OfflineEarningsBuilder.h"
 #include "rewards/SeasonalEvents.h"
 #include "scenes/BottomBarBuilder.h"
@@ -112,6 +113,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     LeaderboardPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
+    GiftsBuilder::Build(canvas);
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
