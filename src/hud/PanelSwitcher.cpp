@@ -1,5 +1,6 @@
 #include "hud/PanelSwitcher.h"
 
+#include "common/kit/PanelFrame.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIInput.h"
@@ -60,6 +61,11 @@ bool PanelSwitcher::CloseTop() {
     engine::SceneObject* top = TopmostPanel(*Canvas);
     if (!top) {
         return false;
+    }
+    // A panel with a frame closes through its own button, so a panel that has locked it (a spin running)
+    // stays open.
+    if (auto* frame = top->GetComponent<PanelFrame>(); frame && frame->ButtonClose) {
+        return frame->ButtonClose->Click();
     }
     top->SetActive(false);
     return true;

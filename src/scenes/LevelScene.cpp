@@ -1,11 +1,14 @@
 #include "scenes/LevelScene.h"
 
+#include "achievements/AchievementsPanelBuilder.h"
+#include "achievements/MissionsManager.h"
 #include "art/ArtLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/AudioManager.h"
+#include "hud/FeatureHooks.h"
 #include "hud/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
@@ -17,6 +20,11 @@
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
+#include "rewards/DailyBonusPanelBuilder.h"
+#include "rewards/DailyBonusRules.h"
+#include "rewards/GiftsBuilder.h"
+#include "rewards/OfflineEarningsBuilder.h"
+#include "rewards/SeasonalEvents.h"
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
@@ -68,6 +76,21 @@ void Wire(engine::SceneObject& canvas) {
     }
 }
 
+// The rules the main screen and the progression gate read. Plain functions: nothing here holds a component. A
+// rule already in place (a simulation's or a test's own) is kept.
+void InstallFeatureRules(engine::World& world) {
+    auto& hooks = world.State<FeatureHooks>();
+    auto install = [](std::function<bool()>& hook, bool (*rule)()) {
+        if (!hook) {
+            hook = rule;
+        }
+    };
+    install(hooks.AnyAchievementCollectable, &MissionsManager::AnyAchievementCollectable);
+    install(hooks.DailyBonusClaimable, [] { return DailyBonusRules::Claimable(); });
+    install(hooks.NewYearEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::NewYear); });
+    install(hooks.EasterEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::Easter); });
+}
+
 } // namespace
 
 void LevelScene::Build(engine::SceneObject& root) {
@@ -79,6 +102,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     // Nothing under the canvas wakes before everything is built and wired.
     canvas.SetActive(false);
 
+    InstallFeatureRules(world);
     GameBuilder::Build(root);
     MineBuilder::Build(canvas);
     HudBuilder::Build(canvas);
@@ -87,6 +111,11 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    AchievementsPanelBuilder::Build(canvas);
+    DailyBonusPanelBuilder::Build(canvas);
+    GiftsBuilder::Build(canvas);
+    // The offer of gold for the time away sits over everything.
+    OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
     Wire(canvas);
 
