@@ -133,10 +133,6 @@ GameSettings::QuickEvacuation GameSettings::GetQuickEvacuation(int topScore, dou
         const std::int64_t steps = past / 25;
         for (std::int64_t k = 1; k <= steps; ++k) {
             s += GetPrestigePointsForLevel(static_cast<int>(25 * k)) * bonusPrestigePoints;
-            // A damaged top score can ask for millions of steps; past infinity none changes the sum.
-            if (std::isinf(s)) {
-                break;
-            }
         }
     }
     QuickEvacuation result;
