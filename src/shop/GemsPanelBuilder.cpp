@@ -1,3 +1,4 @@
+#include "shop/UICurrency.h"
 #include "shop/GemsPanelBuilder.h"
 
 #include <string>
@@ -54,6 +55,7 @@ SceneObject& GemsPanelBuilder::Build(SceneObject& canvas) {
     SceneObject& panel = frame.Object();
     auto& gems = panel.AddComponent<UIPanelPremiumCurrencyUse>();
     gems.ButtonClose = frame.ButtonClose;
+    UICurrency::BuildInHeader(panel, CurrencyType::Premium);
     SceneObject& body = *frame.Body;
 
     Row autoTap = MakeRow(body, "ObjAutoTap", 0, "icon_tap", "gems.auto_taps");
