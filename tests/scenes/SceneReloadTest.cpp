@@ -31,7 +31,6 @@ public:
         easter = h.EasterEventRunning.Install([this] { return ++Calls > 0; });
         lesson = h.StartTutorial.Install([this](const std::string&) { ++Calls; });
         lessonDone = h.TutorialDone.Install([this](const std::string&) { return ++Calls > 0; });
-        allLessons = h.FinishAllTutorials.Install([this] { ++Calls; });
         gifts = h.StartGiftTimers.Install([this] { ++Calls; });
         firstScene = h.FirstSceneAfterFirstPrestige.Install([this] { return ++Calls > 0; });
         auto& f = MiningFeedback::Get();
@@ -49,7 +48,6 @@ public:
         easter.Release();
         lesson.Release();
         lessonDone.Release();
-        allLessons.Release();
         gifts.Release();
         firstScene.Release();
         tap.Release();
@@ -63,7 +61,7 @@ private:
     FeatureHook<bool()>::Token mercenary, dailyBonus, achievement, newYear, easter, firstScene;
     FeatureHook<void(const std::string&)>::Token lesson;
     FeatureHook<bool(const std::string&)>::Token lessonDone;
-    FeatureHook<void()>::Token allLessons, gifts;
+    FeatureHook<void()>::Token gifts;
     MiningFeedback::TapDamageSignal::Token tap;
     MiningFeedback::AmountSignal::Token gold, points;
     MiningFeedback::CandySignal::Token candy;
@@ -82,7 +80,6 @@ protected:
         h.EasterEventRunning();
         h.StartTutorial("Skins");
         h.TutorialDone("BuyFirstHero");
-        h.FinishAllTutorials();
         h.StartGiftTimers();
         h.FirstSceneAfterFirstPrestige();
     }
@@ -91,8 +88,7 @@ protected:
         return h.MercenaryChangePending.Installed() || h.DailyBonusClaimable.Installed() ||
                h.AnyAchievementCollectable.Installed() || h.NewYearEventRunning.Installed() ||
                h.EasterEventRunning.Installed() || h.StartTutorial.Installed() || h.TutorialDone.Installed() ||
-               h.FinishAllTutorials.Installed() || h.StartGiftTimers.Installed() ||
-               h.FirstSceneAfterFirstPrestige.Installed();
+               h.StartGiftTimers.Installed() || h.FirstSceneAfterFirstPrestige.Installed();
     }
 };
 
