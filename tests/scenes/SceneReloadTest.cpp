@@ -12,6 +12,7 @@
 #include "mining/UIPanelHeroSkills.h"
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST_F(SceneReloadTest, AHundredReloadsWithEveryFeatureLeaveNothingBehind) {
     Record().DonePrestige = true; // the daily bonus is asked at once, and the gate unlocks more
     Record().Upgrades[2] = 30;    // a digging hero swings
     Record().SetMoneyValue(1e9);
+    TutorialProgress::FinishAll();
     GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
     RunFrames(1);
 
