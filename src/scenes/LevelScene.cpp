@@ -32,6 +32,7 @@
 #include "scenes/SettingsPanelBuilder.h"
 #include "shop/GemsPanelBuilder.h"
 #include "shop/ShopPanelBuilder.h"
+#include "tutorial/TutorialBuilder.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
-    // Last, so that the question and the notice stand over every panel.
+    // Over every panel: the lessons' text and lock, then the question and the notice.
+    TutorialBuilder::Build(canvas);
     PanelKit::BuildConfirmDialog(canvas);
     PanelKit::BuildMessageBox(canvas);
     Wire(canvas);

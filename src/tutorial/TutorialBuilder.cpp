@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/ProgressionManager.h"
 #include "tutorial/TutorialFocus.h"
 #include "tutorial/TutorialManager.h"
 
@@ -27,18 +28,28 @@ void TutorialBuilder::Build(engine::SceneObject& canvas) {
         K::AddImage(shade, "", LockShade);
         focus.Shades[i] = &shade;
     }
-    engine::SceneObject& ring = K::At(lockObject, "ObjTutorialHighlight", 0.0f, 0.0f, 0.0f, 0.0f);
-    focus.Ring = &K::AddImage(ring, "button_disabled", RingColor, true);
-    focus.Ring->RaycastTarget = false;
+    engine::SceneObject& ring = K::Fill(lockObject, "ObjTutorialHighlight");
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& side = K::At(ring, names[i], 0.0f, 0.0f, 0.0f, 0.0f);
+        K::AddImage(side, "", RingColor).RaycastTarget = false;
+        focus.Ring[i] = &side;
+    }
     lockObject.SetActive(false);
 
     engine::SceneObject& text =
-        K::Anchored(canvas, "ObjTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f}, TutorialManager::TextPosition,
-                    {980.0f, 300.0f});
+        K::Anchored(canvas, "ObjTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f},
+                    {TutorialManager::TextPosition.X, -TutorialManager::TextPosition.Y},
+                    {980.0f, 260.0f});
     K::AddImage(text, "panel", engine::Color::White(), true).RaycastTarget = false;
     engine::Text& label = K::Value(K::Fill(text, "TextTutorial", 40.0f, 24.0f, 40.0f, 24.0f), "", S::LabelSize + 4);
     text.SetActive(false);
 
+    // The gate wakes when the introduction is over, from the manager, not on its own.
+    if (engine::SceneObject* gate = canvas.Find("ProgressionManager")) {
+        if (auto* progression = gate->GetComponent<ProgressionManager>()) {
+            progression->IsActive = false;
+        }
+    }
     engine::SceneObject& managerObject = canvas.CreateChild("TutorialManager");
     managerObject.SetActive(false);
     auto& manager = managerObject.AddComponent<TutorialManager>();

@@ -38,8 +38,8 @@ void TutorialFocus::LateUpdate() {
         for (int i = 1; i < 4; ++i) {
             Place(Shades[i], 0.0f, 0.0f, 0.0f, 0.0f);
         }
-        if (Ring) {
-            Ring->Object().SetActive(false);
+        for (engine::SceneObject* side : Ring) {
+            Place(side, 0.0f, 0.0f, 0.0f, 0.0f);
         }
         return;
     }
@@ -52,9 +52,16 @@ void TutorialFocus::LateUpdate() {
     Place(Shades[1], 0.0f, bottom, area.Width, area.Height - bottom);
     Place(Shades[2], 0.0f, top, left, bottom - top);
     Place(Shades[3], right, top, area.Width - right, bottom - top);
-    if (Ring) {
-        pulse = std::fmod(pulse + GetWorld().Time().UnscaledDeltaTime, 1.0f);
-        const float grow = 10.0f + 6.0f * std::sin(pulse * 6.2831853f);
-        Place(&Ring->Object(), left - grow, top - grow, right - left + 2.0f * grow, bottom - top + 2.0f * grow);
-    }
+    // A frame just outside the hole that breathes, so the eye finds it; the control itself stays uncovered.
+    pulse = std::fmod(pulse + GetWorld().Time().UnscaledDeltaTime, 1.0f);
+    const float gap = 6.0f + 6.0f * (0.5f + 0.5f * std::sin(pulse * 6.2831853f));
+    constexpr float Thickness = 10.0f;
+    const float l = left - gap - Thickness;
+    const float t = top - gap - Thickness;
+    const float w = right - left + 2.0f * (gap + Thickness);
+    const float h = bottom - top + 2.0f * (gap + Thickness);
+    Place(Ring[0], l, t, w, Thickness);
+    Place(Ring[1], l, t + h - Thickness, w, Thickness);
+    Place(Ring[2], l, t, Thickness, h);
+    Place(Ring[3], l + w - Thickness, t, Thickness, h);
 }

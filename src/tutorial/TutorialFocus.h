@@ -12,9 +12,9 @@ class SceneObject;
 // every frame, so a list that scrolls or a panel that opens keeps the hole in the right place.
 class TutorialFocus : public engine::Component {
 public:
-    // The four shades around the hole, in the order top, bottom, left, right; and the ring.
+    // The four shades around the hole, in the order top, bottom, left, right; and the four sides of the ring.
     engine::SceneObject* Shades[4] = {};
-    engine::Image* Ring = nullptr;
+    engine::SceneObject* Ring[4] = {};
     engine::SceneObject* Target = nullptr;
 
     void SetTarget(engine::SceneObject* target);

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIInput.h"
@@ -72,7 +73,7 @@ void TutorialManager::ShowTutorialText(int index, engine::Vector2 position) {
         TextTutorial->SetText(LocalizationManager::GetLocalizedElement("tutorial." + std::to_string(index)));
     }
     if (ObjTutorialText) {
-        ObjTutorialText->GetTransform().AnchoredPosition = position;
+        ObjTutorialText->GetTransform().AnchoredPosition = {position.X, -position.Y};
         ObjTutorialText->SetActive(true);
         ObjTutorialText->SetAsLastSibling();
     }
@@ -90,9 +91,17 @@ void TutorialManager::Lock(engine::SceneObject* target) {
         ObjTutorialClickLock->Object().SetAsLastSibling();
         ObjTutorialClickLock->SetTarget(target);
     }
-    // The text stays readable over the shade.
+    // The text stays readable over the shade, and never covers the control it points at: over a low control it
+    // moves up, between the active block and the panel below it.
     if (ObjTutorialText && ObjTutorialText->ActiveSelf()) {
         ObjTutorialText->SetAsLastSibling();
+        if (target) {
+            const engine::Rect text = engine::RectTransform::WorldRect(*ObjTutorialText);
+            const engine::Rect control = engine::RectTransform::WorldRect(*target);
+            if (!text.Intersect(control).Empty()) {
+                ObjTutorialText->GetTransform().AnchoredPosition = {AboveTargetPosition.X, -AboveTargetPosition.Y};
+            }
+        }
     }
 }
 
@@ -442,15 +451,20 @@ bool TutorialManager::StartLesson(const std::string& lesson) {
 
 void TutorialManager::OnEnable() {
     auto& hooks = FeatureHooks::Get();
-    startToken = hooks.StartTutorial.Install([this](const std::string& lesson) { StartLesson(lesson); });
-    doneToken = hooks.TutorialDone.Install([this](const std::string& lesson) {
-        if (lesson == "BuyFirstHero") {
-            const auto& upgrades = Progress::game().Upgrades;
-            return tutorial_buy_miner_active || FinishedLessons::Get().LessonsWithoutFlags ||
-                   (upgrades.size() > 2 && upgrades[2] > 0);
-        }
-        return Progress::game().TutorialStep >= IntroSteps;
-    });
+    // A starter already in place (a test's or a simulation's own) is left alone.
+    if (!hooks.StartTutorial.Installed()) {
+        startToken = hooks.StartTutorial.Install([this](const std::string& lesson) { StartLesson(lesson); });
+    }
+    if (!hooks.TutorialDone.Installed()) {
+        doneToken = hooks.TutorialDone.Install([this](const std::string& lesson) {
+            if (lesson == "BuyFirstHero") {
+                const auto& upgrades = Progress::game().Upgrades;
+                return tutorial_buy_miner_active || FinishedLessons::Get().LessonsWithoutFlags ||
+                       (upgrades.size() > 2 && upgrades[2] > 0);
+            }
+            return Progress::game().TutorialStep >= IntroSteps;
+        });
+    }
     HideTutorialText();
     Unlock();
     if (Progress::game().TutorialStep >= IntroSteps) {

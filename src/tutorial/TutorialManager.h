@@ -23,7 +23,9 @@ class TutorialManager : public Singletone<TutorialManager> {
 public:
     static constexpr int IntroSteps = TutorialProgress::IntroductionDone;
     static constexpr int TextCount = 15;
+    // Text positions count upwards from the centre of the screen: this one sits below it, clear of the active block.
     static constexpr engine::Vector2 TextPosition{0.0f, -134.0f};
+    static constexpr engine::Vector2 AboveTargetPosition{0.0f, 90.0f};
 
     engine::SceneObject* ObjTutorialText = nullptr;
     engine::Text* TextTutorial = nullptr;

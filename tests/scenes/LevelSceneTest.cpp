@@ -197,8 +197,13 @@ TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) 
     RunFrames(2);
     EXPECT_EQ(Record().LevelValue(), 1);
     EXPECT_EQ(Record().MoneyValue(), 0.0);
-    // The scene was built again: the settings panel is closed and the counter starts over.
+    // The scene was built again: the settings panel is closed and the counter starts over, and the new player
+    // starts with the first lesson.
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+    EXPECT_TRUE(Shown("Canvas/ObjTutorialText"));
+    TutorialProgress::FinishAll();
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+    RunFrames(1);
     ASSERT_TRUE(Press("HUD/ButtonSettings"));
     EXPECT_FALSE(Shown("PanelSettings/ObjCheats"));
 }
@@ -268,7 +273,9 @@ TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
         {38, false, false, true, true, true, true, false},    {51, false, true, true, true, true, true, false},
         {2, true, true, true, false, false, true, true},
     };
-    LoadLevelWithLessonsOpen();
+    // The gate alone: the lessons it starts are only noted, so none takes the screen over.
+    auto lessonHook = FeatureHooks::Get().StartTutorial.Install([](const std::string&) {});
+    LoadLevelAfterIntroduction();
     for (const GateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.Level << (c.Prestige ? " after a prestige" : ""));
         Record().SetLevelValue(c.Level);
@@ -347,7 +354,7 @@ TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLes
     bool collectable = false;
     auto anyAchievementCollectableHook =
         FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
-    LoadLevelWithLessonsOpen();
+    LoadLevelAfterIntroduction();
     EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
     collectable = true;
     RunSeconds(0.55);
@@ -387,7 +394,7 @@ TEST_F(MainScreenMarksTest, TheGateStartsOneLessonAPassAndRunsWithTheBottomBarHi
     // Skins (level 30 on), mercenaries (above 32) and evacuation (above 50) are all due, and an achievement waits.
     Record().SetLevelValue(60);
     StopAutomaticTaps();
-    LoadLevelWithLessonsOpen();
+    LoadLevelAfterIntroduction();
     ASSERT_EQ(lessons, std::vector<std::string>{"Skins"}) << "the first pass, when the gate wakes";
     // A lesson hides the bottom bar; the gate goes on, still one lesson a pass.
     Obj("Canvas/BottomBar").SetActive(false);

@@ -84,16 +84,17 @@ protected:
         h.StartGiftTimers();
         h.FirstSceneAfterFirstPrestige();
     }
-    // The hooks only a feature component lends; the scene lends the plain-function rules itself.
+    // The hooks only a feature component lends; the scene lends the plain-function rules and the lessons itself.
     static bool AnyHookInstalled() {
         auto& h = FeatureHooks::Get();
-        return h.MercenaryChangePending.Installed() || h.StartTutorial.Installed() || h.TutorialDone.Installed() ||
-               h.StartGiftTimers.Installed() || h.FirstSceneAfterFirstPrestige.Installed();
+        return h.MercenaryChangePending.Installed() || h.StartGiftTimers.Installed() ||
+               h.FirstSceneAfterFirstPrestige.Installed();
     }
     static bool SceneRulesInstalled() {
         auto& h = FeatureHooks::Get();
         return h.DailyBonusClaimable.Installed() && h.AnyAchievementCollectable.Installed() &&
-               h.NewYearEventRunning.Installed() && h.EasterEventRunning.Installed();
+               h.NewYearEventRunning.Installed() && h.EasterEventRunning.Installed() && h.StartTutorial.Installed() &&
+               h.TutorialDone.Installed();
     }
 };
 

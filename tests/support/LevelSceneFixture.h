@@ -30,6 +30,11 @@ protected:
         TutorialProgress::FinishAll();
         LoadLevelWithLessonsOpen();
     }
+    // The scene for a player past the introduction whose feature lessons are still to come.
+    void LoadLevelAfterIntroduction() {
+        Record().TutorialStep = TutorialProgress::IntroductionDone;
+        LoadLevelWithLessonsOpen();
+    }
     // The scene for a player who has not done the lessons yet.
     void LoadLevelWithLessonsOpen() {
         LevelScene::RegisterScenes(GetWorld());
