@@ -25,6 +25,7 @@
 #include "rewards/GiftsBuilder.h"
 #include "rewards/OfflineEarningsBuilder.h"
 #include "rewards/SeasonalEvents.h"
+#include "rewards/SeasonalEventsBuilder.h"
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
@@ -106,6 +107,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     GameBuilder::Build(root);
     MineBuilder::Build(canvas);
     HudBuilder::Build(canvas);
+    // Eggs float over the mine, under every panel.
+    SeasonalEventsBuilder::Build(canvas);
     HeroPanelBuilder::Build(canvas);
     SkillsPanelBuilder::Build(canvas);
     BottomBarBuilder::Build(canvas);

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+// What the seasonal events put into the game scene: the Easter egg over the mine and the New Year exchanger and
+// gift behind the main screen's New Year button.
+class SeasonalEventsBuilder {
+public:
+    static void Build(engine::SceneObject& canvas);
+    static void BuildEaster(engine::SceneObject& canvas);
+};
