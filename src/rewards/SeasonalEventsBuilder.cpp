@@ -7,8 +7,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "common/kit/PanelFrame.h"
+#include "hud/PanelSwitcher.h"
 #include "rewards/EasterClickablesManager.h"
+#include "rewards/EventCurrency.h"
+#include "rewards/NewYearExchanger.h"
+#include "rewards/NewYearGift.h"
+#include "rewards/PostEventContent.h"
 #include "rewards/ScreenClickableItem.h"
+#include "rewards/SnowController.h"
+#include "rewards/TextEventTimer.h"
+#include "rewards/TimedEventContent.h"
 
 using K = PanelKit;
 using engine::TextAlignment;
@@ -28,6 +37,99 @@ engine::SceneObject& PrizeLook(engine::SceneObject& egg, const char* name, const
     text->Bold = true;
     look.SetActive(false);
     return look;
+}
+
+// A panel opened by a main-screen button, switched like the bottom bar's panels.
+void OpenedBy(engine::SceneObject& canvas, const char* buttonPath, const char* panel) {
+    engine::SceneObject* button = canvas.Find(buttonPath);
+    engine::SceneObject* bar = canvas.Find("BottomBar");
+    auto* switcher = bar ? bar->GetComponent<PanelSwitcher>() : nullptr;
+    if (button && switcher) {
+        switcher->Entries.push_back(PanelSwitcher::Entry{button->GetComponent<engine::Button>(), panel});
+    }
+}
+
+// An icon and the holding of an event's currency.
+void Holding(engine::SceneObject& parent, TimedEventType event, const char* icon, float y) {
+    engine::SceneObject& row = K::At(parent, "EventCurrency", 0.0f, y, 956.0f, 110.0f);
+    K::AddImage(row, "", KitStyle::RowShade);
+    K::AddImage(K::At(row, "Icon", 330.0f, 10.0f, 90.0f, 90.0f), icon).RaycastTarget = false;
+    auto& currency = row.AddComponent<EventCurrency>();
+    currency.Event = event;
+    currency.Text = &K::Value(K::At(row, "Text", 440.0f, 0.0f, 400.0f, 110.0f), "0", 56, TextAlignment::MiddleLeft,
+                              KitStyle::GoldColor);
+    currency.Text->Bold = true;
+}
+
+void Countdown(engine::SceneObject& parent, std::int32_t event, float y) {
+    engine::SceneObject& o = K::At(parent, "TextEventTimer", 0.0f, y, 956.0f, 60.0f);
+    auto& timer = o.AddComponent<TextEventTimer>();
+    timer.Evnt = event;
+    timer.Text = &K::Value(o, "", KitStyle::LabelSize);
+}
+
+void BuildNewYearPanel(engine::SceneObject& canvas) {
+    PanelFrame& frame = K::FeatureFrame(canvas, "PanelNewYear", "event.new_year_title");
+    engine::SceneObject& body = *frame.Body;
+    Holding(body, TimedEventType::NewYear, "icon_gift", 0.0f);
+    Countdown(body, 0, 130.0f);
+
+    // The exchanger stays for as long as candies are left to change.
+    engine::SceneObject& exchange = K::At(body, "NewYearExchanger", 0.0f, 230.0f, 956.0f, 460.0f);
+    K::AddImage(exchange, "background_row", engine::Color::White(), true);
+    exchange.AddComponent<PostEventContent>();
+    auto& exchanger = exchange.AddComponent<NewYearExchanger>();
+    K::Label(K::At(exchange, "TextRate", 0.0f, 20.0f, 956.0f, 60.0f), "event.rate", KitStyle::LabelSize);
+    exchanger.TextCountCandies = &K::Value(K::At(exchange, "TextCountCandies", 60.0f, 100.0f, 300.0f, 100.0f), "",
+                                           56, TextAlignment::MiddleRight, KitStyle::GoldColor);
+    K::Value(K::At(exchange, "Arrow", 380.0f, 100.0f, 196.0f, 100.0f), "->", 56);
+    exchanger.TextCountGems = &K::Value(K::At(exchange, "TextCountGems", 596.0f, 100.0f, 200.0f, 100.0f), "", 56,
+                                        TextAlignment::MiddleLeft, KitStyle::GemColor);
+    K::AddImage(K::At(exchange, "GemIcon", 800.0f, 110.0f, 80.0f, 80.0f), "icon_gem").RaycastTarget = false;
+    exchanger.ButtonExchangeAll = &K::AddButton(K::At(exchange, "ButtonExchangeAll", 278.0f, 220.0f, 400.0f, 110.0f),
+                                                "button_green", "event.exchange_all");
+    exchanger.TextTimer = &K::Value(K::At(exchange, "TextTimer", 0.0f, 350.0f, 956.0f, 80.0f), "",
+                                    KitStyle::SmallSize, TextAlignment::MiddleCenter, KitStyle::DimTextColor);
+
+    // The gift is there while the event runs, until it is taken.
+    engine::SceneObject& giftRoot = K::At(body, "NewYearGift", 0.0f, 720.0f, 956.0f, 420.0f);
+    giftRoot.AddComponent<TimedEventContent>();
+    auto& gift = giftRoot.AddComponent<NewYearGift>();
+    engine::SceneObject& giftObject = K::Fill(giftRoot, "Gift");
+    K::AddImage(K::Anchored(giftObject, "Icon", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {220.0f, 220.0f}),
+                "icon_gift")
+        .RaycastTarget = false;
+    gift.ButtonGift = &K::AddButton(
+        K::Anchored(giftObject, "ButtonGift", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 250.0f}, {400.0f, 110.0f}),
+        "button_green", "event.new_year_gift");
+    gift.Gift = &giftObject;
+
+    OpenedBy(canvas, "ObjButtonNewYearPanel", "PanelNewYear");
+}
+
+void BuildEasterPanel(engine::SceneObject& canvas) {
+    PanelFrame& frame = K::FeatureFrame(canvas, "PanelEaster", "event.easter_title");
+    engine::SceneObject& body = *frame.Body;
+    Holding(body, TimedEventType::Easter, "icon_egg", 0.0f);
+    Countdown(body, 1, 130.0f);
+    K::Label(K::At(body, "TextInfo", 0.0f, 230.0f, 956.0f, 300.0f), "event.easter_info", KitStyle::LabelSize);
+    OpenedBy(canvas, "ObjInfoEaster", "PanelEaster");
+}
+
+void BuildSnow(engine::SceneObject& canvas) {
+    engine::SceneObject& root = K::Fill(canvas, "Snow");
+    root.AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
+    root.AddComponent<TimedEventContent>();
+    auto& snow = root.AddComponent<SnowController>();
+    engine::SceneObject& flakes = K::Fill(root, "ParticleSnow");
+    // An even scatter that does not need the random streams: the snow is the same every time.
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>((i * 263) % 1080);
+        const float y = static_cast<float>((i * 677) % 1920);
+        const float size = 10.0f + static_cast<float>(i % 4) * 4.0f;
+        K::AddImage(K::At(flakes, "Flake", x, y, size, size), "particle").RaycastTarget = false;
+    }
+    snow.ParticleSnow = &flakes;
 }
 
 } // namespace
@@ -63,4 +165,12 @@ void SeasonalEventsBuilder::BuildEaster(engine::SceneObject& canvas) {
     manager.Clickable = &item;
 }
 
-void SeasonalEventsBuilder::Build(engine::SceneObject& canvas) { BuildEaster(canvas); }
+void SeasonalEventsBuilder::Build(engine::SceneObject& canvas) {
+    BuildSnow(canvas);
+    BuildEaster(canvas);
+}
+
+void SeasonalEventsBuilder::BuildPanels(engine::SceneObject& canvas) {
+    BuildNewYearPanel(canvas);
+    BuildEasterPanel(canvas);
+}

@@ -8,6 +8,9 @@ class SceneObject;
 // gift behind the main screen's New Year button.
 class SeasonalEventsBuilder {
 public:
+    // The snow and the egg, over the mine and under every panel.
     static void Build(engine::SceneObject& canvas);
     static void BuildEaster(engine::SceneObject& canvas);
+    // The New Year and Easter panels, opened by their main-screen buttons.
+    static void BuildPanels(engine::SceneObject& canvas);
 };

@@ -42,6 +42,18 @@ public:
         out = node->as_string()->get();
         return true;
     }
+    bool Bool(const char* section, const char* key, bool& out) {
+        const toml::node* node = Find(section, key);
+        if (!node) {
+            return true;
+        }
+        if (!node->is_boolean()) {
+            Error = Where(section, key) + " must be true or false";
+            return false;
+        }
+        out = node->as_boolean()->get();
+        return true;
+    }
     bool Seconds(const char* section, const char* key, double& out) {
         const toml::node* node = Find(section, key);
         if (!node) {
@@ -73,6 +85,7 @@ constexpr const char* Known[][5] = {
     {"analytics", "url", nullptr, nullptr, nullptr},
     {"time", "server_url", nullptr, nullptr, nullptr},
     {"network", "connect_timeout_seconds", "total_timeout_seconds", nullptr, nullptr},
+    {"events", "new_year", nullptr, nullptr, nullptr},
 };
 
 std::string UnknownKeys(const toml::table& root) {
@@ -128,7 +141,8 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.Url("analytics", "url", s.Online.AnalyticsUrl, true) &&
                     r.Url("time", "server_url", s.Online.TimeServerUrl, false) &&
                     r.Seconds("network", "connect_timeout_seconds", s.Online.ConnectTimeoutSeconds) &&
-                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds);
+                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds) &&
+                    r.Bool("events", "new_year", s.Seasonal.NewYearEnabled);
     if (!ok) {
         error = r.Error;
         return false;
@@ -163,4 +177,5 @@ void BuildSettings::ApplyEnvironment() {
 void BuildSettings::Install(engine::World& world) const {
     world.State<OnlineSettings>() = Online;
     world.State<LinkSettings>() = Links;
+    world.State<SeasonalSettings>() = Seasonal;
 }

@@ -4,6 +4,7 @@
 
 #include "hud/LinkSettings.h"
 #include "online/OnlineSettings.h"
+#include "rewards/SeasonalSettings.h"
 
 namespace engine {
 class World;
@@ -18,6 +19,7 @@ struct BuildSettings {
 
     OnlineSettings Online;
     LinkSettings Links;
+    SeasonalSettings Seasonal;
 
     // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in
     // `warnings` and ignored.

@@ -116,6 +116,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     LeaderboardPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
+    SeasonalEventsBuilder::BuildPanels(canvas);
     GiftsBuilder::Build(canvas);
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "rewards/EasterClickablesManager.h"
 #include "rewards/ScreenClickableItem.h"
+#include "rewards/SeasonalSettings.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -64,6 +65,59 @@ TEST_F(SeasonalEventsSceneTest, AfterEasterTheEggsStayAwayForTheWholeScene) {
     GetClock().SetNow(DateTime(2027, 4, 10, 0, 0, 0));
     RunSeconds(600.0, Step);
     EXPECT_FALSE(Shown(Egg));
+}
+
+TEST_F(SeasonalEventsSceneTest, TheNewYearRunsOnlyWhenTheSettingsTurnItOn) {
+    LoadOn(DateTime(2026, 12, 23, 12, 0, 0));
+    RunSeconds(0.6);
+    EXPECT_FALSE(Shown("ObjButtonNewYearPanel"));
+    EXPECT_FALSE(Shown("Snow"));
+}
+
+TEST_F(SeasonalEventsSceneTest, TheExchangerTurnsCandiesIntoGemsAndTheGiftPaysOnce) {
+    SeasonalSettings::Get().NewYearEnabled = true;
+    Record().EventCurrencyNewYear = 8;
+    LoadOn(DateTime(2026, 12, 23, 12, 0, 0));
+    RunSeconds(0.6);
+    EXPECT_TRUE(Shown("Snow/ParticleSnow"));
+    ASSERT_TRUE(Press("ObjButtonNewYearPanel"));
+    ASSERT_TRUE(Shown("PanelNewYear/Body/NewYearExchanger"));
+    // Half a second before noon, so that the next frame's countdowns read whole numbers.
+    GetClock().SetNow(DateTime(2026, 12, 23, 11, 59, 59, 500));
+    RunFrames(1);
+    EXPECT_EQ(TextOf("TextCountCandies"), "8");
+    EXPECT_EQ(TextOf("TextCountGems"), "2");
+    EXPECT_EQ(TextOf("PanelNewYear/Body/TextEventTimer"), "Time remaining: 28 Days 12:00:00");
+    // The exchanger's countdown was written when the panel opened, a little after noon.
+    EXPECT_EQ(TextOf("NewYearExchanger/TextTimer"), "Time remaining: 37 Days 11:59:59");
+    ASSERT_TRUE(Press("ButtonExchangeAll"));
+    EXPECT_EQ(Record().EventCurrencyNewYear, 2);
+    EXPECT_EQ(Record().PremiumMoneyValue(), 2.0);
+    EXPECT_EQ(TextOf("TextCountGems"), "0");
+    EXPECT_FALSE(Usable("ButtonExchangeAll"));
+
+    ASSERT_TRUE(Press("ButtonGift"));
+    EXPECT_EQ(Record().PremiumMoneyValue(), 102.0);
+    EXPECT_TRUE(Record().NewYearGiftClaimed2022);
+    EXPECT_FALSE(Shown("NewYearGift/Gift"));
+    // Opened again: two candies are not worth the exchanger, and the gift has been taken.
+    ASSERT_TRUE(Press("PanelNewYear/ButtonClose"));
+    ASSERT_TRUE(Press("ObjButtonNewYearPanel"));
+    EXPECT_FALSE(Shown("PanelNewYear/Body/NewYearExchanger"));
+    EXPECT_FALSE(Shown("NewYearGift/Gift"));
+    EXPECT_EQ(Record().PremiumMoneyValue(), 102.0);
+}
+
+TEST_F(SeasonalEventsSceneTest, TheEasterPanelCountsToTheEndOfThisYearsWindow) {
+    Record().SetLevelValue(10);
+    Record().EventCurrencyEaster = 3;
+    LoadOn(DateTime(2027, 4, 10, 12, 0, 0));
+    RunSeconds(0.6);
+    ASSERT_TRUE(Press("ObjInfoEaster"));
+    GetClock().SetNow(DateTime(2027, 4, 10, 11, 59, 59, 500));
+    RunFrames(1);
+    EXPECT_EQ(TextOf("PanelEaster/Body/TextEventTimer"), "Time remaining: 25 Days 12:00:00");
+    EXPECT_EQ(TextOf("PanelEaster/Body/EventCurrency/Text"), "3");
 }
 
 } // namespace
