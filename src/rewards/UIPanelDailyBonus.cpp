@@ -128,6 +128,6 @@ void UIPanelDailyBonus::Update() {
         return;
     }
     timer = 0.0f;
-    RefreshCountdown();
+    // Writes the countdown while today's reward is claimed.
     CheckDailyBonus();
 }
