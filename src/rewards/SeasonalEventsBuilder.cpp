@@ -114,6 +114,10 @@ void BuildEasterPanel(engine::SceneObject& canvas) {
     Countdown(body, 1, 130.0f);
     K::Label(K::At(body, "TextInfo", 0.0f, 230.0f, 956.0f, 300.0f), "event.easter_info", KitStyle::LabelSize);
     OpenedBy(canvas, "ObjInfoEaster", "PanelEaster");
+    // The main screen's Easter button carries the event's egg.
+    if (engine::SceneObject* button = canvas.Find("ObjInfoEaster"); button && !button->Find("Icon")) {
+        K::AddImage(K::Fill(*button, "Icon", 16.0f, 16.0f, 16.0f, 16.0f), "icon_egg").RaycastTarget = false;
+    }
 }
 
 void BuildSnow(engine::SceneObject& canvas) {
