@@ -52,7 +52,9 @@ void Gift::Show() {
     }
 }
 
-void Gift::Close() { Object().SetActive(false); }
+void Gift::Close() {
+    Object().SetActive(false);
+}
 
 void Gift::TakeSmall() {
     if (IsGemsReward) {

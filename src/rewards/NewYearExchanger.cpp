@@ -32,8 +32,8 @@ void NewYearExchanger::RefreshTimer() {
     const engine::DateTime now = GetWorld().GetClock().Now();
     const engine::TimeSpan left = SeasonalEvents::ExchangeEnd(now) - now;
     TextTimer->Object().SetActive(left > engine::TimeSpan::Zero());
-    TextTimer->SetText(LocalizationManager::Format("event.time_remaining", left.Days(), left.Hours(), left.Minutes(),
-                                                   left.Seconds()));
+    TextTimer->SetText(
+        LocalizationManager::Format("event.time_remaining", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
 }
 
 void NewYearExchanger::OnButtonExchangeClick() {

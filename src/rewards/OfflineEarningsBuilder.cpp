@@ -24,8 +24,7 @@ void OfflineEarningsBuilder::Build(engine::SceneObject& canvas) {
     constexpr float H = 900.0f;
     engine::SceneObject& box = K::Anchored(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {W, H});
     K::AddImage(box, "panel", engine::Color::White(), true);
-    K::Label(K::At(box, "TextTitle", 40.0f, 32.0f, W - 80.0f, 90.0f), "offline.title", KitStyle::TitleSize).Bold =
-        true;
+    K::Label(K::At(box, "TextTitle", 40.0f, 32.0f, W - 80.0f, 90.0f), "offline.title", KitStyle::TitleSize).Bold = true;
     offer.textTimeFromLastVisit =
         &K::Value(K::At(box, "textTimeFromLastVisit", 48.0f, 140.0f, W - 96.0f, 200.0f), "", 40);
 

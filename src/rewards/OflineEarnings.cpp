@@ -14,7 +14,9 @@
 #include "rewards/TrustedClock.h"
 #include "shop/AdsManager.h"
 
-::Game& OflineEarnings::TheGame() { return Game ? *Game : *Game::Instance(); }
+::Game& OflineEarnings::TheGame() {
+    return Game ? *Game : *Game::Instance();
+}
 
 void OflineEarnings::OnEnable() {
     if (ButtonTake) {

@@ -18,7 +18,9 @@ void Show(engine::SceneObject* o, bool shown) {
     }
 }
 
-float Between(engine::RandomStream& r, float a, float b) { return a < b ? r.Range(a, b) : r.Range(b, a); }
+float Between(engine::RandomStream& r, float a, float b) {
+    return a < b ? r.Range(a, b) : r.Range(b, a);
+}
 
 } // namespace
 
@@ -45,10 +47,9 @@ void ScreenClickableItem::OnEnable() {
         // Where it appears is decoration, so it draws from the cosmetic stream.
         auto& random = GetWorld().GetRandom().Cosmetic;
         auto& t = Object().GetTransform();
-        t.AnchoredPosition = {Between(random, Left->GetTransform().AnchoredPosition.X,
-                                      Right->GetTransform().AnchoredPosition.X),
-                              Between(random, Down->GetTransform().AnchoredPosition.Y,
-                                      Up->GetTransform().AnchoredPosition.Y)};
+        t.AnchoredPosition = {
+            Between(random, Left->GetTransform().AnchoredPosition.X, Right->GetTransform().AnchoredPosition.X),
+            Between(random, Down->GetTransform().AnchoredPosition.Y, Up->GetTransform().AnchoredPosition.Y)};
     }
 }
 

@@ -1,13 +1,13 @@
 #include "rewards/SeasonalEventsBuilder.h"
 
 #include "common/kit/KitStyle.h"
+#include "common/kit/PanelFrame.h"
 #include "common/kit/PanelKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "common/kit/PanelFrame.h"
 #include "hud/PanelSwitcher.h"
 #include "rewards/EasterClickablesManager.h"
 #include "rewards/EventCurrency.h"
@@ -80,16 +80,16 @@ void BuildNewYearPanel(engine::SceneObject& canvas) {
     exchange.AddComponent<PostEventContent>();
     auto& exchanger = exchange.AddComponent<NewYearExchanger>();
     K::Label(K::At(exchange, "TextRate", 0.0f, 20.0f, 956.0f, 60.0f), "event.rate", KitStyle::LabelSize);
-    exchanger.TextCountCandies = &K::Value(K::At(exchange, "TextCountCandies", 60.0f, 100.0f, 300.0f, 100.0f), "",
-                                           56, TextAlignment::MiddleRight, KitStyle::GoldColor);
+    exchanger.TextCountCandies = &K::Value(K::At(exchange, "TextCountCandies", 60.0f, 100.0f, 300.0f, 100.0f), "", 56,
+                                           TextAlignment::MiddleRight, KitStyle::GoldColor);
     K::Value(K::At(exchange, "Arrow", 380.0f, 100.0f, 196.0f, 100.0f), "->", 56);
     exchanger.TextCountGems = &K::Value(K::At(exchange, "TextCountGems", 596.0f, 100.0f, 200.0f, 100.0f), "", 56,
                                         TextAlignment::MiddleLeft, KitStyle::GemColor);
     K::AddImage(K::At(exchange, "GemIcon", 800.0f, 110.0f, 80.0f, 80.0f), "icon_gem").RaycastTarget = false;
     exchanger.ButtonExchangeAll = &K::AddButton(K::At(exchange, "ButtonExchangeAll", 278.0f, 220.0f, 400.0f, 110.0f),
                                                 "button_green", "event.exchange_all");
-    exchanger.TextTimer = &K::Value(K::At(exchange, "TextTimer", 0.0f, 350.0f, 956.0f, 80.0f), "",
-                                    KitStyle::SmallSize, TextAlignment::MiddleCenter, KitStyle::DimTextColor);
+    exchanger.TextTimer = &K::Value(K::At(exchange, "TextTimer", 0.0f, 350.0f, 956.0f, 80.0f), "", KitStyle::SmallSize,
+                                    TextAlignment::MiddleCenter, KitStyle::DimTextColor);
 
     // The gift is there while the event runs, until it is taken.
     engine::SceneObject& giftRoot = K::At(body, "NewYearGift", 0.0f, 720.0f, 956.0f, 420.0f);

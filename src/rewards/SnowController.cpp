@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 
-void SnowController::OnEnable() { StartCoroutine(Spells()); }
+void SnowController::OnEnable() {
+    StartCoroutine(Spells());
+}
 
 void SnowController::Update() {
     if (!ParticleSnow || !ParticleSnow->ActiveSelf()) {

@@ -48,8 +48,7 @@ TEST_F(OfflineEarningsSceneTest, TheOfferPaysForTheAbsenceAndTheDoubleCountsOneO
     ASSERT_GT(reward, 1.0);
     EXPECT_EQ(TextOf(std::string(Root) + "/Box/Reward/TextReward1"), UI::FormatNumber(reward, UI::Notation::Simple));
     EXPECT_EQ(TextOf("Buttonx2/TextReward2"), UI::FormatNumber(reward * 2, UI::Notation::Simple));
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 02H:30M:10S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 02H:30M:10S! We digged some treasures for you!");
     EXPECT_EQ(TextOf("TextMaxTime"), "Max offline earnings time = 8 hours");
 
     const double gold = Record().MoneyValue();
@@ -73,8 +72,7 @@ TEST_F(OfflineEarningsSceneTest, ThePlainTakePaysOnceAndBeyondTheCapCountsTheCap
     ASSERT_TRUE(Press("OfflineEarnigsRoot/Box/ButtonTake"));
     EXPECT_EQ(Record().MoneyValue(), gold + reward);
     EXPECT_EQ(Record().AdsWatchedTotal, ads);
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 72H:00M:00S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 72H:00M:00S! We digged some treasures for you!");
 }
 
 TEST_F(OfflineEarningsSceneTest, NoOfferWithoutAnAbsenceWorthAGoldPiece) {
@@ -140,8 +138,7 @@ TEST_F(OfflineEarningsSceneTest, ASlowClockCheckStillPaysTheWholeAbsence) {
     RunSeconds(12.0);
     AnswerClock();
     ASSERT_TRUE(Shown(Root));
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 01H:00M:12S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 01H:00M:12S! We digged some treasures for you!");
 }
 
 } // namespace

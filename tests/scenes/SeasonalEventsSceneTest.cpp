@@ -21,9 +21,7 @@ protected:
         StopAutomaticTaps();
         LoadLevel();
     }
-    double Holdings() {
-        return Record().MoneyValue() + Record().PremiumMoneyValue() + Record().EventCurrencyEaster;
-    }
+    double Holdings() { return Record().MoneyValue() + Record().PremiumMoneyValue() + Record().EventCurrencyEaster; }
 };
 
 TEST_F(SeasonalEventsSceneTest, OnTheLastDayOfEasterEggsComeAndPayOnceForTheFirstTap) {
