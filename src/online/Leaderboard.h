@@ -27,6 +27,8 @@ public:
     using NameLoaded = std::function<void(const std::string& name)>;
 
     static constexpr const char* EmptyNickName = "{empty}";
+    // One client for the whole game: what it has read, and a best score being written, outlive an evacuation.
+    static constexpr bool IsPersistent = true;
 
     // The name last loaded from or typed for the service, shared World-wide; "{empty}" until then.
     static std::string& LoadedNickName();
@@ -35,6 +37,8 @@ public:
     std::vector<Data> UsersData;
     // The player's own row as last read.
     std::optional<Data> PlayerData;
+    // Reads that failed so far; a screen waiting for a read tells a failure from a slow answer by it.
+    std::uint64_t ReadFailures = 0;
 
     // Reads the player's row; on success sets PlayerData, the progress record's UserName and LoadedNickName to
     // the row's name, then calls onNameLoaded with it.

@@ -1,11 +1,12 @@
 #include "rewards/EventCurrency.h"
 
+#include "common/BigNumberFormat.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "progress/Progress.h"
 
 void EventCurrency::Update() {
     if (Text) {
-        Text->SetText(UI::FormatNumber(Progress::game().GetEventCurrency(Event), UI::CurrentNotation()));
+        Text->SetText(BigNumberFormat::FormatNumber(Progress::game().GetEventCurrency(Event),
+                                                    BigNumberFormat::CurrentNotation()));
     }
 }

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "localization/LocalizationManager.h"
 #include "progress/Progress.h"
 #include "rewards/SeasonalEvents.h"
@@ -18,7 +18,8 @@ void NewYearExchanger::Refresh() {
         TextCountCandies->SetText(std::to_string(Progress::game().EventCurrencyNewYear));
     }
     if (TextCountGems) {
-        TextCountGems->SetText(gems < 10000 ? std::to_string(gems) : UI::FormatNumber(gems, UI::CurrentNotation()));
+        TextCountGems->SetText(gems < 10000 ? std::to_string(gems)
+                                            : BigNumberFormat::FormatNumber(gems, BigNumberFormat::CurrentNotation()));
     }
     if (ButtonExchangeAll) {
         ButtonExchangeAll->Interactable = gems > 0;

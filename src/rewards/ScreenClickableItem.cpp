@@ -1,5 +1,6 @@
 #include "rewards/ScreenClickableItem.h"
 
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "rewards/EasterEggRules.h"
 
 namespace {
@@ -71,7 +71,7 @@ void ScreenClickableItem::Activate() {
     case EasterEggRules::Prize::Gold:
         Show(ObjMoney, true);
         if (TextMoney) {
-            TextMoney->SetText("+" + UI::FormatNumber(gold, UI::CurrentNotation()));
+            TextMoney->SetText("+" + BigNumberFormat::FormatNumber(gold, BigNumberFormat::CurrentNotation()));
         }
         break;
     case EasterEggRules::Prize::Egg:

@@ -1,6 +1,8 @@
 #include "rewards/TrustedClock.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
@@ -25,6 +27,9 @@ struct TrustedClock::Answer {
     Outcome Result = Outcome::Pending;
     engine::DateTime NetworkTime;
     engine::TimeSpan Skew;
+    // The device clock, as UTC, when the request went out, and the longest the HTTP client lets it travel.
+    engine::DateTime SentUtc;
+    engine::TimeSpan MaxTravel;
 };
 
 struct TrustedClock::Shared {
@@ -70,7 +75,11 @@ void Settle(engine::World& world, TrustedClock::Answer& answer, const engine::Ht
         return;
     }
     answer.NetworkTime = *network;
-    answer.Skew = DeviceUtc(world.GetClock()) - *network;
+    // The travel time is read on the device clock under test, so it is held to what the HTTP client allows: a
+    // clock moved ahead while the answer travels is caught all the same.
+    const engine::DateTime answeredUtc = DeviceUtc(world.GetClock());
+    const engine::TimeSpan travel = std::min(answeredUtc - answer.SentUtc, answer.MaxTravel);
+    answer.Skew = TrustedClock::MeasureSkew(answeredUtc, travel, *network);
     answer.Result =
         TrustedClock::IsTampered(answer.Skew) ? TrustedClock::Outcome::Tampered : TrustedClock::Outcome::Trusted;
 }
@@ -99,6 +108,24 @@ bool TrustedClock::IsTampered(engine::TimeSpan skew) {
     return skew.Duration() > Tolerance;
 }
 
+engine::TimeSpan TrustedClock::MeasureSkew(engine::DateTime answeredUtc, engine::TimeSpan travel,
+                                           engine::DateTime date) {
+    // The server stamped its Date at some instant of the travel and cut it to whole seconds, so when the answer
+    // came the server's clock read at least `date` and less than date + 1 s + travel.
+    if (travel < engine::TimeSpan::Zero()) {
+        travel = engine::TimeSpan::Zero();
+    }
+    const engine::TimeSpan low = answeredUtc - (date + engine::TimeSpan(0, 0, 1) + travel);
+    const engine::TimeSpan high = answeredUtc - date;
+    if (low > engine::TimeSpan::Zero()) {
+        return low;
+    }
+    if (high < engine::TimeSpan::Zero()) {
+        return high;
+    }
+    return engine::TimeSpan::Zero();
+}
+
 TrustedClock::Request TrustedClock::Check(engine::World& world) {
     std::shared_ptr<Shared>& shared = world.State<TrustedClock>().shared;
     if (!shared) {
@@ -112,10 +139,10 @@ TrustedClock::Request TrustedClock::Check(engine::World& world) {
         return Request(shared->InFlight);
     }
     if (shared->Last) {
-        const engine::TimeSpan byDevice = DeviceUtc(world.GetClock()) - shared->LastDeviceUtc;
+        const double byDevice = (DeviceUtc(world.GetClock()) - shared->LastDeviceUtc).TotalSeconds();
         const double byFrames = world.Time().UnscaledTime - shared->LastFrameTime;
-        if (byDevice >= engine::TimeSpan::Zero() && byDevice <= ReuseTime && byFrames >= 0.0 &&
-            byFrames <= ReuseTime.TotalSeconds()) {
+        if (byFrames >= 0.0 && byFrames <= ReuseTime.TotalSeconds() &&
+            std::abs(byDevice - byFrames) <= ReusePace.TotalSeconds()) {
             return Request(shared->Last);
         }
         shared->Last.reset();
@@ -127,6 +154,8 @@ TrustedClock::Request TrustedClock::Check(engine::World& world) {
     engine::HttpRequestOptions options;
     options.ConnectTimeoutSeconds = settings.ConnectTimeoutSeconds;
     options.TotalTimeoutSeconds = settings.TotalTimeoutSeconds;
+    answer->SentUtc = DeviceUtc(world.GetClock());
+    answer->MaxTravel = engine::TimeSpan::FromSeconds(options.TotalTimeoutSeconds);
     // The World owns the HTTP client and callbacks run only inside its Poll, so the World outlives this callback.
     // The service may not: it is reached only through a weak pointer.
     std::weak_ptr<Shared> weak = shared;

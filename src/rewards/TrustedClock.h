@@ -23,6 +23,9 @@ class World;
 //         ... pay, still reading the device clock as every timer does ...
 //     }
 //
+// Keep the lambda to reference captures, as above: g++ 12 destroys the captures of a lambda written inside a
+// co_await expression twice.
+//
 // The request handle belongs to the caller and holds nothing of the caller, so it may die with its owner at any
 // moment (a scene reload stops the sequence and destroys it): the answer then lands in the shared check and
 // nowhere else. Callers that ask while a check is on its way share its single HTTP request. A Trusted or Tampered
@@ -40,17 +43,19 @@ public:
         BadDate,       // the answer had no date header, or one that is not an IMF-fixdate
     };
 
-    // How far the device clock may sit from the network time, either way, before it counts as moved.
-    // The Date header has one-second resolution and is stamped somewhere between sending and the answer, which
-    // may take up to the request timeout (20 s by default); a phone that syncs its clock is within a second, one
-    // set by hand or by the carrier drifts by seconds a day and can be a few minutes off. Five minutes covers all
-    // of that with room to spare, while a clock moved ahead to skip a timer gains at most five minutes on timers
-    // that run for hours, and the offline reward that counts whole hours gains less than a tenth of one.
-    static constexpr engine::TimeSpan Tolerance = engine::TimeSpan(0, 5, 0);
-    // How long a Trusted or Tampered answer serves later callers, measured both on the device clock and on the
-    // frame time since the answer arrived. A device clock that moved backwards, or ran ahead of the frames by
-    // more than this, forces a new request, so a clock moved after a check can never ride on its answer.
+    // How far the device clock may sit from the time server's clock, either way, before it counts as moved.
+    // The skew is measured net of what the answer cannot tell (see MeasureSkew): the Date header's one-second
+    // resolution and the time the request took, up to its total timeout. What is left is the device clock's error.
+    // A phone that sets its clock from the network is within a second; one set by hand drifts by a second or two
+    // a day, so a minute allows for weeks of that. A clock moved ahead to skip a timer gains at most this minute
+    // (plus the travel allowance, if it is moved while the answer travels): a fifth of the shortest quest
+    // (5 minutes), and next to nothing on the daily claim or on hours of offline gold.
+    static constexpr engine::TimeSpan Tolerance = engine::TimeSpan(0, 1, 0);
+    // How long a Trusted or Tampered answer serves later callers, on the frame time since it arrived. Reuse also
+    // needs the device clock to have kept pace with the frames within ReusePace, so a clock moved after a check
+    // never rides on its answer; a frame loop that lagged the wall clock only costs a new request.
     static constexpr engine::TimeSpan ReuseTime = engine::TimeSpan(0, 1, 0);
+    static constexpr engine::TimeSpan ReusePace = engine::TimeSpan(0, 0, 1);
 
     struct Answer;
 
@@ -70,7 +75,7 @@ public:
         // The Date header as read, in UTC; MinValue() unless the result is Trusted or Tampered. A reused answer
         // carries the time it was read, at most ReuseTime ago.
         engine::DateTime NetworkTime() const;
-        // Device clock (as UTC) minus NetworkTime when the answer arrived; positive when the device is ahead.
+        // How far the device clock is ahead of the network time (negative: behind), as MeasureSkew gives it.
         engine::TimeSpan Skew() const;
 
     private:
@@ -85,6 +90,10 @@ public:
 
     // The tamper rule on a measured skew: more than Tolerance either way.
     static bool IsTampered(engine::TimeSpan skew);
+    // How far the device clock (as UTC) is ahead of the server's, from the device reading when the answer came,
+    // the request's travel time and the answer's Date: the offset nearest zero that they allow, so zero whenever
+    // the device clock could be right. Negative when the device is behind.
+    static engine::TimeSpan MeasureSkew(engine::DateTime answeredUtc, engine::TimeSpan travel, engine::DateTime date);
 
 private:
     struct Shared;

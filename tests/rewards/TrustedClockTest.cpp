@@ -86,7 +86,7 @@ protected:
     std::size_t RequestCount() { return Http().Requests().size(); }
 };
 
-TEST_F(TrustedClockTest, ToleranceIsFiveMinutesEitherWayOnTheDeviceClockTakenToUtc) {
+TEST_F(TrustedClockTest, ToleranceIsAMinuteEitherWayOnTheDeviceClockTakenToUtc) {
     const DateTime network(2026, 12, 23, 12, 0, 0);
     struct Case {
         const char* Name;
@@ -96,16 +96,18 @@ TEST_F(TrustedClockTest, ToleranceIsFiveMinutesEitherWayOnTheDeviceClockTakenToU
         TimeSpan Skew;
     };
     const TimeSpan nine(9, 0, 0);
+    // The device reading stands still while the answer travels, so only the Date's own second is allowed for.
     const Case cases[] = {
         {"in step", network, {}, Outcome::Trusted, TimeSpan()},
-        {"300 s ahead", network.AddSeconds(300), {}, Outcome::Trusted, TimeSpan(0, 5, 0)},
-        {"300.5 s ahead", network.AddMilliseconds(300'500), {}, Outcome::Tampered, TimeSpan::FromSeconds(300.5)},
-        {"301 s ahead", network.AddSeconds(301), {}, Outcome::Tampered, TimeSpan(0, 5, 1)},
-        {"300 s behind", network.AddSeconds(-300), {}, Outcome::Trusted, -TimeSpan(0, 5, 0)},
-        {"301 s behind", network.AddSeconds(-301), {}, Outcome::Tampered, -TimeSpan(0, 5, 1)},
-        {"moved a day ahead", network.AddDays(1), {}, Outcome::Tampered, TimeSpan(1, 0, 0, 0)},
+        {"within the Date's second", network.AddMilliseconds(900), {}, Outcome::Trusted, TimeSpan()},
+        {"61 s ahead", network.AddSeconds(61), {}, Outcome::Trusted, TimeSpan(0, 1, 0)},
+        {"61.5 s ahead", network.AddMilliseconds(61'500), {}, Outcome::Tampered, TimeSpan::FromSeconds(60.5)},
+        {"62 s ahead", network.AddSeconds(62), {}, Outcome::Tampered, TimeSpan(0, 1, 1)},
+        {"60 s behind", network.AddSeconds(-60), {}, Outcome::Trusted, -TimeSpan(0, 1, 0)},
+        {"60.5 s behind", network.AddMilliseconds(-60'500), {}, Outcome::Tampered, -TimeSpan::FromSeconds(60.5)},
+        {"moved a day ahead", network.AddDays(1), {}, Outcome::Tampered, TimeSpan(0, 23, 59, 59)},
         {"local time of a zone 9 h east", network + nine, nine, Outcome::Trusted, TimeSpan()},
-        {"that reading in zone 0", network + nine, {}, Outcome::Tampered, nine},
+        {"that reading in zone 0", network + nine, {}, Outcome::Tampered, TimeSpan(8, 59, 59)},
         {"zone 9 h east, clock set to UTC", network, nine, Outcome::Tampered, -nine},
     };
     for (const Case& c : cases) {
@@ -128,10 +130,50 @@ TEST_F(TrustedClockTest, ToleranceIsFiveMinutesEitherWayOnTheDeviceClockTakenToU
         world.Step(FrameSeconds);
         ASSERT_TRUE(check.Done());
         EXPECT_EQ(check.Result(), c.Expected) << Name(check.Result());
-        EXPECT_EQ(check.Skew(), c.Skew);
+        EXPECT_EQ(check.Skew(), c.Skew) << check.Skew().TotalSeconds();
         EXPECT_EQ(check.NetworkTime(), network);
         EXPECT_EQ(TrustedClock::IsTampered(c.Skew), c.Expected == Outcome::Tampered);
     }
+}
+
+TEST_F(TrustedClockTest, TheSkewAllowsForTheTimeTheAnswerTook) {
+    const DateTime date(2026, 12, 23, 12, 0, 0);
+    struct Case {
+        const char* Name;
+        DateTime Answered;
+        TimeSpan Travel;
+        TimeSpan Skew;
+    };
+    const TimeSpan fifteen(0, 0, 15);
+    const Case cases[] = {
+        {"in step, stamped as it was sent", date + fifteen, fifteen, TimeSpan()},
+        {"in step, stamped as it was answered", date, fifteen, TimeSpan()},
+        {"70 s ahead", date + TimeSpan(0, 1, 25), fifteen, TimeSpan(0, 1, 9)},
+        {"70 s behind", date - TimeSpan(0, 0, 55), fifteen, -TimeSpan(0, 0, 55)},
+        {"a travel time below zero counts as none", date.AddSeconds(62), -fifteen, TimeSpan(0, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TrustedClock::MeasureSkew(c.Answered, c.Travel, date), c.Skew);
+    }
+
+    // Through the service: a device 50 s ahead whose answer took 15 s is still trusted, ...
+    GetClock().SetFollowFrames(true);
+    TrustedClock::Request slow = TrustedClock::Check(GetWorld());
+    const DateTime stamped = DeviceUtc().AddSeconds(-50);
+    RunSeconds(15.0);
+    AnswerDate(stamped);
+    EXPECT_EQ(slow.Result(), Outcome::Trusted) << slow.Skew().TotalSeconds();
+
+    // ... but a clock moved ahead while the answer travels gets no more than the request's timeout (20 s) for it.
+    GetClock().SetFollowFrames(false);
+    GetClock().SetNow(StartTime() + TimeSpan(1, 0, 0));
+    TrustedClock::Request moved = TrustedClock::Check(GetWorld());
+    const DateTime sent = DeviceUtc();
+    GetClock().Advance(TimeSpan(2, 0, 0));
+    AnswerDate(sent);
+    EXPECT_EQ(moved.Result(), Outcome::Tampered);
+    EXPECT_EQ(moved.Skew(), TimeSpan(1, 59, 39));
 }
 
 TEST_F(TrustedClockTest, AsksTheTimeServerOnceWithTheConfiguredTimeouts) {
@@ -240,7 +282,7 @@ TEST_F(TrustedClockTest, CallersAtOnceShareOneRequestAndLaterOnesReuseTheAnswer)
     for (const TrustedClock::Request* check : {&first, &second}) {
         ASSERT_TRUE(check->Done());
         EXPECT_EQ(check->Result(), Outcome::Trusted);
-        EXPECT_EQ(check->Skew(), TimeSpan(0, 0, 10));
+        EXPECT_EQ(check->Skew(), TimeSpan(0, 0, 9)); // the Date may have been stamped up to a second late
     }
 
     // A minute on both clocks still reuses the answer, finished at once.
@@ -249,7 +291,7 @@ TEST_F(TrustedClockTest, CallersAtOnceShareOneRequestAndLaterOnesReuseTheAnswer)
     TrustedClock::Request third = TrustedClock::Check(GetWorld());
     EXPECT_TRUE(third.Done());
     EXPECT_EQ(third.Result(), Outcome::Trusted);
-    EXPECT_EQ(third.Skew(), TimeSpan(0, 0, 10));
+    EXPECT_EQ(third.Skew(), TimeSpan(0, 0, 9));
     EXPECT_EQ(RequestCount(), 1u);
 
     RunSeconds(1.5);
@@ -265,10 +307,12 @@ TEST_F(TrustedClockTest, AClockMovedAfterACheckNeverRidesOnItsAnswer) {
         double FrameSecondsPassed;
         Outcome Fresh;
     };
+    // Each comes well within ReuseTime of the answer, and each forces a new request all the same.
     const Case cases[] = {
         {"moved two hours ahead", TimeSpan(2, 0, 0), 0.0, Outcome::Tampered},
-        {"moved a second back", -TimeSpan(0, 0, 1), 0.0, Outcome::Trusted},
-        {"stopped while the game ran on", TimeSpan(), 61.0, Outcome::Trusted},
+        {"moved five seconds ahead", TimeSpan(0, 0, 5), 0.0, Outcome::Trusted},
+        {"moved five seconds back", -TimeSpan(0, 0, 5), 0.0, Outcome::Trusted},
+        {"stopped while the game ran ten seconds", TimeSpan(), 10.0, Outcome::Trusted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

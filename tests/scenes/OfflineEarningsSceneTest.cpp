@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/BigNumberFormat.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "hud/UI.h"
 #include "mining/Game.h"
 #include "rewards/OfflineEarningsRules.h"
 #include "support/LevelSceneFixture.h"
@@ -46,8 +46,10 @@ TEST_F(OfflineEarningsSceneTest, TheOfferPaysForTheAbsenceAndTheDoubleCountsOneO
     const TimeSpan measured = away + TimeSpan::FromSeconds(3.0 / 60.0);
     const double reward = ExpectedReward(measured);
     ASSERT_GT(reward, 1.0);
-    EXPECT_EQ(TextOf(std::string(Root) + "/Box/Reward/TextReward1"), UI::FormatNumber(reward, UI::Notation::Simple));
-    EXPECT_EQ(TextOf("Buttonx2/TextReward2"), UI::FormatNumber(reward * 2, UI::Notation::Simple));
+    EXPECT_EQ(TextOf(std::string(Root) + "/Box/Reward/TextReward1"),
+              BigNumberFormat::FormatNumber(reward, BigNumberFormat::Notation::Simple));
+    EXPECT_EQ(TextOf("Buttonx2/TextReward2"),
+              BigNumberFormat::FormatNumber(reward * 2, BigNumberFormat::Notation::Simple));
     EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 02H:30M:10S! We digged some treasures for you!");
     EXPECT_EQ(TextOf("TextMaxTime"), "Max offline earnings time = 8 hours");
 
