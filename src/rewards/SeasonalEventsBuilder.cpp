@@ -74,8 +74,8 @@ void BuildNewYearPanel(engine::SceneObject& canvas) {
     Holding(body, TimedEventType::NewYear, "icon_gift", 0.0f);
     Countdown(body, 0, 130.0f);
 
-    // The exchanger stays for as long as candies are left to change.
-    engine::SceneObject& exchange = K::At(body, "NewYearExchanger", 0.0f, 230.0f, 956.0f, 460.0f);
+    // The gift first: the exchanger below stays only while candies are left to change.
+    engine::SceneObject& exchange = K::At(body, "NewYearExchanger", 0.0f, 690.0f, 956.0f, 460.0f);
     K::AddImage(exchange, "background_row", engine::Color::White(), true);
     exchange.AddComponent<PostEventContent>();
     auto& exchanger = exchange.AddComponent<NewYearExchanger>();
@@ -92,7 +92,7 @@ void BuildNewYearPanel(engine::SceneObject& canvas) {
                                     TextAlignment::MiddleCenter, KitStyle::DimTextColor);
 
     // The gift is there while the event runs, until it is taken.
-    engine::SceneObject& giftRoot = K::At(body, "NewYearGift", 0.0f, 720.0f, 956.0f, 420.0f);
+    engine::SceneObject& giftRoot = K::At(body, "NewYearGift", 0.0f, 240.0f, 956.0f, 400.0f);
     giftRoot.AddComponent<TimedEventContent>();
     auto& gift = giftRoot.AddComponent<NewYearGift>();
     engine::SceneObject& giftObject = K::Fill(giftRoot, "Gift");
