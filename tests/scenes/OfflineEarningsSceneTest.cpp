@@ -143,4 +143,17 @@ TEST_F(OfflineEarningsSceneTest, ASlowClockCheckStillPaysTheWholeAbsence) {
     EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 01H:00M:12S! We digged some treasures for you!");
 }
 
+TEST_F(OfflineEarningsSceneTest, AReloadWhileTheClockCheckIsOnItsWayOffersOnceInTheNewScene) {
+    LoadAfter(TimeSpan(1, 0, 0));
+    // An evacuation reloads the scene before the time server has answered.
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+    RunFrames(1);
+    AnswerClock();
+    ASSERT_TRUE(Shown(Root));
+    const double gold = Record().MoneyValue();
+    ASSERT_TRUE(Press("OfflineEarnigsRoot/Box/ButtonTake"));
+    EXPECT_GT(Record().MoneyValue(), gold);
+    EXPECT_FALSE(Shown(Root));
+}
+
 } // namespace
