@@ -20,9 +20,9 @@ namespace {
 
 // The picture beside each kind, in kind order.
 constexpr std::array<const char*, MissionTypeCount> KindIcons = {
-    "icon_gold",           "icon_upgrades",       "icon_skills",      "icon_dps",         "icon_tap",
-    "icon_crack",          "icon_prestige",       "icon_crack",       "icon_achievements", "icon_archaeologists",
-    "icon_archaeologists", "icon_daily",          "icon_mercenaries", "icon_mercenaries", "icon_mercenaries",
+    "icon_gold",           "icon_upgrades",    "icon_skills",      "icon_dps",          "icon_tap",
+    "icon_crack",          "icon_prestige",    "icon_crack",       "icon_achievements", "icon_archaeologists",
+    "icon_archaeologists", "icon_daily",       "icon_mercenaries", "icon_mercenaries",  "icon_mercenaries",
     "icon_mercenaries",    "icon_mercenaries",
 };
 
@@ -35,7 +35,8 @@ void MakeRow(UIPanelAchievements& panel, int index, engine::SceneObject& row) {
     K::AddImage(K::At(row, "Icon", 20.0f, 45.0f, 120.0f, 120.0f), KindIcons[static_cast<std::size_t>(index)])
         .RaycastTarget = false;
 
-    item.TextTitle = &K::Value(K::At(row, "TextTitle", 160.0f, 14.0f, 560.0f, 64.0f), "", 34, TextAlignment::MiddleLeft);
+    item.TextTitle =
+        &K::Value(K::At(row, "TextTitle", 160.0f, 14.0f, 560.0f, 64.0f), "", 34, TextAlignment::MiddleLeft);
     item.TextTitle->Bold = true;
 
     // Progress and the button while the kind runs; a finished mark once its last level is collected.

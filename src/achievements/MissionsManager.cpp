@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/BigNumberFormat.h"
 #include "engine/text/Format.h"
 #include "engine/time/TimeSpan.h"
-#include "hud/UI.h"
 #include "progress/Progress.h"
 
 namespace {
@@ -335,7 +335,7 @@ std::string MissionsManager::FormatBigNumber(double value) {
     if (value <= 1001 && value > -1e15) {
         return engine::Format("{0}", static_cast<std::int64_t>(std::nearbyint(value)));
     }
-    return UI::FormatNumber(value, UI::CurrentNotation());
+    return BigNumberFormat::FormatNumber(value, BigNumberFormat::CurrentNotation());
 }
 
 std::string MissionsManager::TimeSpentTitleValue(std::int32_t seconds) {

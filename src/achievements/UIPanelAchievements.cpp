@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "progress/ProgressAchievement.h"
 
-void UIPanelAchievements::Show() { Object().SetActive(true); }
+void UIPanelAchievements::Show() {
+    Object().SetActive(true);
+}
 
 void UIPanelAchievements::SetupRow(int index) {
     if (index < 0 || index >= MissionTypeCount) {

@@ -16,7 +16,9 @@
 namespace {
 
 // Seconds as a span; a damaged negative counter reads as none.
-engine::TimeSpan Seconds(double seconds) { return engine::TimeSpan::FromSeconds(std::max(seconds, 0.0)); }
+engine::TimeSpan Seconds(double seconds) {
+    return engine::TimeSpan::FromSeconds(std::max(seconds, 0.0));
+}
 
 } // namespace
 
@@ -90,7 +92,9 @@ void UIPanelAchievementsItem::RefreshProgress() {
     }
 }
 
-void UIPanelAchievementsItem::OnEnable() { AttachCollect(); }
+void UIPanelAchievementsItem::OnEnable() {
+    AttachCollect();
+}
 
 void UIPanelAchievementsItem::AttachCollect() {
     if (ButtonCollect && collectToken == 0) {
@@ -109,4 +113,6 @@ void UIPanelAchievementsItem::OnDisable() {
     collectToken = 0;
 }
 
-void UIPanelAchievementsItem::Update() { RefreshProgress(); }
+void UIPanelAchievementsItem::Update() {
+    RefreshProgress();
+}

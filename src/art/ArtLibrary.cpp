@@ -560,6 +560,15 @@ void Icons(engine::SpriteAtlas& atlas) {
     const C giftColors[] = {P::Red, P::Emerald, C{30, 110, 60, 255}};
     Icon(atlas, "icon_gift", gift, "rgd", giftColors);
 
+    // The Easter egg: a pastel shell with two painted bands.
+    static const char* const egg[16] = {
+        "......kkkk......", ".....kyyyyk.....", "....kyyyyyyk....", "...kyyyyyyyyk...",
+        "...kppppppppk...", "..kpwwppwwppwk..", "..kyyyyyyyyyyk..", "..kyyyyyyyyyyk..",
+        "..kbbbbbbbbbbk..", "..kbwbbwbbwbbk..", "..kyyyyyyyyyyk..", "...kyyyyyyyyk...",
+        "...kyyyyyyyyk...", "....kyyyyyyk....", ".....kkkkkk.....", "................"};
+    const C eggColors[] = {P::Ink, C{255, 236, 160, 255}, C{240, 120, 170, 255}, P::White, C{110, 170, 240, 255}};
+    Icon(atlas, "icon_egg", egg, "kypwb", eggColors);
+
     static const char* const calendar[16] = {
         "................", "...w.......w....", "..rrrrrrrrrrr...", "..rrrrrrrrrrr...",
         "..wwwwwwwwwww...", "..wkkwkkwkkww...", "..wwwwwwwwwww...", "..wkkwkkwyyww...",
@@ -645,6 +654,7 @@ std::vector<std::string> ArtLibrary::Names() {
                           "icon_close",
                           "icon_music",
                           "icon_gift",
+                          "icon_egg",
                           "icon_daily",
                           "icon_crack"}) {
         names.emplace_back(n);

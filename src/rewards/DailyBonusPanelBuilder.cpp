@@ -53,14 +53,13 @@ void MakeCell(UIPanelDailyBonus& panel, engine::SceneObject& grid, int cell, flo
     item.ButtonGet = &K::AddButton(get, "button_green");
     get.SetActive(false);
 
-    K::Value(K::At(o, "TextDay", 0.0f, 2.0f, w, 36.0f), LocalizationManager::Format("daily.day", cell + 1), 28)
-        .Bold = true;
+    K::Value(K::At(o, "TextDay", 0.0f, 2.0f, w, 36.0f), LocalizationManager::Format("daily.day", cell + 1), 28).Bold =
+        true;
 
     const DailyBonusReward& r = DailyBonusRules::Rewards()[static_cast<std::size_t>(cell)];
     const bool gems = r.Type == DailyBonusReward::Kind::Gems;
     const bool fragments = r.Type == DailyBonusReward::Kind::WeaponFragments;
-    engine::Image& icon =
-        K::AddImage(K::At(o, "Icon", 12.0f, 48.0f, 64.0f, 64.0f), gems ? "icon_gem" : "icon_weapons");
+    engine::Image& icon = K::AddImage(K::At(o, "Icon", 12.0f, 48.0f, 64.0f, 64.0f), gems ? "icon_gem" : "icon_weapons");
     icon.RaycastTarget = false;
     if (fragments) {
         icon.Color = FragmentTint;
@@ -96,8 +95,8 @@ void DailyBonusPanelBuilder::Build(engine::SceneObject& canvas) {
     constexpr float Top = 110.0f;
     panel.TextTime = &K::Value(K::At(body, "TextTime", 0.0f, 0.0f, 956.0f, 56.0f), "", KitStyle::LabelSize);
     panel.TextTime->Bold = true;
-    panel.TextClockCheck = &K::Value(K::At(body, "TextClockCheck", 0.0f, 56.0f, 956.0f, 48.0f), "",
-                                     KitStyle::SmallSize, TextAlignment::MiddleCenter, KitStyle::PriceShortColor);
+    panel.TextClockCheck = &K::Value(K::At(body, "TextClockCheck", 0.0f, 56.0f, 956.0f, 48.0f), "", KitStyle::SmallSize,
+                                     TextAlignment::MiddleCenter, KitStyle::PriceShortColor);
     panel.TextClockCheck->Object().SetActive(false);
     engine::SceneObject& hint = K::At(body, "ObjHint", 0.0f, 0.0f, 956.0f, 56.0f);
     K::Label(hint, "daily.hint", KitStyle::LabelSize, TextAlignment::MiddleCenter, KitStyle::GoldColor).Bold = true;

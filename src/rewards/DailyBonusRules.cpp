@@ -13,16 +13,24 @@ namespace {
 
 using K = DailyBonusReward::Kind;
 
-constexpr DailyBonusReward Gems(std::int32_t n) { return {K::Gems, n, 0, 0}; }
-constexpr DailyBonusReward Fragments(std::int32_t n) { return {K::WeaponFragments, n, 0, 0}; }
-constexpr DailyBonusReward All(std::int32_t n) { return {K::AllWeapons, n, 0, 0}; }
-constexpr DailyBonusReward Some(int first, int count, std::int32_t n) { return {K::Weapons, n, first, count}; }
+constexpr DailyBonusReward Gems(std::int32_t n) {
+    return {K::Gems, n, 0, 0};
+}
+constexpr DailyBonusReward Fragments(std::int32_t n) {
+    return {K::WeaponFragments, n, 0, 0};
+}
+constexpr DailyBonusReward All(std::int32_t n) {
+    return {K::AllWeapons, n, 0, 0};
+}
+constexpr DailyBonusReward Some(int first, int count, std::int32_t n) {
+    return {K::Weapons, n, first, count};
+}
 
 constexpr std::array<DailyBonusReward, DailyBonusRules::CycleDays> Table = {
-    Gems(25),      Fragments(200), Gems(100),     Fragments(300), Gems(250),       Fragments(500), All(1),
-    Gems(400),     Fragments(500), Gems(500),     Fragments(500), Gems(500),       Fragments(500), All(2),
-    Gems(500),     Fragments(500), Gems(500),     Fragments(500), Gems(500),       Fragments(500), All(3),
-    Some(0, 3, 10), Some(3, 3, 10), Some(6, 3, 8), Some(9, 3, 6), Some(12, 2, 5), All(3),         Gems(5000),
+    Gems(25),       Fragments(200), Gems(100),     Fragments(300), Gems(250),      Fragments(500), All(1),
+    Gems(400),      Fragments(500), Gems(500),     Fragments(500), Gems(500),      Fragments(500), All(2),
+    Gems(500),      Fragments(500), Gems(500),     Fragments(500), Gems(500),      Fragments(500), All(3),
+    Some(0, 3, 10), Some(3, 3, 10), Some(6, 3, 8), Some(9, 3, 6),  Some(12, 2, 5), All(3),         Gems(5000),
 };
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
@@ -33,14 +41,18 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 
 } // namespace
 
-const std::array<DailyBonusReward, DailyBonusRules::CycleDays>& DailyBonusRules::Rewards() { return Table; }
+const std::array<DailyBonusReward, DailyBonusRules::CycleDays>& DailyBonusRules::Rewards() {
+    return Table;
+}
 
 bool DailyBonusRules::Claimable(engine::DateTime now) {
     const engine::DateTime last = Progress::game().TimeDailyBonusClaimed;
     return last == engine::DateTime::MinValue() || last.Date() != now.Date();
 }
 
-bool DailyBonusRules::Claimable() { return Claimable(engine::World::Current().GetClock().Now()); }
+bool DailyBonusRules::Claimable() {
+    return Claimable(engine::World::Current().GetClock().Now());
+}
 
 bool DailyBonusRules::ButtonAllowed(std::int32_t level, bool donePrestige) {
     return donePrestige || level >= UnlockLevel;

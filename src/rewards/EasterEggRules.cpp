@@ -14,7 +14,8 @@ EasterEggRules::Prize EasterEggRules::PrizeOf(int roll) {
 }
 
 double EasterEggRules::GoldPrize(std::int32_t level) {
-    const int bracket = (level - 1) / 5 + 1;
+    // Wide enough that a damaged lowest level cannot overflow.
+    const auto bracket = static_cast<int>((std::int64_t{level} - 1) / 5 + 1);
     const double gold = GameSettings::GetMonsterGold(bracket);
     return level % 25 == 0 ? gold : 10.0 * gold;
 }

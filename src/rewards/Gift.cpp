@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "common/AdsManager.h"
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "online/Analytics.h"
 #include "rewards/GiftRules.h"
-#include "common/AdsManager.h"
 
 void Gift::OnEnable() {
     if (ButtonReward1) {
@@ -45,14 +45,16 @@ void Gift::Show() {
     reward1 = GiftRules::SmallGold();
     reward2 = GiftRules::LargeGold();
     if (TextReward1) {
-        TextReward1->SetText("+" + UI::FormatNumber(reward1, UI::CurrentNotation()));
+        TextReward1->SetText("+" + BigNumberFormat::FormatNumber(reward1, BigNumberFormat::CurrentNotation()));
     }
     if (TextReward2) {
-        TextReward2->SetText("+" + UI::FormatNumber(reward2, UI::CurrentNotation()));
+        TextReward2->SetText("+" + BigNumberFormat::FormatNumber(reward2, BigNumberFormat::CurrentNotation()));
     }
 }
 
-void Gift::Close() { Object().SetActive(false); }
+void Gift::Close() {
+    Object().SetActive(false);
+}
 
 void Gift::TakeSmall() {
     if (IsGemsReward) {

@@ -10,9 +10,13 @@
 
 namespace {
 
-engine::Button* ButtonOf(engine::SceneObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; }
+engine::Button* ButtonOf(engine::SceneObject* o) {
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+}
 
-bool Visible(engine::SceneObject* o) { return o && o->ActiveSelf(); }
+bool Visible(engine::SceneObject* o) {
+    return o && o->ActiveSelf();
+}
 
 // A gift button opens its popup and steps aside while the popup is in use.
 std::uint64_t Wire(engine::SceneObject* button, engine::SceneObject* popup) {
@@ -30,7 +34,9 @@ std::uint64_t Wire(engine::SceneObject* button, engine::SceneObject* popup) {
 
 } // namespace
 
-bool GiftTimers::TutorialDone() { return Progress::game().TutorialStep >= GiftRules::TutorialStepNeeded; }
+bool GiftTimers::TutorialDone() {
+    return Progress::game().TutorialStep >= GiftRules::TutorialStepNeeded;
+}
 
 void GiftTimers::OnEnable() {
     goldToken = Wire(ObjButtonGift, PopupGold);

@@ -23,8 +23,7 @@ Gift& GiftsBuilder::BuildPopup(engine::SceneObject& canvas, const char* name, bo
     engine::SceneObject& box = K::Anchored(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {W, H});
     K::AddImage(box, "panel", engine::Color::White(), true);
     K::Label(K::At(box, "TextTitle", 40.0f, 32.0f, W - 80.0f, 90.0f), "gift.title", KitStyle::TitleSize).Bold = true;
-    K::AddImage(K::Anchored(box, "Icon", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 220.0f}),
-                "icon_gift")
+    K::AddImage(K::Anchored(box, "Icon", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {220.0f, 220.0f}), "icon_gift")
         .RaycastTarget = false;
 
     const char* currency = gems ? "icon_gem" : "icon_gold";

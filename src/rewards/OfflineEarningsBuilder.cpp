@@ -21,11 +21,10 @@ void OfflineEarningsBuilder::Build(engine::SceneObject& canvas) {
     offer.OfflineEarnigsRoot = &root;
 
     constexpr float W = 960.0f;
-    constexpr float H = 1080.0f;
+    constexpr float H = 900.0f;
     engine::SceneObject& box = K::Anchored(root, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {W, H});
     K::AddImage(box, "panel", engine::Color::White(), true);
-    K::Label(K::At(box, "TextTitle", 40.0f, 32.0f, W - 80.0f, 90.0f), "offline.title", KitStyle::TitleSize).Bold =
-        true;
+    K::Label(K::At(box, "TextTitle", 40.0f, 32.0f, W - 80.0f, 90.0f), "offline.title", KitStyle::TitleSize).Bold = true;
     offer.textTimeFromLastVisit =
         &K::Value(K::At(box, "textTimeFromLastVisit", 48.0f, 140.0f, W - 96.0f, 200.0f), "", 40);
 
@@ -36,20 +35,19 @@ void OfflineEarningsBuilder::Build(engine::SceneObject& canvas) {
                                   TextAlignment::MiddleLeft, KitStyle::GoldColor);
     offer.TextReward1->Bold = true;
 
-    // Present for what a later version may show; the game leaves them empty.
-    offer.TextRewardBlocks = &K::Value(K::At(box, "TextRewardBlocks", 48.0f, 530.0f, W - 96.0f, 40.0f), "", 30);
-    offer.TextRewardOres = &K::Value(K::At(box, "TextRewardOres", 48.0f, 570.0f, W - 96.0f, 40.0f), "", 30);
-    offer.TextRewardSpecial = &K::Value(K::At(box, "TextRewardSpecial", 48.0f, 610.0f, W - 96.0f, 40.0f), "", 30);
-
-    offer.TextMaxTime = &K::Value(K::At(box, "TextMaxTime", 48.0f, 660.0f, W - 96.0f, 60.0f), "", KitStyle::SmallSize,
+    offer.TextMaxTime = &K::Value(K::At(box, "TextMaxTime", 48.0f, 540.0f, W - 96.0f, 60.0f), "", KitStyle::SmallSize,
                                   TextAlignment::MiddleCenter, KitStyle::DimTextColor);
+    // Present for what a later version may show; the game leaves them empty, so they take no room of their own.
+    offer.TextRewardBlocks = &K::Value(K::At(box, "TextRewardBlocks", 48.0f, 540.0f, W - 96.0f, 60.0f), "", 30);
+    offer.TextRewardOres = &K::Value(K::At(box, "TextRewardOres", 48.0f, 540.0f, W - 96.0f, 60.0f), "", 30);
+    offer.TextRewardSpecial = &K::Value(K::At(box, "TextRewardSpecial", 48.0f, 540.0f, W - 96.0f, 60.0f), "", 30);
 
     constexpr float ButtonW = 400.0f;
     constexpr float ButtonH = 200.0f;
     constexpr float ButtonY = H - 48.0f - ButtonH;
     engine::SceneObject& take = K::At(box, "ButtonTake", 48.0f, ButtonY, ButtonW, ButtonH);
     offer.ButtonTake = &K::AddButton(take, "button");
-    K::Label(K::At(take, "Text", 0.0f, 20.0f, ButtonW, 70.0f), "offline.take", KitStyle::LabelSize).Bold = true;
+    K::Label(K::At(take, "Text", 0.0f, 0.0f, ButtonW, ButtonH), "offline.take", KitStyle::TitleSize).Bold = true;
 
     engine::SceneObject& x2 = K::At(box, "Buttonx2", W - 48.0f - ButtonW, ButtonY, ButtonW, ButtonH);
     offer.Buttonx2 = &K::AddButton(x2, "button_green");

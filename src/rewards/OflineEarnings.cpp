@@ -1,20 +1,22 @@
 #include "rewards/OflineEarnings.h"
 
+#include "common/AdsManager.h"
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "localization/LocalizationManager.h"
 #include "mining/Game.h"
 #include "online/Analytics.h"
 #include "progress/Progress.h"
 #include "rewards/OfflineEarningsRules.h"
 #include "rewards/TrustedClock.h"
-#include "common/AdsManager.h"
 
-::Game& OflineEarnings::TheGame() { return Game ? *Game : *Game::Instance(); }
+::Game& OflineEarnings::TheGame() {
+    return Game ? *Game : *Game::Instance();
+}
 
 void OflineEarnings::OnEnable() {
     if (ButtonTake) {
@@ -78,10 +80,10 @@ void OflineEarnings::CheckOfflineEarnings() {
         return;
     }
     if (TextReward1) {
-        TextReward1->SetText(UI::FormatNumber(offlineReward, UI::CurrentNotation()));
+        TextReward1->SetText(BigNumberFormat::FormatNumber(offlineReward, BigNumberFormat::CurrentNotation()));
     }
     if (TextReward2) {
-        TextReward2->SetText(UI::FormatNumber(offlineReward * 2, UI::CurrentNotation()));
+        TextReward2->SetText(BigNumberFormat::FormatNumber(offlineReward * 2, BigNumberFormat::CurrentNotation()));
     }
     if (OfflineEarnigsRoot) {
         OfflineEarnigsRoot->SetActive(true);

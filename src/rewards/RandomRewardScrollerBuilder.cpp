@@ -21,8 +21,8 @@ RandomRewardScroller& RandomRewardScrollerBuilder::Build(engine::SceneObject& pa
     auto& scroller = row.AddComponent<RandomRewardScroller>();
 
     // The win flash lies behind the cells; a spin brings the winning cell to the front of it.
-    engine::SceneObject& flash = K::Anchored(row, "ObjParticleWin", {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                             {12.0f, 12.0f});
+    engine::SceneObject& flash =
+        K::Anchored(row, "ObjParticleWin", {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {12.0f, 12.0f});
     K::AddImage(flash, "particle", engine::Color{1.0f, 0.9f, 0.45f, 0.55f}).RaycastTarget = false;
     flash.SetActive(false);
     scroller.ObjParticleWin = &flash;
@@ -39,8 +39,8 @@ RandomRewardScroller& RandomRewardScrollerBuilder::Build(engine::SceneObject& pa
         K::AddQualityMarker(K::Fill(o, "Quality"), "").Set(std::min(i, QualityMarker::Tiers - 1));
         K::AddImage(K::Fill(o, "Icon", cell * 0.15f, cell * 0.15f, cell * 0.15f, cell * 0.15f), "icon_mercenaries")
             .RaycastTarget = false;
-        item.PointAnimFlyStart = &K::Anchored(o, "PointAnimFlyStart", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                              {1.0f, 1.0f});
+        item.PointAnimFlyStart =
+            &K::Anchored(o, "PointAnimFlyStart", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
         engine::SceneObject& claimed = K::Fill(o, "ObjClaimed");
         K::AddImage(claimed, "", KitStyle::Shade).RaycastTarget = false;
         claimed.SetActive(false);

@@ -16,7 +16,9 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-engine::DateTime MidnightAfter(int year, int month, int day) { return engine::DateTime(year, month, day).AddDays(1); }
+engine::DateTime MidnightAfter(int year, int month, int day) {
+    return engine::DateTime(year, month, day).AddDays(1);
+}
 
 } // namespace
 

@@ -81,10 +81,11 @@ engine::Task UIPanelDailyBonus::CheckClockAndClaim(int cell) {
     claimPending = false;
     const bool trusted = check.Result() == TrustedClock::Outcome::Trusted;
     if (TextClockCheck) {
-        TextClockCheck->SetText(trusted ? std::string() : LocalizationManager::GetLocalizedElement(
-                                                              check.Result() == TrustedClock::Outcome::Tampered
-                                                                  ? "daily.clock_moved"
-                                                                  : "daily.clock_unchecked"));
+        TextClockCheck->SetText(trusted
+                                    ? std::string()
+                                    : LocalizationManager::GetLocalizedElement(
+                                          check.Result() == TrustedClock::Outcome::Tampered ? "daily.clock_moved"
+                                                                                            : "daily.clock_unchecked"));
         TextClockCheck->Object().SetActive(!trusted);
     }
     // The day may have been claimed meanwhile, or may have changed; the rule decides again.
@@ -120,7 +121,9 @@ void UIPanelDailyBonus::OnEnable() {
     CheckDailyBonus();
 }
 
-void UIPanelDailyBonus::OnDisable() { claimPending = false; }
+void UIPanelDailyBonus::OnDisable() {
+    claimPending = false;
+}
 
 void UIPanelDailyBonus::Update() {
     timer += GetWorld().Time().DeltaTime;
@@ -128,6 +131,6 @@ void UIPanelDailyBonus::Update() {
         return;
     }
     timer = 0.0f;
-    RefreshCountdown();
+    // Writes the countdown while today's reward is claimed.
     CheckDailyBonus();
 }

@@ -42,6 +42,18 @@ public:
         out = node->as_string()->get();
         return true;
     }
+    bool Bool(const char* section, const char* key, bool& out) {
+        const toml::node* node = Find(section, key);
+        if (!node) {
+            return true;
+        }
+        if (!node->is_boolean()) {
+            Error = Where(section, key) + " must be true or false";
+            return false;
+        }
+        out = node->as_boolean()->get();
+        return true;
+    }
     bool Seconds(const char* section, const char* key, double& out) {
         const toml::node* node = Find(section, key);
         if (!node) {
@@ -77,6 +89,7 @@ constexpr const char* Known[][KnownWidth] = {
     {"promo", "tourist_skin", "gems_1000", "gems_5000", "gems_and_points", "compensation", "dev_prestige_points",
      "dev_gems", "dev_gold", "dev_weapon_fragments", "dev_weapon_duplicates", "dev_all_weapons", "dev_free_reset",
      "dev_candies", "dev_reset_progress", nullptr},
+    {"events", "new_year", nullptr},
 };
 
 std::string UnknownKeys(const toml::table& root) {
@@ -145,7 +158,8 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.String("promo", "dev_all_weapons", s.Promo.AllWeaponsWord) &&
                     r.String("promo", "dev_free_reset", s.Promo.FreeResetWord) &&
                     r.String("promo", "dev_candies", s.Promo.CandiesPrefix) &&
-                    r.String("promo", "dev_reset_progress", s.Promo.ResetProgressWord);
+                    r.String("promo", "dev_reset_progress", s.Promo.ResetProgressWord) &&
+                    r.Bool("events", "new_year", s.Seasonal.NewYearEnabled);
     if (!ok) {
         error = r.Error;
         return false;
@@ -181,4 +195,5 @@ void BuildSettings::Install(engine::World& world) const {
     world.State<OnlineSettings>() = Online;
     world.State<LinkSettings>() = Links;
     world.State<PromoSettings>() = Promo;
+    world.State<SeasonalSettings>() = Seasonal;
 }

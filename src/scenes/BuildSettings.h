@@ -4,6 +4,7 @@
 
 #include "common/LinkSettings.h"
 #include "online/OnlineSettings.h"
+#include "rewards/SeasonalSettings.h"
 #include "shop/PromoSettings.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct BuildSettings {
 
     OnlineSettings Online;
     LinkSettings Links;
+    SeasonalSettings Seasonal;
     PromoSettings Promo;
 
     // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in

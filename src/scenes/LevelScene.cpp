@@ -24,6 +24,7 @@
 #include "rewards/GiftsBuilder.h"
 #include "rewards/OfflineEarningsBuilder.h"
 #include "rewards/SeasonalEvents.h"
+#include "rewards/SeasonalEventsBuilder.h"
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/FeatureRules.h"
 #include "scenes/HudBuilder.h"
@@ -95,6 +96,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     GameBuilder::Build(root);
     MineBuilder::Build(canvas);
     HudBuilder::Build(canvas);
+    // Eggs float over the mine, under every panel.
+    SeasonalEventsBuilder::Build(canvas);
     HeroPanelBuilder::Build(canvas);
     SkillsPanelBuilder::Build(canvas);
     BottomBarBuilder::Build(canvas);
@@ -104,6 +107,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     GemsPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
+    SeasonalEventsBuilder::BuildPanels(canvas);
     GiftsBuilder::Build(canvas);
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "achievements/MissionsManager.h"
-#include "hud/UI.h"
+#include "common/BigNumberFormat.h"
 #include "progress/Progress.h"
 #include "progress/ProgressAchievement.h"
 #include "support/GameWorldFixture.h"
@@ -146,8 +146,10 @@ TEST_F(MissionCollectionTest, TitlesWriteTheirTargets) {
 TEST_F(MissionCollectionTest, BigNumbersAreIntegersUpTo1001) {
     EXPECT_EQ(MissionsManager::FormatBigNumber(1000.5), "1000");
     EXPECT_EQ(MissionsManager::FormatBigNumber(1001), "1001");
-    EXPECT_EQ(MissionsManager::FormatBigNumber(1001.5), UI::FormatNumber(1001.5, UI::CurrentNotation()));
-    EXPECT_EQ(MissionsManager::FormatBigNumber(-1e300), UI::FormatNumber(-1e300, UI::CurrentNotation()));
+    EXPECT_EQ(MissionsManager::FormatBigNumber(1001.5),
+              BigNumberFormat::FormatNumber(1001.5, BigNumberFormat::CurrentNotation()));
+    EXPECT_EQ(MissionsManager::FormatBigNumber(-1e300),
+              BigNumberFormat::FormatNumber(-1e300, BigNumberFormat::CurrentNotation()));
 }
 
 } // namespace

@@ -46,7 +46,8 @@ TEST(OfflineEarningsRulesTest, AbsenceCapAndReward) {
     EXPECT_EQ(R::CapHours({0, 0, 0, 0}), 8);
     EXPECT_EQ(R::CapHours({0, 0, 0, -3}), 8);
     EXPECT_EQ(R::CapHours({5, 5, 5, 4}), 12);
-    EXPECT_EQ(R::CapHours({0, 0, 0, std::numeric_limits<std::int32_t>::max()}), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(R::CapHours({0, 0, 0, std::numeric_limits<std::int32_t>::max()}),
+              std::numeric_limits<std::int32_t>::max());
 
     const double dps = 1000.0;
     const float capped = 2.0f + 31.0f / 60.0f;
@@ -92,10 +93,10 @@ TEST_F(DailyBonusRulesTest, TheButtonWaitsForLevel36UntilTheFirstEvacuation) {
 TEST_F(DailyBonusRulesTest, TheCellsPayTheirTable) {
     ASSERT_EQ(G().Weapons.size(), 14u);
     G().Weapons[0].IsBought = true;
-    const int expectedGems[28] = {25, 0, 100, 0, 250, 0, 0, 400, 0, 500, 0, 500, 0, 0,
-                                  500, 0, 500, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 5000};
+    const int expectedGems[28] = {25,  0, 100, 0, 250, 0, 0, 400, 0, 500, 0, 500, 0, 0,
+                                  500, 0, 500, 0, 500, 0, 0, 0,   0, 0,   0, 0,   0, 5000};
     const int expectedFragments[28] = {0, 200, 0, 300, 0, 500, 0, 0, 500, 0, 500, 0, 500, 0,
-                                       0, 500, 0, 500, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0};
+                                       0, 500, 0, 500, 0, 500, 0, 0, 0,   0, 0,   0, 0,   0};
     for (int cell = 0; cell < 28; ++cell) {
         SCOPED_TRACE(cell);
         const double gems = G().PremiumMoneyValue();
@@ -143,9 +144,9 @@ TEST_F(SeasonalEventsTest, Calendar) {
         bool NewYearWindow;
     };
     const Case cases[] = {
-        {DateTime(2027, 4, 4), false, false},  {DateTime(2027, 4, 5), true, false},
+        {DateTime(2027, 4, 4), false, false},           {DateTime(2027, 4, 5), true, false},
         {DateTime(2027, 5, 5, 23, 59, 0), true, false}, {DateTime(2027, 5, 6), false, false},
-        {DateTime(2026, 12, 9), false, false}, {DateTime(2026, 12, 10), false, true},
+        {DateTime(2026, 12, 9), false, false},          {DateTime(2026, 12, 10), false, true},
         {DateTime(2027, 1, 20, 23, 0, 0), false, true}, {DateTime(2027, 1, 21), false, false},
     };
     for (const Case& c : cases) {

@@ -4,9 +4,9 @@
 
 #include "achievements/MissionsManager.h"
 #include "achievements/UIPanelAchievements.h"
+#include "common/BigNumberFormat.h"
 #include "common/kit/LazyList.h"
 #include "engine/ui/Image.h"
-#include "hud/UI.h"
 #include "mining/GameTimer.h"
 #include "support/LevelSceneFixture.h"
 
@@ -78,7 +78,8 @@ TEST_F(AchievementsPanelSceneTest, RowsShowTitleProgressBarAndReward) {
         EXPECT_FALSE(Usable(row + "ObjActive/ButtonCollect"));
     }
     const std::string coins = Row(MissionType::EarnCoins);
-    EXPECT_EQ(TextOf(coins + "ObjActive/TextValue"), "500/" + UI::FormatNumber(10000, UI::Notation::Simple));
+    EXPECT_EQ(TextOf(coins + "ObjActive/TextValue"),
+              "500/" + BigNumberFormat::FormatNumber(10000, BigNumberFormat::Notation::Simple));
     EXPECT_FLOAT_EQ(Obj(coins + "ObjActive/FillSlider").GetComponent<engine::Image>()->FillAmount, 0.05f);
 }
 

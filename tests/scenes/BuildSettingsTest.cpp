@@ -18,7 +18,8 @@ TEST(BuildSettings, AFullFileSetsEveryValue) {
                              "write_key = \"from-the-file\"\n"
                              "[analytics]\nurl = \"\"\n"
                              "[time]\nserver_url = \"https://time.example/\"\n"
-                             "[network]\nconnect_timeout_seconds = 2.5\ntotal_timeout_seconds = 7\n";
+                             "[network]\nconnect_timeout_seconds = 2.5\ntotal_timeout_seconds = 7\n"
+                             "[events]\nnew_year = true\n";
     BuildSettings s;
     std::string error;
     std::string warnings;
@@ -34,6 +35,9 @@ TEST(BuildSettings, AFullFileSetsEveryValue) {
     EXPECT_EQ(s.Online.TimeServerUrl, "https://time.example/");
     EXPECT_EQ(s.Online.ConnectTimeoutSeconds, 2.5);
     EXPECT_EQ(s.Online.TotalTimeoutSeconds, 7.0);
+    EXPECT_TRUE(s.Seasonal.NewYearEnabled);
+    // The New Year stays off unless a file turns it on.
+    EXPECT_FALSE(BuildSettings{}.Seasonal.NewYearEnabled);
 }
 
 TEST(BuildSettings, BadFilesAreRefusedWithTheirPlaceAndChangeNothing) {
@@ -48,6 +52,7 @@ TEST(BuildSettings, BadFilesAreRefusedWithTheirPlaceAndChangeNothing) {
         {"[leaderboard]\nbase_url = \"\"\n", "[leaderboard] base_url must be an http"},
         {"[network]\ntotal_timeout_seconds = -1\n", "total_timeout_seconds must be a number"},
         {"[network]\nconnect_timeout_seconds = \"soon\"\n", "connect_timeout_seconds must be a number"},
+        {"[events]\nnew_year = \"yes\"\n", "[events] new_year must be true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

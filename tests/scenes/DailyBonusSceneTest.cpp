@@ -19,7 +19,9 @@ protected:
         Http().RespondAll(200, "ok", {{"date", (DeviceUtc() + skew).ToHttpDate()}});
         RunFrames(2);
     }
-    static std::string Cell(int day) { return "UIPanelDailyBonus/Body/Cells/DailyBonusItem_" + std::to_string(day) + "/"; }
+    static std::string Cell(int day) {
+        return "UIPanelDailyBonus/Body/Cells/DailyBonusItem_" + std::to_string(day) + "/";
+    }
     void Open(DateTime now) {
         GetClock().SetNow(now);
         Record().SetLevelValue(36);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hud/UI.h"
+#include "common/BigNumberFormat.h"
 #include "mining/Game.h"
 #include "mining/GameSettings.h"
 #include "support/LevelSceneFixture.h"
@@ -95,8 +95,10 @@ TEST_F(GiftsSceneTest, TheGoldGiftPaysTheAmountsShownWhenItOpened) {
     const auto in = Game::Instance()->Inputs(true);
     const double small = GameSettings::GetOfflineEarnings(300.0f, in);
     const double large = GameSettings::GetOfflineEarnings(1800.0f, in);
-    EXPECT_EQ(TextOf("GiftGold/Box/ButtonReward1/TextReward1"), "+" + UI::FormatNumber(small, UI::Notation::Simple));
-    EXPECT_EQ(TextOf("GiftGold/Box/ButtonReward2/TextReward2"), "+" + UI::FormatNumber(large, UI::Notation::Simple));
+    EXPECT_EQ(TextOf("GiftGold/Box/ButtonReward1/TextReward1"),
+              "+" + BigNumberFormat::FormatNumber(small, BigNumberFormat::Notation::Simple));
+    EXPECT_EQ(TextOf("GiftGold/Box/ButtonReward2/TextReward2"),
+              "+" + BigNumberFormat::FormatNumber(large, BigNumberFormat::Notation::Simple));
     const double gold = Record().MoneyValue();
     const double earned = Record().AllMoneyGot;
     ASSERT_TRUE(Press("GiftGold/Box/ButtonReward2"));

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/BigNumberFormat.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "hud/UI.h"
 #include "mining/Game.h"
 #include "rewards/OfflineEarningsRules.h"
 #include "support/LevelSceneFixture.h"
@@ -46,10 +46,11 @@ TEST_F(OfflineEarningsSceneTest, TheOfferPaysForTheAbsenceAndTheDoubleCountsOneO
     const TimeSpan measured = away + TimeSpan::FromSeconds(3.0 / 60.0);
     const double reward = ExpectedReward(measured);
     ASSERT_GT(reward, 1.0);
-    EXPECT_EQ(TextOf(std::string(Root) + "/Box/Reward/TextReward1"), UI::FormatNumber(reward, UI::Notation::Simple));
-    EXPECT_EQ(TextOf("Buttonx2/TextReward2"), UI::FormatNumber(reward * 2, UI::Notation::Simple));
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 02H:30M:10S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf(std::string(Root) + "/Box/Reward/TextReward1"),
+              BigNumberFormat::FormatNumber(reward, BigNumberFormat::Notation::Simple));
+    EXPECT_EQ(TextOf("Buttonx2/TextReward2"),
+              BigNumberFormat::FormatNumber(reward * 2, BigNumberFormat::Notation::Simple));
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 02H:30M:10S! We digged some treasures for you!");
     EXPECT_EQ(TextOf("TextMaxTime"), "Max offline earnings time = 8 hours");
 
     const double gold = Record().MoneyValue();
@@ -73,8 +74,7 @@ TEST_F(OfflineEarningsSceneTest, ThePlainTakePaysOnceAndBeyondTheCapCountsTheCap
     ASSERT_TRUE(Press("OfflineEarnigsRoot/Box/ButtonTake"));
     EXPECT_EQ(Record().MoneyValue(), gold + reward);
     EXPECT_EQ(Record().AdsWatchedTotal, ads);
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 72H:00M:00S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 72H:00M:00S! We digged some treasures for you!");
 }
 
 TEST_F(OfflineEarningsSceneTest, NoOfferWithoutAnAbsenceWorthAGoldPiece) {
@@ -140,8 +140,20 @@ TEST_F(OfflineEarningsSceneTest, ASlowClockCheckStillPaysTheWholeAbsence) {
     RunSeconds(12.0);
     AnswerClock();
     ASSERT_TRUE(Shown(Root));
-    EXPECT_EQ(TextOf("textTimeFromLastVisit"),
-              "You were absent for 01H:00M:12S! We digged some treasures for you!");
+    EXPECT_EQ(TextOf("textTimeFromLastVisit"), "You were absent for 01H:00M:12S! We digged some treasures for you!");
+}
+
+TEST_F(OfflineEarningsSceneTest, AReloadWhileTheClockCheckIsOnItsWayOffersOnceInTheNewScene) {
+    LoadAfter(TimeSpan(1, 0, 0));
+    // An evacuation reloads the scene before the time server has answered.
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+    RunFrames(1);
+    AnswerClock();
+    ASSERT_TRUE(Shown(Root));
+    const double gold = Record().MoneyValue();
+    ASSERT_TRUE(Press("OfflineEarnigsRoot/Box/ButtonTake"));
+    EXPECT_GT(Record().MoneyValue(), gold);
+    EXPECT_FALSE(Shown(Root));
 }
 
 } // namespace
