@@ -169,3 +169,40 @@ TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
 }
 
 } // namespace
+
+namespace {
+
+// Gems from a gift code, spent on an automatic-tap pack and a damage multiplier, the shop's free gems, and the
+// same code a second time: the gem economy as a script plays it, on the real program and store.
+TEST_F(DeepdigProgramTest, AScriptSpendsGemsAndTakesTheShopsFreeOnes) {
+    const fs::path config = folder / "promo.toml";
+    std::ofstream(config) << "[promo]\ngems_5000 = \"deep_miners_gift_box\"\n";
+    std::string script = "tutorial done\nlaunch\nwait 1\npress HUD/ButtonSettings\n";
+    for (int i = 0; i < 10; ++i) {
+        script += "press ButtonShowPromoCode\n";
+    }
+    script += "type PanelPromoCode/Input deep_miners_gift_box\npress ButtonSubmitCode\n"
+              "print ObjFailedPromoCode/TextFailedPromoCode\npress ButtonSubmitCode\n"
+              "print ObjFailedPromoCode/TextFailedPromoCode\npress PanelPromoCode/ButtonClose\n"
+              "press PanelSettings/ButtonClose\nstate PremiumMoneyValue\n"
+              "press BottomBar/ButtonGemsUsage\nwait 0.1\nprint ObjAutoTap/TextDescription\n"
+              "press ObjAutoTap/ButtonBuy\npress ObjDamageMultiplier/ButtonBuy\nwait 0.6\n"
+              "print ObjAutoTap/TextDescription\nprint ObjDamageMultiplier/TextDescription\n"
+              "press PanelGemsUsage/ButtonClose\npress BottomBar/ButtonShop\npress ObjVideoAd/ButtonVideoAd\nwait 0.5\n"
+              "print ObjVideoAdUnavailable/TextVideoAdTimer\nstate AutoTapsBought DamageMultiplierBought "
+              "PremiumMoneyValue PremiumMoneySpent\nquit\n";
+    const Outcome o = Run("--config '" + config.string() + "' --headless --data-dir '" + (folder / "data").string() +
+                              "' --script -",
+                          script);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    for (const char* line :
+         {"ObjFailedPromoCode/TextFailedPromoCode = Gift activated (+5000 gems)",
+          "ObjFailedPromoCode/TextFailedPromoCode = CODE ALREADY USED", "PremiumMoneyValue=5000",
+          "ObjAutoTap/TextDescription = Auto taps:\n0/sec", "ObjAutoTap/TextDescription = Auto taps:\n5/sec",
+          "ObjDamageMultiplier/TextDescription = Multiplier:\nx2", "TextVideoAdTimer = new in:\n09:59",
+          "AutoTapsBought=1", "DamageMultiplierBought=1", "PremiumMoneyValue=3525", "PremiumMoneySpent=1500"}) {
+        EXPECT_NE(o.Out.find(line), std::string::npos) << line << "\n" << o.Out;
+    }
+}
+
+} // namespace
