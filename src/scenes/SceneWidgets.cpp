@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Place.h"
 #include "engine/ui/Text.h"
-#include "hud/ButtonAnimatorController.h"
+#include "common/kit/ButtonAnimatorController.h"
 
 engine::SceneObject& SceneWidgets::At(engine::SceneObject& parent, const std::string& name, float x, float y, float w,
                                       float h) {

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "hud/AnimFlyCoins.h"
 #include "hud/AnimationsFlyResourcesManager.h"
-#include "hud/ButtonAnimatorController.h"
+#include "common/kit/ButtonAnimatorController.h"
 #include "hud/CoinTextObject.h"
 #include "hud/LootManager.h"
 #include "hud/ParticlesEmitter.h"

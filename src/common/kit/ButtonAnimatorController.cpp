@@ -1,11 +1,11 @@
-#include "hud/ButtonAnimatorController.h"
+#include "common/kit/ButtonAnimatorController.h"
 
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "hud/ButtonPulseClock.h"
+#include "common/kit/ButtonPulseClock.h"
 
 float ButtonAnimatorController::DefaultCurve(float seconds) {
     constexpr float TwoPi = 6.28318530718f;
