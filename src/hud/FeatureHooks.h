@@ -23,8 +23,6 @@ struct FeatureHooks {
     std::function<bool(const std::string& lesson)> TutorialDone;
     // The two gift timers of the main screen.
     std::function<void()> StartGiftTimers;
-    // Whether this is the first game scene after the first evacuation.
-    std::function<bool()> FirstSceneAfterFirstPrestige;
 
     static FeatureHooks& Get() { return engine::World::Current().State<FeatureHooks>(); }
 

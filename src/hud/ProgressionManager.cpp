@@ -7,6 +7,7 @@
 #include "hud/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
+#include "prestige/PrestigeRules.h"
 #include "progress/Progress.h"
 
 namespace {
@@ -62,7 +63,7 @@ void ProgressionManager::OnEnable() {
 void ProgressionManager::Activate() {
     IsActive = true;
     Check(false);
-    if (Progress::game().DonePrestige && FeatureHooks::Ask(FeatureHooks::Get().FirstSceneAfterFirstPrestige)) {
+    if (Progress::game().DonePrestige && PrestigeRules::FirstPrestige()) {
         StartLesson("HireArchaeologists");
     }
 }
