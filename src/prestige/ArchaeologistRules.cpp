@@ -7,6 +7,7 @@
 #include "achievements/MissionsManager.h"
 #include "common/StaticUtilities.h"
 #include "mining/Game.h"
+#include "mining/UpgradesMult.h"
 #include "prestige/PrestigeUpgradesManager.h"
 #include "progress/Progress.h"
 
@@ -25,24 +26,6 @@ bool IsKind(PrestigeUpgradeType kind) {
 // Counters come from the store; a damaged one must not wrap round.
 std::int32_t SaturatingAdd(std::int32_t value, std::int64_t n) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + n, INT32_MIN, INT32_MAX));
-}
-
-int MultiplierOf(MultType mode) {
-    switch (mode) {
-    case MultType::x1:
-        return 1;
-    case MultType::x10:
-        return 10;
-    case MultType::x25:
-        return 25;
-    case MultType::x50:
-        return 50;
-    case MultType::x100:
-        return 100;
-    case MultType::max:
-        break;
-    }
-    return -1;
 }
 
 } // namespace
@@ -90,7 +73,7 @@ ArchaeologistRules::Purchase ArchaeologistRules::GetPurchase(PrestigeUpgradeType
         limit = std::min<std::int64_t>(limit, std::max<std::int64_t>(0, std::int64_t{max} - level));
     }
     Purchase p;
-    const int multiplier = MultiplierOf(mode);
+    const int multiplier = UpgradesMult::GetMultiplier(mode);
     if (multiplier > 0) {
         p.Count = static_cast<std::int32_t>(std::min<std::int64_t>(multiplier, limit));
     } else {

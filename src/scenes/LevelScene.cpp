@@ -1,6 +1,8 @@
 #include "scenes/LevelScene.h"
 
+#include "art/ArchaeologistArt.h"
 #include "art/ArtLibrary.h"
+#include "common/kit/PriceButton.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,6 +19,8 @@
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
+#include "prestige/Prestige.h"
+#include "prestige/PrestigePanelBuilder.h"
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
@@ -46,7 +50,7 @@ void SkillPictures(engine::SceneObject& canvas) {
                           {S::ActiveBonusTapCritChance, "icon_active"},
                           {S::ActiveBonusTapDamage, "icon_weapons"},
                           {S::ActiveMinusBlockHP, "icon_crack"}};
-    graphics.AncientsTextures = {"icon_archaeologists"};
+    graphics.AncientsTextures = ArchaeologistArt::Names();
 }
 
 void Wire(engine::SceneObject& canvas) {
@@ -63,6 +67,14 @@ void Wire(engine::SceneObject& canvas) {
     }
     ui->ObjButtonInfoPrestigePoints = canvas.Find("BottomBar/ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints");
     ui->ObjMissionsNotification = canvas.Find("BottomBar/ButtonMercenaries/ObjMissionsNotification");
+    ui->ObjUpgradePrestige = canvas.Find("PanelPrestigeUpgrades");
+    if (auto* reset = ComponentAt<PriceButton>(canvas, "PanelPrestigeUpgrades/ButtonResetPrestigeUpgrades")) {
+        ui->ButtonResetPrestigeUpgrades = reset->Button;
+        ui->TextResetPrestigeUpgrades = reset->Price;
+    }
+    if (auto* prestige = ComponentAt<Prestige>(canvas, "PanelPrestige")) {
+        prestige->Game = ui->Game;
+    }
     if (auto* gate = ComponentAt<ProgressionManager>(canvas, "BottomBar")) {
         gate->ObjUpgradesMultiplier = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier");
     }
@@ -84,6 +96,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     HudBuilder::Build(canvas);
     HeroPanelBuilder::Build(canvas);
     SkillsPanelBuilder::Build(canvas);
+    PrestigePanelBuilder::Build(canvas);
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
