@@ -14,8 +14,9 @@ using K = PanelKit;
 using engine::TextAlignment;
 
 // The buy button's column at the right of the row.
-constexpr float ButtonX = 700.0f;
-constexpr float ButtonW = 240.0f;
+constexpr float ButtonX = 740.0f;
+constexpr float ButtonW = 200.0f;
+constexpr float TextW = ButtonX - 176.0f - 12.0f;
 
 } // namespace
 
@@ -25,11 +26,11 @@ ApgreidPrestige& ArchaeologistRowBuilder::Build(engine::SceneObject& o) {
 
     row.Icon = &K::AddImage(K::At(o, "Icon", 16.0f, 28.0f, 144.0f, 144.0f), "icon_archaeologists");
     row.Icon->RaycastTarget = false;
-    row.TextName = &K::Value(K::At(o, "TextName", 176.0f, 10.0f, 510.0f, 52.0f), "", 32, TextAlignment::MiddleLeft,
+    row.TextName = &K::Value(K::At(o, "TextName", 176.0f, 10.0f, TextW, 52.0f), "", 30, TextAlignment::MiddleLeft,
                              KitStyle::GoldColor);
     row.TextName->Bold = true;
     row.TextDescription =
-        &K::Value(K::At(o, "TextDescription", 176.0f, 62.0f, 510.0f, 84.0f), "", 30, TextAlignment::UpperLeft);
+        &K::Value(K::At(o, "TextDescription", 176.0f, 62.0f, TextW, 84.0f), "", 30, TextAlignment::UpperLeft);
     row.TextLevel = &K::Value(K::At(o, "TextLevel", 176.0f, 148.0f, 300.0f, 44.0f), "", 30, TextAlignment::MiddleLeft,
                               KitStyle::DimTextColor);
 

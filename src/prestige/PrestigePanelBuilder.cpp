@@ -98,7 +98,7 @@ UIPanelPurchaseAncients& BuildHiring(SceneObject& list) {
         auto& item = o.AddComponent<UIPanelPurchaseAncientsItem>();
         item.PanelPurchaseAncients = &panel;
         SceneObject& selected = K::Fill(o, "ObjSelected");
-        K::AddImage(selected, "panel", KitStyle::GoldColor, true).RaycastTarget = false;
+        K::AddImage(selected, "", KitStyle::GoldColor).RaycastTarget = false;
         selected.SetActive(false);
         item.ObjSelected = &selected;
         SceneObject& button = K::Fill(o, "ButtonSelect", 12.0f, 12.0f, 12.0f, 12.0f);
@@ -123,18 +123,19 @@ UIPanelPurchaseAncients& BuildHiring(SceneObject& list) {
     info.SetActive(false);
     panel.ObjAncientInfo = &info;
 
-    SceneObject& purchase = K::At(body, "ButtonPurchase", 0.0f, 690.0f, BodyWidth, 130.0f);
-    K::Label(K::At(purchase, "TextHire", 0.0f, 0.0f, HalfWidth, 130.0f), "archaeologists.hire_for", KitStyle::LabelSize,
-             TextAlignment::MiddleRight);
-    auto& price = K::AddPriceButton(K::At(purchase, "Price", HalfWidth + Gap, 0.0f, HalfWidth, 130.0f));
+    auto& price = K::AddPriceButton(K::At(body, "ButtonPurchase", HalfWidth + Gap, 690.0f, HalfWidth, 130.0f));
+    // The caption to the left belongs to the button, so it shows and hides with it.
+    K::Label(K::At(price.Object(), "TextHire", -(HalfWidth + Gap), 0.0f, HalfWidth, 130.0f), "archaeologists.hire_for",
+             KitStyle::LabelSize, TextAlignment::MiddleRight);
     panel.ButtonPurchase = price.Button;
     panel.PurchasePrice = &price;
     panel.TextPrice = price.Price;
-    purchase.SetActive(false);
+    price.Object().SetActive(false);
 
-    K::Label(K::At(body, "TextReroll", 0.0f, 850.0f, BodyWidth, 50.0f), "archaeologists.reroll_hint", 30,
-             TextAlignment::MiddleCenter, KitStyle::DimTextColor);
     auto& reroll = K::AddPriceButton(K::At(body, "ButtonReroll", 0.0f, 910.0f, HalfWidth, 110.0f), "button");
+    // Over both rerolls; it shows and hides with them.
+    K::Label(K::At(reroll.Object(), "TextReroll", 0.0f, -60.0f, BodyWidth, 50.0f), "archaeologists.reroll_hint", 30,
+             TextAlignment::MiddleCenter, KitStyle::DimTextColor);
     reroll.Set("15", CurrencyType::Premium, true);
     panel.ButtonReroll = reroll.Button;
     panel.ButtonRerollAds = &K::AddButton(K::At(body, "ButtonRerollAds", HalfWidth + Gap, 910.0f, HalfWidth, 110.0f),

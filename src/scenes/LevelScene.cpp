@@ -68,7 +68,7 @@ void Wire(engine::SceneObject& canvas) {
     ui->ObjButtonInfoPrestigePoints = canvas.Find("BottomBar/ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints");
     ui->ObjMissionsNotification = canvas.Find("BottomBar/ButtonMercenaries/ObjMissionsNotification");
     ui->ObjUpgradePrestige = canvas.Find("PanelPrestigeUpgrades");
-    if (auto* reset = ComponentAt<PriceButton>(canvas, "PanelPrestigeUpgrades/ButtonResetPrestigeUpgrades")) {
+    if (auto* reset = ComponentAt<PriceButton>(canvas, "PanelPrestigeUpgrades/Body/ButtonResetPrestigeUpgrades")) {
         ui->ButtonResetPrestigeUpgrades = reset->Button;
         ui->TextResetPrestigeUpgrades = reset->Price;
     }
