@@ -17,6 +17,7 @@
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/BoosterRules.h"
+#include "mining/DerivedFactors.h"
 #include "mining/Digger.h"
 #include "mining/GameSettings.h"
 #include "mining/LevelBackground.h"
@@ -118,8 +119,9 @@ void Game::Start() {
     if (g.Upgrades.size() > 1 && g.Upgrades[1] < 1) {
         g.Upgrades[1] = 1;
     }
-    // SEAM: the equipped weapon's factors are rebuilt here and again after the skill bonuses
-    // (WeaponsManager::RecalculateWeapon); until the weapon collection exists the neutral factors stand.
+    // Every derived factor comes from the record alone, so all are rebuilt before the first block takes its hit
+    // points and the first figure its damage; nothing later in the start changes their inputs.
+    DerivedFactors::Rebuild();
     const std::int32_t level = g.LevelValue();
     for (std::size_t j = 0; j < Blocks.size(); ++j) {
         Blocks[j]->Game = this;
@@ -135,7 +137,6 @@ void Game::Start() {
     if (g.UserName == NewPlayerName) {
         g.UserName = "Player" + std::to_string(world.GetRandom().Gameplay.Range(100000, 1000000));
     }
-    SkillsManager::Recalculate();
     IsNewYearEvent = FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning);
     UI::SetCurrentNotation(g.IsScientificNotation ? UI::Notation::Scientific : UI::Notation::Simple);
     PlaceColumn();

@@ -129,6 +129,12 @@ void Progress::SetupStartingProgressData() {
     }
 
     // 8. The rebalance: heroes beyond the 28th start again and gold is capped at what the new balance pays.
+    // It destroys progress, so it runs only for a record that was read whole and really lacks the flag. A
+    // damaged entry whose flag could not be read keeps every hero it had; the flag is set all the same, so the
+    // next start does not take the saved copy for an old record.
+    if (!g.IsNewBalance && !FieldWasRead("_game", "IsNewBalance")) {
+        g.IsNewBalance = true;
+    }
     if (!g.IsNewBalance) {
         ZeroFrom(g.HeroSkillsBought, 28);
         ZeroFrom(g.Upgrades, 29);
@@ -149,6 +155,7 @@ void Progress::Reset() {
         GetWorld().Log(std::string(DamagedEntry::LogPrefix) + "could not commit the reset: " + store.LastError());
     }
     ClearAllFields();
+    ForgetLoadDamage();
 }
 
 void Progress::ResetProgress() {
