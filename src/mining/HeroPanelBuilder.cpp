@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "common/kit/PanelFrame.h"
+#include "common/kit/PanelKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "mining/Apgreid.h"
-#include "scenes/SceneWidgets.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/UpgradesMult.h"
 
 namespace {
 
-using W = SceneWidgets;
+using W = PanelKit;
+using S = KitStyle;
 using engine::TextAlignment;
 constexpr engine::Vector2 TopLeft{0.0f, 0.0f};
 
@@ -30,15 +32,15 @@ Apgreid& BuildRow(engine::SceneObject& content, int position) {
     o.GetTransform().AnchorMax = {1.0f, 0.0f};
     o.GetTransform().Pivot = {0.5f, 0.0f};
     o.GetTransform().SizeDelta = {0.0f, HeroPanelBuilder::RowHeight};
-    W::AddImage(o, "panel", W::RowColor, true);
+    W::AddImage(o, "panel", S::RowColor, true);
     auto& row = o.AddComponent<Apgreid>();
     row.Index = position;
 
     W::AddImage(At(o, "Icon", 20.0f, 25.0f, 150.0f, 150.0f), "hero_" + std::to_string(position)).RaycastTarget = false;
-    row.TextName = &W::AddText(At(o, "TextName", 190.0f, 14.0f, 420.0f, 50.0f), "???", 40, TextAlignment::UpperLeft);
-    row.TextLevel = &W::AddText(At(o, "TextLevel", 190.0f, 66.0f, 300.0f, 40.0f), "lvl 0", 32, TextAlignment::UpperLeft,
-                                W::DimTextColor);
-    row.TextDPS = &W::AddText(At(o, "TextDPS", 190.0f, 106.0f, 420.0f, 84.0f), "", 30, TextAlignment::UpperLeft);
+    row.TextName = &W::Value(At(o, "TextName", 190.0f, 14.0f, 420.0f, 50.0f), "???", 40, TextAlignment::UpperLeft);
+    row.TextLevel = &W::Value(At(o, "TextLevel", 190.0f, 66.0f, 300.0f, 40.0f), "lvl 0", 32, TextAlignment::UpperLeft,
+                                S::DimTextColor);
+    row.TextDPS = &W::Value(At(o, "TextDPS", 190.0f, 106.0f, 420.0f, 84.0f), "", 30, TextAlignment::UpperLeft);
 
     auto& skills = At(o, "ButtonSkills", 615.0f, 14.0f, 120.0f, 100.0f);
     row.ButtonSkills = &W::AddButton(skills, "button");
@@ -54,37 +56,37 @@ Apgreid& BuildRow(engine::SceneObject& content, int position) {
     auto& buy = At(o, "ButtonUpgrade", 750.0f, 25.0f, 270.0f, 150.0f);
     row.ButtonUpgrade = &W::AddButton(buy, "button_green");
     // The button's texts sit on the row, so that each is reached as a field of the row.
-    row.TextPurchaseCount = &W::AddText(At(o, "TextPurchaseCount", 750.0f, 30.0f, 270.0f, 36.0f), "x0", 28);
+    row.TextPurchaseCount = &W::Value(At(o, "TextPurchaseCount", 750.0f, 30.0f, 270.0f, 36.0f), "x0", 28);
     row.TextPurchaseCount->Object().SetActive(false);
     W::AddImage(At(o, "IconGold", 770.0f, 84.0f, 52.0f, 52.0f), "icon_gold").RaycastTarget = false;
-    row.TextPrice = &W::AddText(At(o, "TextPrice", 826.0f, 70.0f, 190.0f, 80.0f), "???", 40, TextAlignment::MiddleLeft,
-                                W::GoldColor);
+    row.TextPrice = &W::Value(At(o, "TextPrice", 826.0f, 70.0f, 190.0f, 80.0f), "???", 40, TextAlignment::MiddleLeft,
+                                S::GoldColor);
     return row;
 }
 
 } // namespace
 
 engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
-    auto& o = canvas.CreateChild("PanelUpgrades");
-    {
-        auto& t = o.GetTransform();
-        t.AnchorMin = {0.0f, 1.0f};
-        t.AnchorMax = {1.0f, 1.0f};
-        t.Pivot = {0.5f, 1.0f};
-        t.AnchoredPosition = {0.0f, -BottomBarHeight};
-        t.SizeDelta = {0.0f, PanelHeight};
-    }
-    W::AddImage(o, "panel", W::PanelColor, true);
+    PanelFrame& frame = W::Frame(canvas, "PanelUpgrades", "heroes.title", {0.0f, 1.0f}, {0.5f, 1.0f},
+                                 {0.0f, -BottomBarHeight}, {0.0f, PanelHeight});
+    auto& o = frame.Object();
+    // Across the whole width, above the bottom bar.
+    o.GetTransform().AnchorMax = {1.0f, 1.0f};
+    o.GetComponent<engine::Image>()->Color = S::PanelColor;
     auto& panel = o.AddComponent<PanelUpgrades>();
-
-    W::AddText(At(o, "TextTitle", 30.0f, 16.0f, 400.0f, 70.0f), "Heroes", 48, TextAlignment::MiddleLeft);
-    auto& close = W::Anchored(o, "ButtonClose", {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 8.0f}, {100.0f, 100.0f});
-    panel.ButtonClose = &W::AddButton(close, "button", "X", 44);
+    panel.ButtonClose = frame.ButtonClose;
+    // The header is tighter here than on other panels: the buy-mode selector sits right under it.
+    frame.ButtonClose->Object().GetTransform().AnchoredPosition = {-16.0f, 8.0f};
+    frame.ButtonClose->Object().GetTransform().SizeDelta = {100.0f, 100.0f};
+    frame.Title->Object().GetTransform().AnchoredPosition.Y = 14.0f;
+    frame.Title->Object().GetTransform().SizeDelta.Y = 80.0f;
+    frame.Title->SetFontSize(48);
 
     auto& selectorObject = At(o, "ObjUpgradesMultiplier", 20.0f, 110.0f, 1040.0f, 100.0f);
     auto& selector = selectorObject.AddComponent<UpgradesMult>();
     constexpr std::array<const char*, UpgradesMult::ModeCount> Names{"X1", "X10", "X25", "X50", "X100", "XMax"};
-    constexpr std::array<const char*, UpgradesMult::ModeCount> Labels{"x1", "x10", "x25", "x50", "x100", "MAX"};
+    constexpr std::array<const char*, UpgradesMult::ModeCount> Labels{"mult.x1",  "mult.x10",  "mult.x25",
+                                                                      "mult.x50", "mult.x100", "mult.max"};
     for (int i = 0; i < UpgradesMult::ModeCount; ++i) {
         auto& b = At(selectorObject, std::string("Button") + Names[i], i * 174.0f, 0.0f, 164.0f, 98.0f);
         auto& marker = W::Fill(b, "Marker", -4.0f, -4.0f, -4.0f, -4.0f);
@@ -116,6 +118,5 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
         panel.Upgrades.push_back(&row);
     }
 
-    o.SetActive(false);
     return o;
 }

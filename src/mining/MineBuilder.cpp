@@ -13,11 +13,11 @@
 #include "mining/LevelBackgroundRow.h"
 #include "mining/MineLayout.h"
 #include "mining/MineTapArea.h"
-#include "scenes/SceneWidgets.h"
+#include "common/kit/PanelKit.h"
 
 namespace {
 
-using W = SceneWidgets;
+using W = PanelKit;
 constexpr engine::Vector2 TopLeft{0.0f, 0.0f};
 constexpr engine::Vector2 TopCentre{0.5f, 0.0f};
 constexpr float FigureSize = 110.0f;

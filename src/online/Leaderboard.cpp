@@ -168,6 +168,9 @@ engine::Task Leaderboard::Request(std::weak_ptr<Leaderboard*> self, engine::Worl
         if (access == Access::Read) {
             const std::string error = response.Ok ? "HTTP status " + std::to_string(response.Status) : response.Error;
             world.Log(ErrorPrefix + operation + ": " + error);
+            if (auto owner = self.lock(); owner && *owner != nullptr) {
+                ++(*owner)->ReadFailures;
+            }
         }
         co_return;
     }

@@ -35,6 +35,8 @@ public:
     std::vector<Data> UsersData;
     // The player's own row as last read.
     std::optional<Data> PlayerData;
+    // Reads that failed so far; a screen waiting for a read tells a failure from a slow answer by it.
+    std::uint64_t ReadFailures = 0;
 
     // Reads the player's row; on success sets PlayerData, the progress record's UserName and LoadedNickName to
     // the row's name, then calls onNameLoaded with it.

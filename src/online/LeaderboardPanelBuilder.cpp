@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/kit/PanelFrame.h"
+#include "common/kit/PanelKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,7 +15,6 @@
 #include "online/LeaderboardUI.h"
 #include "online/LeaderboardUIItem.h"
 #include "online/PanelLeaderboardName.h"
-#include "scenes/SceneWidgets.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using engine::SceneObject;
 using engine::TextAlignment;
 using engine::Vector2;
 
-constexpr Color PanelTint{0.13f, 0.12f, 0.16f, 0.97f};
+constexpr Color PanelTint{0.13f, 0.12f, 0.16f, 1.0f};
 constexpr Color ListTint{0.08f, 0.07f, 0.10f, 1.0f};
 constexpr Color RowTint{0.22f, 0.20f, 0.26f, 1.0f};
 constexpr Color FieldTint{0.05f, 0.05f, 0.07f, 1.0f};
@@ -46,23 +47,24 @@ constexpr float IndexWidth = 120.0f;
 constexpr float ScoreWidth = 220.0f;
 constexpr float MedalSize = 84.0f;
 
+using K = PanelKit;
+
 engine::Image& AddImage(SceneObject& obj, const std::string& sprite, Color color, bool sliced) {
-    auto& image = obj.AddComponent<engine::Image>();
-    image.SpriteName = sprite;
-    image.Color = color;
-    image.Type = sliced ? engine::ImageType::Sliced : engine::ImageType::Simple;
+    engine::Image& image = K::AddImage(obj, sprite, color, sliced);
     image.PreserveAspect = !sliced && !sprite.empty();
     return image;
 }
 
+// A text the list writes (names, places, scores).
 engine::Text& MakeText(SceneObject& parent, const std::string& name, const std::string& content, int size,
                        TextAlignment alignment, Color color = TextColor) {
-    auto& text = parent.CreateChild(name).AddComponent<engine::Text>();
-    text.SetText(content);
-    text.SetFontSize(size);
-    text.Alignment = alignment;
-    text.Color = color;
-    return text;
+    return K::Value(parent.CreateChild(name), content, size, alignment, color);
+}
+
+// A translated static label.
+engine::Text& MakeLabel(SceneObject& parent, const std::string& name, const std::string& key, int size,
+                        TextAlignment alignment, Color color = TextColor) {
+    return K::Label(parent.CreateChild(name), key, size, alignment, color);
 }
 
 // A decorative image that lets presses through to the list under it, so a drag that starts on it still scrolls.
@@ -72,27 +74,13 @@ engine::Image& AddDecor(SceneObject& obj, const std::string& sprite, Color color
     return image;
 }
 
-void BuildTitle(SceneObject& panel) {
+void BuildTitle(PanelFrame& frame) {
+    SceneObject& panel = frame.Object();
     SceneObject& icon = panel.CreateChild("IconLeaderboard");
     engine::Place::TopLeft(icon, 30.0f, 15.0f, 96.0f, 96.0f);
     AddDecor(icon, "icon_leaderboard", Color::White(), false);
-
-    engine::Text& title = MakeText(panel, "TextTitle", "Leaderboard", 56, TextAlignment::MiddleCenter);
-    title.Bold = true;
-    engine::Place::Band(title.Object(), 15.0f, TitleHeight - 14.0f, 140.0f);
-}
-
-void BuildCloseButton(SceneObject& panel) {
-    SceneObject& obj = panel.CreateChild("ButtonClose");
-    engine::Place::TopRight(obj, 15.0f, 15.0f, 110.0f, 110.0f);
-    engine::Image& image = AddImage(obj, "button", Color::White(), true);
-    auto& button = obj.AddComponent<engine::Button>();
-    button.TargetGraphic = &image;
-    engine::Text& label = MakeText(obj, "TextClose", "X", 48, TextAlignment::MiddleCenter);
-    label.Bold = true;
-    engine::Place::Stretch(label.Object(), 0.0f, 0.0f, 0.0f, 0.0f);
-    // The button lives under the panel, so the panel outlives the handler.
-    button.AddOnClick([&panel] { panel.SetActive(false); });
+    // The title sits beside the podium.
+    frame.Title->Object().GetTransform().AnchoredPosition.X = 146.0f;
 }
 
 PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
@@ -100,7 +88,7 @@ PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
     engine::Place::Band(obj, NameTop, NameHeight, 30.0f);
     AddDecor(obj, "panel", RowTint, true);
 
-    engine::Text& label = MakeText(obj, "TextLabel", "Your name", 32, TextAlignment::MiddleLeft, MutedText);
+    engine::Text& label = MakeLabel(obj, "TextLabel", "leaderboard.your_name", 32, TextAlignment::MiddleLeft, MutedText);
     engine::Place::TopLeft(label.Object(), 24.0f, 0.0f, 250.0f, NameHeight);
 
     SceneObject& inputObj = obj.CreateChild("InputUserName");
@@ -115,7 +103,7 @@ PanelLeaderboardName& BuildNamePanel(SceneObject& panel, LeaderboardUI& list) {
     text.HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
     engine::Place::Stretch(text.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
     engine::Text& placeholder =
-        MakeText(inputObj, "Placeholder", "Type your name", 36, TextAlignment::MiddleLeft, MutedText);
+        MakeLabel(inputObj, "Placeholder", "leaderboard.type_name", 36, TextAlignment::MiddleLeft, MutedText);
     engine::Place::Stretch(placeholder.Object(), 24.0f, 0.0f, 24.0f, 0.0f);
     input.TextComponent = &text;
     input.Placeholder = &placeholder;
@@ -179,9 +167,9 @@ void BuildHeader(SceneObject& parent) {
     engine::Place::Band(header, 0.0f, HeaderHeight, 0.0f);
     engine::Text& place = MakeText(header, "TextPlace", "#", 30, TextAlignment::MiddleCenter, MutedText);
     engine::Place::TopLeft(place.Object(), 18.0f, 0.0f, IndexWidth, HeaderHeight);
-    engine::Text& name = MakeText(header, "TextName", "Name", 30, TextAlignment::MiddleLeft, MutedText);
+    engine::Text& name = MakeLabel(header, "TextName", "leaderboard.name", 30, TextAlignment::MiddleLeft, MutedText);
     engine::Place::Stretch(name.Object(), IndexWidth + 38.0f, 0.0f, ScoreWidth + 38.0f, 0.0f);
-    engine::Text& score = MakeText(header, "TextScore", "Best level", 30, TextAlignment::MiddleRight, MutedText);
+    engine::Text& score = MakeLabel(header, "TextScore", "leaderboard.best_level", 30, TextAlignment::MiddleRight, MutedText);
     engine::Place::TopRight(score.Object(), 32.0f, 0.0f, ScoreWidth + 60.0f, HeaderHeight);
 }
 
@@ -221,7 +209,7 @@ void BuildLoader(SceneObject& ui, LeaderboardUI& list) {
     SceneObject& icon = loader.CreateChild("IconLoader");
     engine::Place::Centred(icon, -60.0f, 110.0f, 110.0f);
     AddDecor(icon, "", LoaderTint, false);
-    engine::Text& text = MakeText(loader, "TextLoading", "Loading...", 40, TextAlignment::MiddleCenter, MutedText);
+    engine::Text& text = MakeLabel(loader, "TextLoading", "leaderboard.loading", 40, TextAlignment::MiddleCenter, MutedText);
     engine::Place::Centred(text.Object(), 90.0f, 800.0f, 80.0f);
     loader.SetActive(false);
     list.ObjLoader = &loader;
@@ -232,23 +220,33 @@ void BuildNotLoaded(SceneObject& ui, LeaderboardUI& list) {
     SceneObject& notLoaded = ui.CreateChild("ObjNotLoaded");
     engine::Place::Stretch(notLoaded, 0.0f, 0.0f, 0.0f, 0.0f);
     engine::Text& text =
-        MakeText(notLoaded, "TextNotLoaded", "No connection.\nConnect to the network and open the leaderboard again.",
-                 40, TextAlignment::MiddleCenter);
+        MakeLabel(notLoaded, "TextNotLoaded", "leaderboard.no_connection", 40, TextAlignment::MiddleCenter);
     engine::Place::Centred(text.Object(), 0.0f, 860.0f, 300.0f);
     notLoaded.SetActive(false);
     list.ObjNotLoaded = &notLoaded;
 }
 
+// The service could not be reached or answered badly: say so and offer to try again.
+void BuildLoadFailed(SceneObject& ui, LeaderboardUI& list) {
+    SceneObject& failed = ui.CreateChild("ObjLoadFailed");
+    engine::Place::Stretch(failed, 0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Text& text = MakeLabel(failed, "TextLoadFailed", "leaderboard.load_failed", 40, TextAlignment::MiddleCenter);
+    engine::Place::Centred(text.Object(), -80.0f, 860.0f, 220.0f);
+    SceneObject& retry = failed.CreateChild("ButtonRetry");
+    engine::Place::Centred(retry, 120.0f, 420.0f, KitStyle::ButtonHeight);
+    // The button lives under the list, so the list outlives the handler.
+    K::AddButton(retry, "button_green", "leaderboard.retry").AddOnClick([&list] { list.Load(); });
+    failed.SetActive(false);
+    list.ObjLoadFailed = &failed;
+}
+
 } // namespace
 
 SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
-    SceneObject& panel = canvas.CreateChild(PanelName);
-    // Hidden before anything is added: the screen's components wake only when the player opens it.
-    panel.SetActive(false);
-    SceneWidgets::PlaceFeaturePanel(panel);
-    AddImage(panel, "panel", PanelTint, true);
-
-    BuildTitle(panel);
+    PanelFrame& frame = K::FeatureFrame(canvas, PanelName, "leaderboard.title");
+    SceneObject& panel = frame.Object();
+    panel.GetComponent<engine::Image>()->Color = PanelTint;
+    BuildTitle(frame);
 
     SceneObject& ui = panel.CreateChild("LeaderboardUI");
     engine::Place::Stretch(ui, 30.0f, ListTop, 30.0f, 30.0f);
@@ -260,10 +258,10 @@ SceneObject& LeaderboardPanelBuilder::Build(SceneObject& canvas) {
     list.ObjLoaded = &loaded;
     BuildList(loaded, list);
     BuildNotLoaded(ui, list);
+    BuildLoadFailed(ui, list);
     BuildLoader(ui, list);
 
     BuildNamePanel(panel, list);
-    BuildCloseButton(panel);
     return panel;
 }
 

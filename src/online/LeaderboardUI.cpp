@@ -54,6 +54,7 @@ void LeaderboardUI::Update() {
 
 engine::Task LeaderboardUI::LoadLeaderboard() {
     engine::World& world = GetWorld();
+    Show(ObjLoadFailed, false);
     if (!world.GetReachability().IsReachable()) {
         Show(ObjLoaded, false);
         Show(ObjLoader, false);
@@ -65,6 +66,7 @@ engine::Task LeaderboardUI::LoadLeaderboard() {
     Show(ObjLoaded, false);
     Show(ObjNotLoaded, false);
     const std::string device = world.GetPlatform().DeviceId();
+    const std::uint64_t failuresBefore = Leaderboard::Instance()->ReadFailures;
     {
         Leaderboard* client = Leaderboard::Instance();
         client->UsersData.clear();
@@ -73,7 +75,8 @@ engine::Task LeaderboardUI::LoadLeaderboard() {
         client->GetPlayerScoreAndPlace(device, this);
     }
 
-    // No time limit: a read that failed leaves the loader up for as long as the screen is shown.
+    // Each read ends within the request timeouts; one that failed ends the wait with the failure view, whose
+    // retry button loads again. An endless loader would tell the player nothing.
     // The name field's read of the same row answers without a place and may land after ours; a row without a
     // place is then asked for again, or the player's own row would be shown with no place at all.
     std::optional<LeaderboardData> seen;
@@ -81,6 +84,11 @@ engine::Task LeaderboardUI::LoadLeaderboard() {
         Leaderboard* client = Leaderboard::Instance();
         if (HasPlace(client->PlayerData) && !client->UsersData.empty()) {
             break;
+        }
+        if (client->ReadFailures != failuresBefore) {
+            Show(ObjLoader, false);
+            Show(ObjLoadFailed, true);
+            co_return;
         }
         if (client->PlayerData && !HasPlace(client->PlayerData) && client->PlayerData != seen) {
             client->GetPlayerScoreAndPlace(device, this);

@@ -30,11 +30,14 @@ public:
     std::vector<LeaderboardUIItem*> Items;
     engine::SceneObject* ObjLoaded = nullptr;
     engine::SceneObject* ObjNotLoaded = nullptr;
+    // Shown when a read failed although the network was there: the service is down or answered badly.
+    engine::SceneObject* ObjLoadFailed = nullptr;
     engine::SceneObject* ObjLoader = nullptr;
     // The picture of ObjLoader that turns while it is shown; optional.
     engine::SceneObject* LoaderIcon = nullptr;
 
-    // Starts the load again, dropping one that is still running. Does nothing while the screen is hidden.
+    // Starts the load again, dropping one that is still running. Does nothing while the screen is hidden. The
+    // retry button of the failure view calls it.
     void Load();
 
     void OnEnable() override;

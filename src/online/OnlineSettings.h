@@ -13,6 +13,8 @@ struct OnlineSettings {
     // The service's analytics endpoint; events are sent as ?name=…&param=…&value=…. Empty: events are kept in
     // analytics.jsonl in the data folder instead.
     std::string AnalyticsUrl;
+    // Any web server whose responses carry a standard Date header; the clock check reads only that header.
+    std::string TimeServerUrl = "http://127.0.0.1:8765/";
     // A hung service must not hold a request for ever.
     double ConnectTimeoutSeconds = 10.0;
     double TotalTimeoutSeconds = 20.0;

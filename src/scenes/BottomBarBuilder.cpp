@@ -10,32 +10,32 @@
 #include "hud/GridPacker.h"
 #include "hud/PanelSwitcher.h"
 #include "hud/ProgressionManager.h"
-#include "scenes/SceneWidgets.h"
+#include "common/kit/PanelKit.h"
 
 namespace {
 
-using W = SceneWidgets;
+using W = PanelKit;
 
 struct Feature {
     const char* Name;
     const char* Icon;
-    const char* Label;
+    const char* LabelKey;
     const char* Panel; // opened by the button; empty while the feature has no panel of its own
 };
 
 constexpr Feature Features[] = {
-    {"ButtonUpgrades", "icon_upgrades", "Heroes", "PanelUpgrades"},
-    {"ButtonSkills", "icon_active", "Skills", "PanelActiveSkills"},
-    {"ButtonBoosters", "icon_boosters", "Boosts", "PanelBoosters"},
-    {"ButtonPrestigeUpgrades", "icon_archaeologists", "Diggers+", "PanelPrestigeUpgrades"},
-    {"ButtonDoPrestige", "icon_prestige", "Evacuate", "PanelPrestige"},
-    {"ButtonSkins", "icon_skins", "Skins", "PanelSkins"},
-    {"ButtonWeapons", "icon_weapons", "Weapons", "PanelWeapons"},
-    {"ButtonMercenaries", "icon_mercenaries", "Mercs", "PanelMercenaries"},
-    {"ButtonAchievements", "icon_achievements", "Awards", "PanelAchievements"},
-    {"ButtonShop", "icon_shop", "Shop", "PanelShop"},
-    {"ButtonGemsUsage", "icon_gem", "Gems", "PanelGemsUsage"},
-    {"ButtonLeaderboard", "icon_leaderboard", "Ranks", "PanelLeaderboard"},
+    {"ButtonUpgrades", "icon_upgrades", "bar.heroes", "PanelUpgrades"},
+    {"ButtonSkills", "icon_active", "bar.skills", "PanelActiveSkills"},
+    {"ButtonBoosters", "icon_boosters", "bar.boosts", "PanelBoosters"},
+    {"ButtonPrestigeUpgrades", "icon_archaeologists", "bar.archaeologists", "PanelPrestigeUpgrades"},
+    {"ButtonDoPrestige", "icon_prestige", "bar.evacuate", "PanelPrestige"},
+    {"ButtonSkins", "icon_skins", "bar.skins", "PanelSkins"},
+    {"ButtonWeapons", "icon_weapons", "bar.weapons", "PanelWeapons"},
+    {"ButtonMercenaries", "icon_mercenaries", "bar.mercenaries", "PanelMercenaries"},
+    {"ButtonAchievements", "icon_achievements", "bar.achievements", "PanelAchievements"},
+    {"ButtonShop", "icon_shop", "bar.shop", "PanelShop"},
+    {"ButtonGemsUsage", "icon_gem", "bar.gems", "PanelGemsUsage"},
+    {"ButtonLeaderboard", "icon_leaderboard", "bar.leaderboard", "PanelLeaderboard"},
 };
 
 // A red dot: something new waits behind the button.
@@ -50,7 +50,7 @@ engine::SceneObject& Mark(engine::SceneObject& parent, const std::string& name) 
 engine::SceneObject& InfoMark(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& mark = W::Anchored(parent, name, {1.0f, 0.0f}, {1.0f, 0.0f}, {-2.0f, 2.0f}, {36.0f, 36.0f});
     W::AddImage(mark, "", engine::Color{0.20f, 0.45f, 0.80f, 1.0f}).RaycastTarget = false;
-    W::AddText(W::Fill(mark, "Text"), "?", 28).Bold = true;
+    W::Number(W::Fill(mark, "Text"), "?", 28).Bold = true;
     mark.SetActive(false);
     return mark;
 }
@@ -76,16 +76,16 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
     constexpr float gap = 8.0f;
     const float width = (1080.0f - gap * (Columns + 1)) / Columns;
     packer.CellWidth = width;
-    packer.CellHeight = W::ButtonHeight;
+    packer.CellHeight = KitStyle::ButtonHeight;
     packer.Gap = gap;
     int index = 0;
     for (const Feature& f : Features) {
         const int row = index / Columns;
         const int col = index % Columns;
         ++index;
-        engine::SceneObject& o = W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (W::ButtonHeight + 4.0f),
-                                       width, W::ButtonHeight);
-        engine::Button& button = W::AddIconButton(o, f.Icon, f.Label);
+        engine::SceneObject& o = W::At(bar, f.Name, gap + col * (width + gap), 4.0f + row * (KitStyle::ButtonHeight + 4.0f),
+                                       width, KitStyle::ButtonHeight);
+        engine::Button& button = W::AddIconButton(o, f.Icon, f.LabelKey);
         auto& dim = o.AddComponent<ButtonDisableChild>();
         dim.Reference = &button;
         dim.Target = o.Find("Icon")->GetComponent<engine::Image>();

@@ -126,7 +126,7 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.Url("leaderboard", "base_url", s.Online.LeaderboardBaseUrl, false) &&
                     r.String("leaderboard", "write_key", s.Online.LeaderboardWriteKey) &&
                     r.Url("analytics", "url", s.Online.AnalyticsUrl, true) &&
-                    r.Url("time", "server_url", s.TimeServerUrl, false) &&
+                    r.Url("time", "server_url", s.Online.TimeServerUrl, false) &&
                     r.Seconds("network", "connect_timeout_seconds", s.Online.ConnectTimeoutSeconds) &&
                     r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds);
     if (!ok) {

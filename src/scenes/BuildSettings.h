@@ -18,7 +18,6 @@ struct BuildSettings {
 
     OnlineSettings Online;
     LinkSettings Links;
-    std::string TimeServerUrl = "http://127.0.0.1:8765/";
 
     // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in
     // `warnings` and ignored.

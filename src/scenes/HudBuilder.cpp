@@ -18,11 +18,11 @@
 #include "hud/TextDamage.h"
 #include "hud/UI.h"
 #include "mining/MineLayout.h"
-#include "scenes/SceneWidgets.h"
+#include "common/kit/PanelKit.h"
 
 namespace {
 
-using W = SceneWidgets;
+using W = PanelKit;
 using engine::TextAlignment;
 
 // Reward numbers rise from the middle of the active block, so they fade out before the hit-point bar.
@@ -37,10 +37,10 @@ engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name)
 TextDamage& MakeDamageNumber(engine::SceneObject& parent, int index) {
     engine::SceneObject& o = W::At(parent, "TextDamage_" + std::to_string(index), 0.0f, 0.0f, 360.0f, 72.0f);
     // A dark copy a few pixels down keeps the number readable over light stone.
-    engine::Text& shadow = W::AddText(W::Fill(o, "Shadow", 4.0f, 4.0f, -4.0f, -4.0f), "0", 56,
+    engine::Text& shadow = W::Number(W::Fill(o, "Shadow", 4.0f, 4.0f, -4.0f, -4.0f), "0", 56,
                                       TextAlignment::MiddleCenter, engine::Color{0.05f, 0.03f, 0.02f, 1.0f});
     shadow.Bold = true;
-    engine::Text& text = W::AddText(W::Fill(o, "Text"), "0", 56);
+    engine::Text& text = W::Number(W::Fill(o, "Text"), "0", 56);
     text.Bold = true;
     auto& damage = o.AddComponent<TextDamage>();
     damage.Text = &text;
@@ -57,7 +57,7 @@ CoinTextObject& MakeRewardNumber(engine::SceneObject& parent, const std::string&
     auto& iconObject = W::At(o, "Icon", 0.0f, 7.0f, 56.0f, 56.0f);
     W::AddImage(iconObject, icon).RaycastTarget = false;
     auto& textObject = W::At(o, "Text", 64.0f, 0.0f, 196.0f, 70.0f);
-    engine::Text& text = W::AddText(textObject, "+0", 48, TextAlignment::MiddleLeft, color);
+    engine::Text& text = W::Number(textObject, "+0", 48, TextAlignment::MiddleLeft, color);
     text.Bold = true;
     auto& coin = o.AddComponent<CoinTextObject>();
     coin.Text = &text;
@@ -97,27 +97,27 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     W::AddImage(hud, "panel", engine::Color::White(), true).RaycastTarget = false;
 
     W::AddImage(W::At(hud, "IconGold", 24.0f, 20.0f, 64.0f, 64.0f), "icon_gold").RaycastTarget = false;
-    ui.TextMoney = &W::AddText(W::At(hud, "TextMoney", 100.0f, 14.0f, 400.0f, 76.0f), "0", 56,
-                               TextAlignment::MiddleLeft, W::GoldColor);
+    ui.TextMoney = &W::Number(W::At(hud, "TextMoney", 100.0f, 14.0f, 400.0f, 76.0f), "0", 56,
+                               TextAlignment::MiddleLeft, KitStyle::GoldColor);
     ui.TextMoney->Bold = true;
     W::AddImage(W::At(hud, "IconGem", 520.0f, 20.0f, 64.0f, 64.0f), "icon_gem").RaycastTarget = false;
-    ui.TextMoneyPremium = &W::AddText(W::At(hud, "TextMoneyPremium", 596.0f, 14.0f, 300.0f, 76.0f), "0", 56,
-                                      TextAlignment::MiddleLeft, W::GemColor);
+    ui.TextMoneyPremium = &W::Number(W::At(hud, "TextMoneyPremium", 596.0f, 14.0f, 300.0f, 76.0f), "0", 56,
+                                      TextAlignment::MiddleLeft, KitStyle::GemColor);
     ui.TextMoneyPremium->Bold = true;
 
     W::AddImage(W::At(hud, "IconDPS", 28.0f, 102.0f, 48.0f, 48.0f), "icon_dps").RaycastTarget = false;
     ui.TextTotalDPS =
-        &W::AddText(W::At(hud, "TextTotalDPS", 86.0f, 96.0f, 420.0f, 60.0f), "DPS: 0", 36, TextAlignment::MiddleLeft);
+        &W::Number(W::At(hud, "TextTotalDPS", 86.0f, 96.0f, 420.0f, 60.0f), "DPS: 0", 36, TextAlignment::MiddleLeft);
     W::AddImage(W::At(hud, "IconTap", 524.0f, 102.0f, 48.0f, 48.0f), "icon_tap").RaycastTarget = false;
     ui.TextTapDPS =
-        &W::AddText(W::At(hud, "TextTapDPS", 582.0f, 96.0f, 360.0f, 60.0f), "TAP: 0", 36, TextAlignment::MiddleLeft);
+        &W::Number(W::At(hud, "TextTapDPS", 582.0f, 96.0f, 360.0f, 60.0f), "TAP: 0", 36, TextAlignment::MiddleLeft);
 
     // Level and hit points stand over the top of the mining area, above the column, on a dark plate that keeps
     // them readable over the figures and rock behind.
     engine::SceneObject& plate = W::At(hud, "LevelPlate", 170.0f, 182.0f, 740.0f, 160.0f);
     W::AddImage(plate, "", engine::Color{0.05f, 0.03f, 0.02f, 0.5f}).RaycastTarget = false;
     engine::SceneObject& level = W::At(hud, "TextLevel", 240.0f, 186.0f, 600.0f, 80.0f);
-    ui.TextLevel = &W::AddText(level, "Level 1", 60, TextAlignment::MiddleCenter);
+    ui.TextLevel = &W::Number(level, "Level 1", 60, TextAlignment::MiddleCenter);
     ui.TextLevel->Bold = true;
     engine::SceneObject& barBack = W::At(hud, "HPBarBack", 190.0f, 276.0f, 700.0f, 56.0f);
     W::AddImage(barBack, "bar_back", engine::Color::White(), true).RaycastTarget = false;
@@ -127,7 +127,7 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.HPBar->Method = engine::FillMethod::Horizontal;
     ui.HPBar->RaycastTarget = false;
     ui.TextHP =
-        &W::AddText(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32, TextAlignment::MiddleCenter);
+        &W::Number(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32, TextAlignment::MiddleCenter);
     ui.TextHP->Bold = true;
 
     // Side buttons and marks of features that come and go.
@@ -166,22 +166,22 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     auto& loot = lootObject.AddComponent<LootManager>();
     for (int i = 0; i < HudBuilder::RewardNumbers; ++i) {
         loot.CoinTexts.push_back(
-            &MakeRewardNumber(lootObject, "CoinText_" + std::to_string(i), "icon_gold", W::GoldColor));
+            &MakeRewardNumber(lootObject, "CoinText_" + std::to_string(i), "icon_gold", KitStyle::GoldColor));
     }
     for (int i = 0; i < 3; ++i) {
         loot.ArchaeologyTexts.push_back(
-            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_archaeologists", W::TextColor));
+            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_archaeologists", KitStyle::TextColor));
         loot.NewYearCandyTexts.push_back(
-            &MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i), "icon_gift", W::TextColor));
+            &MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i), "icon_gift", KitStyle::TextColor));
     }
     loot.CoinTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
-        return MakeRewardNumber(parent, "CoinText", "icon_gold", W::GoldColor);
+        return MakeRewardNumber(parent, "CoinText", "icon_gold", KitStyle::GoldColor);
     };
     loot.ArchaeologyTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
-        return MakeRewardNumber(parent, "ArchaeologyText", "icon_archaeologists", W::TextColor);
+        return MakeRewardNumber(parent, "ArchaeologyText", "icon_archaeologists", KitStyle::TextColor);
     };
     loot.NewYearCandyTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
-        return MakeRewardNumber(parent, "NewYearCandyText", "icon_gift", W::TextColor);
+        return MakeRewardNumber(parent, "NewYearCandyText", "icon_gift", KitStyle::TextColor);
     };
 
     engine::SceneObject& flyObject = Layer(effects, "AnimationsFlyResourcesManager");

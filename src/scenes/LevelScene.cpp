@@ -24,7 +24,7 @@
 #include "scenes/BottomBarBuilder.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
-#include "scenes/SceneWidgets.h"
+#include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
 
 namespace {
@@ -87,7 +87,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     if (world.State<engine::SpriteAtlas>().Count() == 0) {
         ArtLibrary::Generate();
     }
-    engine::SceneObject& canvas = SceneWidgets::Fill(root, "Canvas");
+    engine::SceneObject& canvas = PanelKit::Fill(root, "Canvas");
     // Nothing under the canvas wakes before everything is built and wired.
     canvas.SetActive(false);
 

@@ -439,3 +439,27 @@ TEST_F(LeaderboardUITest, ANameBeingTypedWhenThePanelClosesIsTaken) {
 }
 
 } // namespace
+
+TEST_F(LeaderboardUITest, AFailedLoadSaysSoAndARetryThatWorksShowsTheList) {
+    board = BoardWithPlayerAt(20);
+    board.HeldPaths = {"miner_getvalues_50.php"};
+    Open();
+    RunFrames(3);
+    EXPECT_TRUE(Shown(Obj("LeaderboardUI/ObjLoader")));
+    // The service is down: the held request fails.
+    ASSERT_EQ(Http().FailAll(), 1u);
+    RunFrames(3);
+    EXPECT_FALSE(Shown(Obj("LeaderboardUI/ObjLoader")));
+    EXPECT_TRUE(Shown(Obj("LeaderboardUI/ObjLoadFailed")));
+    EXPECT_FALSE(Shown(Obj("LeaderboardUI/ObjLoaded")));
+    EXPECT_EQ(Obj("LeaderboardUI/ObjLoadFailed/TextLoadFailed").GetComponent<engine::Text>()->GetText(),
+              "The leaderboard could not be loaded.\nCheck your connection and try again.");
+
+    board.HeldPaths.clear();
+    ASSERT_TRUE(engine::UIInput::Of(GetWorld()).Press(Obj("LeaderboardUI/ObjLoadFailed/ButtonRetry")));
+    RunFrames(10);
+    EXPECT_FALSE(Shown(Obj("LeaderboardUI/ObjLoadFailed")));
+    EXPECT_TRUE(Shown(Obj("LeaderboardUI/ObjLoaded")));
+    EXPECT_EQ(ShownRowCount(), 50);
+    EXPECT_EQ(PlayerRows(), std::vector<int>{20});
+}

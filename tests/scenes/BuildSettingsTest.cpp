@@ -31,7 +31,7 @@ TEST(BuildSettings, AFullFileSetsEveryValue) {
     EXPECT_EQ(s.Online.LeaderboardBaseUrl, "http://10.0.0.1:9000/leaderboard/");
     EXPECT_EQ(s.Online.LeaderboardWriteKey, "from-the-file");
     EXPECT_EQ(s.Online.AnalyticsUrl, "");
-    EXPECT_EQ(s.TimeServerUrl, "https://time.example/");
+    EXPECT_EQ(s.Online.TimeServerUrl, "https://time.example/");
     EXPECT_EQ(s.Online.ConnectTimeoutSeconds, 2.5);
     EXPECT_EQ(s.Online.TotalTimeoutSeconds, 7.0);
 }

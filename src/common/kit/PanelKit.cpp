@@ -71,6 +71,16 @@ engine::Text& PanelKit::Value(SceneObject& object, const std::string& text, int 
     return label;
 }
 
+engine::Text& PanelKit::Number(SceneObject& object, const std::string& text, int size, TextAlignment alignment,
+                               engine::Color color) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.Alignment = alignment;
+    label.Color = color;
+    return label;
+}
+
 engine::Text& PanelKit::Label(SceneObject& object, const std::string& key, int size, TextAlignment alignment,
                               engine::Color color) {
     auto& label = object.AddComponent<engine::Text>();
@@ -127,6 +137,8 @@ PanelFrame& PanelKit::Frame(SceneObject& parent, const std::string& name, const 
                             engine::Vector2 anchor, engine::Vector2 pivot, engine::Vector2 position,
                             engine::Vector2 size) {
     SceneObject& panel = Anchored(parent, name, anchor, pivot, position, size);
+    // Hidden before anything is added: a panel's components wake only when it is first opened.
+    panel.SetActive(false);
     AddImage(panel, "panel", engine::Color::White(), true);
     auto& frame = panel.AddComponent<PanelFrame>();
     constexpr float M = KitStyle::Margin;
@@ -134,13 +146,13 @@ PanelFrame& PanelKit::Frame(SceneObject& parent, const std::string& name, const 
     SceneObject& title = Fill(panel, "TextTitle", M + 8.0f, 24.0f, M + Close + 16.0f, 0.0f);
     title.GetTransform().AnchorMax.Y = 0.0f;
     title.GetTransform().SizeDelta.Y = 90.0f;
-    frame.Title = &Label(title, titleKey, KitStyle::TitleSize, TextAlignment::MiddleLeft);
+    frame.Title = titleKey.empty() ? &Value(title, "", KitStyle::TitleSize, TextAlignment::MiddleLeft)
+                                   : &Label(title, titleKey, KitStyle::TitleSize, TextAlignment::MiddleLeft);
     frame.Title->Bold = true;
     SceneObject& close = Anchored(panel, "ButtonClose", {1.0f, 0.0f}, {1.0f, 0.0f}, {-M, 16.0f}, {Close, Close});
     frame.ButtonClose = &AddButton(close, "button");
     AddImage(Fill(close, "Icon", 22.0f, 22.0f, 22.0f, 22.0f), "icon_close").RaycastTarget = false;
     frame.Body = &Fill(panel, "Body", M, KitStyle::HeaderHeight, M, M);
-    panel.SetActive(false);
     return frame;
 }
 

@@ -48,6 +48,11 @@ public:
                                engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter,
                                engine::Color color = KitStyle::TextColor);
 
+    // A number or symbol of the HUD and the effects: no translation and no face switching.
+    static engine::Text& Number(engine::SceneObject& object, const std::string& text, int size,
+                                engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter,
+                                engine::Color color = KitStyle::TextColor);
+
     // --- Buttons ---
     // A 9-slice button; a label key, when given, fills it as a translated child named "Text".
     static engine::Button& AddButton(engine::SceneObject& object, const std::string& sprite,
