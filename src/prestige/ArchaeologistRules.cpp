@@ -6,6 +6,7 @@
 
 #include "achievements/MissionsManager.h"
 #include "common/StaticUtilities.h"
+#include "mining/DerivedFactors.h"
 #include "mining/Game.h"
 #include "mining/UpgradesMult.h"
 #include "prestige/PrestigeUpgradesManager.h"
@@ -198,7 +199,7 @@ bool ArchaeologistRules::Refund(RefundPrice price) {
 }
 
 void ArchaeologistRules::LevelsChanged() {
-    PrestigeUpgradesManager::CalculateCoofs();
+    DerivedFactors::Rebuild(DerivedFactors::Input::Archaeologists);
     if (Game::HasInstance()) {
         Game::Instance()->ResetupBlocks();
     }
