@@ -36,6 +36,8 @@ void PanelPrestigeUpgrades::MakeRow(int index, engine::SceneObject& row) {
     // Rows are named by their place in the list, so a script reaches the first hired kind's row the same way
     // whichever kind it is.
     row.SetName("ApgreidPrestige_" + std::to_string(index));
+    // The row wakes once it is whole, with its button known; the list shows it after this.
+    row.SetActive(false);
     ApgreidPrestige& r = ArchaeologistRowBuilder::Build(row);
     if (index < static_cast<int>(kinds.size())) {
         r.Upgrade = kinds[static_cast<std::size_t>(index)];

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "achievements/MissionsManager.h"
+#include "mining/Apgreid.h"
 #include "prestige/PrestigeState.h"
 #include "prestige/PrestigeUpgradesManager.h"
 #include "progress/Progress.h"
@@ -62,6 +63,7 @@ TEST_F(PrestigeRulesTest, TheEvacuationBanksThePointsAndWipesTheRunButNotWhatPoi
     SetLevel(Kind::StartingLevelAfterPrestige, 7);
     SetLevel(Kind::StartingGoldAfterPrestige, 3);
     PrestigeUpgradesManager::CalculateCoofs();
+    Apgreid::SetTapMultiplicatorDps(40);
 
     PrestigeRules::DoPrestige();
 
@@ -78,6 +80,7 @@ TEST_F(PrestigeRulesTest, TheEvacuationBanksThePointsAndWipesTheRunButNotWhatPoi
     EXPECT_EQ(g.LevelValue(), 8);
     EXPECT_EQ(g.MoneyValue(), 1000);
     EXPECT_EQ(g.AllMoneyGot, 0);
+    EXPECT_EQ(Apgreid::TapMultiplicatorDps(), 1);
     EXPECT_EQ(g.TimeUsedActiveSkill1, engine::DateTime::MinValue());
     EXPECT_EQ(g.TimeUsedActiveSkill6, engine::DateTime::MinValue());
     EXPECT_EQ(MissionsManager::FindRecord(MissionType::PrestigeCount)->Value, 1);
