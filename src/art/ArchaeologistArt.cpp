@@ -230,6 +230,20 @@ PixelCanvas Portrait(int kind) {
     return c;
 }
 
+// An archaeology fragment: a shard of old bone with a crack, at the interface icons' size.
+PixelCanvas Fragment() {
+    static const char* const rows[16] = {
+        "................", "................", ".......ww.......", "......wwwww.....",
+        ".....wwwwwwww...", "....wwwwcwwwwd..", "...wwwwwwcwwwd..", "...wwwwwwcwwdd..",
+        "..wwwwwwcwwwwd..", "..dwwwwwwcwwd...", "...dwwawwwcwd...", "....ddwwwwwdd...",
+        "......dddddd....", "................", "................", "................"};
+    const C colors[] = {C{236, 226, 204, 255}, C{176, 154, 122, 255}, C{96, 74, 52, 255}, P::Ember};
+    PixelCanvas c(16, 16);
+    c.Stamp(0, 0, rows, 16, "wdca", colors);
+    c.AddOutline(P::Ink);
+    return c;
+}
+
 } // namespace
 
 std::string ArchaeologistArt::IconName(PrestigeUpgradeType kind) {
@@ -243,6 +257,8 @@ void ArchaeologistArt::Generate(engine::SpriteAtlas& atlas) {
         atlas.Set(IconName(static_cast<PrestigeUpgradeType>(k)), c.Width() * Scale, c.Height() * Scale,
                   c.Scaled(Scale));
     }
+    const PixelCanvas fragment = Fragment();
+    atlas.Set(FragmentIcon, fragment.Width() * Scale, fragment.Height() * Scale, fragment.Scaled(Scale));
 }
 
 std::vector<std::string> ArchaeologistArt::Names() {
@@ -250,5 +266,6 @@ std::vector<std::string> ArchaeologistArt::Names() {
     for (int k = 0; k < KindCount; ++k) {
         names.push_back(IconName(static_cast<PrestigeUpgradeType>(k)));
     }
+    names.emplace_back(FragmentIcon);
     return names;
 }

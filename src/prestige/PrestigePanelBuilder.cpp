@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/ArchaeologistArt.h"
 #include "common/CurrencyType.h"
 #include "common/kit/KitStyle.h"
 #include "common/kit/LazyList.h"
@@ -40,7 +41,7 @@ SceneObject& FromBottom(SceneObject& parent, const std::string& name, float x, f
 // The banked points with their icon, as a line of a panel.
 void PointsLine(SceneObject& parent, float y) {
     SceneObject& line = K::At(parent, "ObjPrestigePoints", 0.0f, y, 420.0f, KitStyle::ButtonHeight);
-    K::AddImage(K::At(line, "Icon", 0.0f, 16.0f, 64.0f, 64.0f), "icon_archaeologists").RaycastTarget = false;
+    K::AddImage(K::At(line, "Icon", 0.0f, 16.0f, 64.0f, 64.0f), ArchaeologistArt::FragmentIcon).RaycastTarget = false;
     SceneObject& text = K::At(line, "TextPrestigePoint", 80.0f, 0.0f, 340.0f, KitStyle::ButtonHeight);
     K::Value(text, "0", 44, TextAlignment::MiddleLeft, KitStyle::GoldColor).Bold = true;
     text.AddComponent<TextPrestigePoint>();
@@ -65,7 +66,8 @@ void BuildEvacuation(SceneObject& canvas) {
         K::AddImage(o, "panel", KitStyle::RowColor, true);
         K::Label(K::At(o, "TextLabel", 24.0f, 0.0f, 560.0f, 96.0f), l.Key, KitStyle::LabelSize,
                  TextAlignment::MiddleLeft);
-        K::AddImage(K::At(o, "Icon", 600.0f, 18.0f, 60.0f, 60.0f), "icon_archaeologists").RaycastTarget = false;
+        K::AddImage(K::At(o, "Icon", 600.0f, 18.0f, 60.0f, 60.0f), ArchaeologistArt::FragmentIcon).RaycastTarget =
+            false;
         SceneObject& value = K::At(o, l.Name == std::string("ObjRunPoints") ? "TextNextPrestige" : "TextCurPrestige",
                                    672.0f, 0.0f, BodyWidth - 696.0f, 96.0f);
         *l.Value = &K::Value(value, "0", 44, TextAlignment::MiddleLeft, KitStyle::GoldColor);
@@ -136,8 +138,8 @@ UIPanelPurchaseAncients& BuildHiring(SceneObject& list) {
     // Over both rerolls; it shows and hides with them.
     K::Label(K::At(reroll.Object(), "TextReroll", 0.0f, -60.0f, BodyWidth, 50.0f), "archaeologists.reroll_hint", 30,
              TextAlignment::MiddleCenter, KitStyle::DimTextColor);
-    reroll.Set("15", CurrencyType::Premium, true);
     panel.ButtonReroll = reroll.Button;
+    panel.RerollPrice = &reroll;
     panel.ButtonRerollAds = &K::AddButton(K::At(body, "ButtonRerollAds", HalfWidth + Gap, 910.0f, HalfWidth, 110.0f),
                                           "button", "archaeologists.reroll_ad");
     return panel;

@@ -65,8 +65,13 @@ void UIPanelPurchaseAncients::Setup() {
             reroll->Object().SetActive(false);
         }
     }
-    if (ButtonReroll) {
-        ButtonReroll->Interactable = Progress::game().PremiumMoneyValue() >= ArchaeologistRules::RerollGems;
+    const bool canReroll = Progress::game().PremiumMoneyValue() >= ArchaeologistRules::RerollGems;
+    if (RerollPrice) {
+        RerollPrice->Set(
+            BigNumberFormat::FormatNumber(ArchaeologistRules::RerollGems, BigNumberFormat::Notation::Scientific),
+            CurrencyType::Premium, canReroll);
+    } else if (ButtonReroll) {
+        ButtonReroll->Interactable = canReroll;
     }
 }
 

@@ -24,6 +24,7 @@ public:
     engine::Button* ButtonPurchase = nullptr;
     ::PriceButton* PurchasePrice = nullptr;
     engine::Button* ButtonReroll = nullptr;
+    ::PriceButton* RerollPrice = nullptr;
     engine::Button* ButtonRerollAds = nullptr;
     // The frame's own close button; the frame hides the panel.
     engine::Button* ButtonClose = nullptr;

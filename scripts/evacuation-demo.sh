@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Plays a new record to its first evacuation, hires an archaeologist and levels it, evacuates again to show its
+# effect in the next run, then quits, starts the game again and checks that everything is still there.
+#   scripts/evacuation-demo.sh [OUT_DIR] [WxH]
+# Screenshots of the evacuation panel, the archaeologist list and the hiring panel go to OUT_DIR (default
+# /tmp/deepdig-evacuation); the window is 540x960 unless WxH says otherwise. Needs a built game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+OUT="${1:-/tmp/deepdig-evacuation}"
+WINDOW="${2:-540x960}"
+GAME=build/default/src/app/deepdig
+mkdir -p "$OUT"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+
+# Developer gold bought in several helpings, each spent in the max mode on the best hero it pays for.
+run_to_evacuation() {
+    echo "press HUD/ButtonSettings"
+    for _ in $(seq 30); do echo "press ButtonCounter"; done
+    echo "press ButtonCheat"
+    echo "press PanelSettings/ButtonClose"
+    echo "press BottomBar/ButtonUpgrades"
+    echo "wait 0.3"
+    echo "press Apgreid_2/ButtonUpgrade"
+    echo "wait 0.3"
+    echo "press ButtonXMax"
+    echo "press PanelUpgrades/ButtonClose"
+    for hero in 14 13 12 11 10 9 8 1; do
+        echo "press HUD/ButtonSettings"
+        for _ in 1 2 3 4 5; do echo "press ButtonCheat"; done
+        echo "press PanelSettings/ButtonClose"
+        echo "press BottomBar/ButtonUpgrades"
+        echo "wait 0.3"
+        echo "press Apgreid_$hero/ButtonUpgrade"
+        echo "press PanelUpgrades/ButtonClose"
+    done
+    # About 75 s of digging reaches level 225 and its twentieth fragment.
+    echo "wait 75"
+}
+
+{
+    echo "seed 7"
+    echo "launch"
+    echo "wait 2"
+    run_to_evacuation
+    echo "state LevelValue CurrentRunPrestigePoints"
+    echo "press BottomBar/ButtonDoPrestige"
+    echo "wait 0.3"
+    echo "print PanelPrestige/Body/ButtonPrestige"
+    echo "screenshot $OUT/evacuation-panel.png"
+    echo "press PanelPrestige/Body/ButtonPrestige"
+    echo "wait 1"
+    echo "state LevelValue MoneyValue PrestigePointsValue DonePrestige"
+
+    # The hiring panel: the seeded offers come round to the starting-zone archaeologist on the fifth free reroll.
+    echo "press BottomBar/ButtonPrestigeUpgrades"
+    echo "press ButtonHire"
+    echo "press Ancient_0/ButtonSelect"
+    for _ in $(seq "${REROLLS:-5}"); do
+        echo "press PanelHireArchaeologists/Body/ButtonRerollAds"
+        for offer in 0 1 2; do
+            echo "press Ancient_$offer/ButtonSelect"
+            echo "print ObjAncientInfo/TextName"
+        done
+    done
+    echo "press Ancient_${OFFER:-2}/ButtonSelect"
+    echo "print ObjAncientInfo/TextName"
+    echo "screenshot $OUT/hire-panel.png"
+    echo "press PanelHireArchaeologists/Body/ButtonPurchase"
+    echo "wait 0.2"
+    # Three levels more (2 + 4 + 6 fragments): every run starts on level 5.
+    echo "press ButtonPrestigeX1"
+    for _ in 1 2 3; do echo "press ApgreidPrestige_0/ObjNotMaxLevel/ButtonUpgrade"; done
+    echo "wait 0.2"
+    echo "print ApgreidPrestige_0/TextLevel"
+    echo "print ApgreidPrestige_0/TextDescription"
+    echo "screenshot $OUT/archaeologists-panel.png"
+    echo "press PanelPrestigeUpgrades/ButtonClose"
+    echo "state UpgradesPrestige PrestigePointsValue PrestigePointsSpentValue"
+
+    # The next run, and its start on the archaeologist's level.
+    run_to_evacuation
+    echo "press BottomBar/ButtonDoPrestige"
+    echo "wait 0.3"
+    echo "press PanelPrestige/Body/ButtonPrestige"
+    echo "frames 2"
+    echo "print HUD/TextLevel"
+    echo "print HUD/TextMoney"
+    echo "screenshot $OUT/next-run.png"
+    echo "quit"
+
+    # Started again: the archaeologist, the points and the evacuated run are all still there.
+    echo "launch"
+    echo "wait 1"
+    echo "state UpgradesPrestige PrestigePointsValue DonePrestige LevelValue"
+    echo "press BottomBar/ButtonPrestigeUpgrades"
+    echo "wait 0.2"
+    echo "print ApgreidPrestige_0/TextName"
+    echo "print ApgreidPrestige_0/TextLevel"
+    echo "quit"
+} >"$DATA/script.txt"
+
+SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$GAME" --data-dir "$DATA" --window "$WINDOW" --script "$DATA/script.txt"
