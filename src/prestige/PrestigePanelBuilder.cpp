@@ -39,8 +39,8 @@ SceneObject& FromBottom(SceneObject& parent, const std::string& name, float x, f
 }
 
 // The banked points with their icon, as a line of a panel.
-void PointsLine(SceneObject& parent, float y) {
-    SceneObject& line = K::At(parent, "ObjPrestigePoints", 0.0f, y, 420.0f, KitStyle::ButtonHeight);
+void PointsLine(SceneObject& parent, float x, float y) {
+    SceneObject& line = K::At(parent, "ObjPrestigePoints", x, y, 420.0f, KitStyle::ButtonHeight);
     K::AddImage(K::At(line, "Icon", 0.0f, 16.0f, 64.0f, 64.0f), ArchaeologistArt::FragmentIcon).RaycastTarget = false;
     SceneObject& text = K::At(line, "TextPrestigePoint", 80.0f, 0.0f, 340.0f, KitStyle::ButtonHeight);
     K::Value(text, "0", 44, TextAlignment::MiddleLeft, KitStyle::GoldColor).Bold = true;
@@ -88,15 +88,16 @@ UIPanelPurchaseAncients& BuildHiring(SceneObject& list) {
     auto& panel = frame.Object().AddComponent<UIPanelPurchaseAncients>();
     panel.ButtonClose = frame.ButtonClose;
 
-    panel.TextAncientsCount =
-        &K::Value(K::At(body, "TextAncientsCount", 0.0f, 0.0f, BodyWidth, 60.0f), "", 34, TextAlignment::MiddleLeft);
-    PointsLine(body, 64.0f);
+    // Everything fits the shorter body of a tablet-shaped screen, about 890 reference pixels.
+    panel.TextAncientsCount = &K::Value(K::At(body, "TextAncientsCount", 0.0f, 0.0f, 560.0f, KitStyle::ButtonHeight),
+                                        "", 34, TextAlignment::MiddleLeft);
+    PointsLine(body, BodyWidth - 300.0f, 0.0f);
 
-    constexpr float ItemSize = 280.0f;
+    constexpr float ItemSize = 250.0f;
     constexpr float ItemGap = (BodyWidth - 3 * ItemSize) / 2;
     for (int j = 0; j < ArchaeologistRules::OfferSlots; ++j) {
         SceneObject& o =
-            K::At(body, "Ancient_" + std::to_string(j), j * (ItemSize + ItemGap), 180.0f, ItemSize, ItemSize);
+            K::At(body, "Ancient_" + std::to_string(j), j * (ItemSize + ItemGap), 112.0f, ItemSize, ItemSize);
         auto& item = o.AddComponent<UIPanelPurchaseAncientsItem>();
         item.PanelPurchaseAncients = &panel;
         SceneObject& selected = K::Fill(o, "ObjSelected");
@@ -109,38 +110,38 @@ UIPanelPurchaseAncients& BuildHiring(SceneObject& list) {
         item.Image->RaycastTarget = false;
         panel.Ancients[static_cast<std::size_t>(j)] = &item;
     }
-    SceneObject& allHired = K::At(body, "ObjAllHired", 0.0f, 180.0f, BodyWidth, ItemSize);
+    SceneObject& allHired = K::At(body, "ObjAllHired", 0.0f, 112.0f, BodyWidth, ItemSize);
     K::Label(allHired, "archaeologists.all_hired", KitStyle::LabelSize, TextAlignment::MiddleCenter,
              KitStyle::DimTextColor);
     allHired.SetActive(false);
     panel.ObjAllHired = &allHired;
 
-    SceneObject& info = K::At(body, "ObjAncientInfo", 0.0f, 490.0f, BodyWidth, 170.0f);
+    SceneObject& info = K::At(body, "ObjAncientInfo", 0.0f, 386.0f, BodyWidth, 150.0f);
     K::AddImage(info, "panel", KitStyle::RowColor, true);
-    panel.TextName = &K::Value(K::At(info, "TextName", 24.0f, 10.0f, BodyWidth - 48.0f, 64.0f), "", 38,
+    panel.TextName = &K::Value(K::At(info, "TextName", 24.0f, 6.0f, BodyWidth - 48.0f, 60.0f), "", 38,
                                TextAlignment::MiddleLeft, KitStyle::GoldColor);
     panel.TextName->Bold = true;
-    panel.TextDescription = &K::Value(K::At(info, "TextDescription", 24.0f, 78.0f, BodyWidth - 48.0f, 80.0f), "", 32,
+    panel.TextDescription = &K::Value(K::At(info, "TextDescription", 24.0f, 66.0f, BodyWidth - 48.0f, 80.0f), "", 32,
                                       TextAlignment::UpperLeft);
     info.SetActive(false);
     panel.ObjAncientInfo = &info;
 
-    auto& price = K::AddPriceButton(K::At(body, "ButtonPurchase", HalfWidth + Gap, 690.0f, HalfWidth, 130.0f));
+    auto& price = K::AddPriceButton(K::At(body, "ButtonPurchase", HalfWidth + Gap, 556.0f, HalfWidth, 110.0f));
     // The caption to the left belongs to the button, so it shows and hides with it.
-    K::Label(K::At(price.Object(), "TextHire", -(HalfWidth + Gap), 0.0f, HalfWidth, 130.0f), "archaeologists.hire_for",
+    K::Label(K::At(price.Object(), "TextHire", -(HalfWidth + Gap), 0.0f, HalfWidth, 110.0f), "archaeologists.hire_for",
              KitStyle::LabelSize, TextAlignment::MiddleRight);
     panel.ButtonPurchase = price.Button;
     panel.PurchasePrice = &price;
     panel.TextPrice = price.Price;
     price.Object().SetActive(false);
 
-    auto& reroll = K::AddPriceButton(K::At(body, "ButtonReroll", 0.0f, 910.0f, HalfWidth, 110.0f), "button");
+    auto& reroll = K::AddPriceButton(K::At(body, "ButtonReroll", 0.0f, 744.0f, HalfWidth, 110.0f), "button");
     // Over both rerolls; it shows and hides with them.
     K::Label(K::At(reroll.Object(), "TextReroll", 0.0f, -60.0f, BodyWidth, 50.0f), "archaeologists.reroll_hint", 30,
              TextAlignment::MiddleCenter, KitStyle::DimTextColor);
     panel.ButtonReroll = reroll.Button;
     panel.RerollPrice = &reroll;
-    panel.ButtonRerollAds = &K::AddButton(K::At(body, "ButtonRerollAds", HalfWidth + Gap, 910.0f, HalfWidth, 110.0f),
+    panel.ButtonRerollAds = &K::AddButton(K::At(body, "ButtonRerollAds", HalfWidth + Gap, 744.0f, HalfWidth, 110.0f),
                                           "button", "archaeologists.reroll_ad");
     return panel;
 }
@@ -150,7 +151,7 @@ void BuildList(SceneObject& canvas) {
     SceneObject& body = *frame.Body;
     auto& panel = frame.Object().AddComponent<PanelPrestigeUpgrades>();
 
-    PointsLine(body, 0.0f);
+    PointsLine(body, 0.0f, 0.0f);
     auto& mult = body.AddComponent<PrestigeUpgradesMult>();
     struct Mode {
         MultType Type;
