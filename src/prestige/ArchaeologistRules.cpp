@@ -77,19 +77,23 @@ ArchaeologistRules::Purchase ArchaeologistRules::GetPurchase(PrestigeUpgradeType
     const int multiplier = UpgradesMult::GetMultiplier(mode);
     if (multiplier > 0) {
         p.Count = static_cast<std::int32_t>(std::min<std::int64_t>(multiplier, limit));
-    } else {
-        // The cost only grows with the count, so the levels are added one by one until the points run out.
-        const std::int64_t most = std::min<std::int64_t>(MaxPurchaseLevels, limit);
-        double total = 0;
-        for (std::int64_t n = 1; n <= most; ++n) {
-            total += std::floor(PrestigeUpgradesManager::GetPrice(kind, static_cast<std::int32_t>(level + n)));
-            if (std::ceil(total * DiscountFactor) > banked) {
-                break;
-            }
-            p.Count = static_cast<std::int32_t>(n);
-        }
+        p.Cost = LevelsCost(kind, level, p.Count > 0 ? p.Count : 1);
+        return p;
     }
-    p.Cost = LevelsCost(kind, level, p.Count > 0 ? p.Count : 1);
+    // The cost only grows with the count, so the levels are added one by one until the points run out; the sum
+    // found is the cost, so the rows of an open list in this mode price each level once per refresh.
+    const std::int64_t most = std::min<std::int64_t>(MaxPurchaseLevels, limit);
+    double total = 0;
+    for (std::int64_t n = 1; n <= most; ++n) {
+        const double next =
+            total + std::floor(PrestigeUpgradesManager::GetPrice(kind, static_cast<std::int32_t>(level + n)));
+        if (std::ceil(next * DiscountFactor) > banked) {
+            break;
+        }
+        total = next;
+        p.Count = static_cast<std::int32_t>(n);
+    }
+    p.Cost = p.Count > 0 ? std::ceil(total * DiscountFactor) : LevelsCost(kind, level, 1);
     return p;
 }
 
