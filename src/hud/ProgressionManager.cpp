@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
 #include "prestige/PrestigeRules.h"
@@ -31,9 +31,7 @@ void Shown(engine::SceneObject* object, bool value) {
 }
 
 void StartLesson(const char* lesson) {
-    if (auto& start = FeatureHooks::Get().StartTutorial) {
-        start(lesson);
-    }
+    FeatureHooks::Get().StartTutorial(lesson);
 }
 
 bool AnyActiveSkillOwned() {
@@ -50,8 +48,8 @@ bool AnyActiveSkillOwned() {
 void ProgressionManager::Awake() {
     // The seasonal events are decided once, when the scene starts.
     auto& hooks = FeatureHooks::Get();
-    IsNewYearEvent = FeatureHooks::Ask(hooks.NewYearEventRunning);
-    IsEasterEvent = FeatureHooks::Ask(hooks.EasterEventRunning);
+    IsNewYearEvent = hooks.NewYearEventRunning();
+    IsEasterEvent = hooks.EasterEventRunning();
 }
 
 void ProgressionManager::OnEnable() {
@@ -118,7 +116,7 @@ void ProgressionManager::Check(bool halfSecondStep) {
     Usable(ButtonMercenaries, prestige || level > 32);
 
     if (halfSecondStep) {
-        const bool collectable = FeatureHooks::Ask(FeatureHooks::Get().AnyAchievementCollectable);
+        const bool collectable = FeatureHooks::Get().AnyAchievementCollectable();
         Shown(ObjTutorialNotification, collectable);
         if (collectable && !g.DoneTutAchievements) {
             g.DoneTutAchievements = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/FeatureHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
-#include "hud/FeatureHooks.h"
 #include "hud/LootManager.h"
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
@@ -39,9 +39,7 @@ void UI::Awake() {
 
 void UI::OnEnable() {
     SetupUpgrades();
-    if (auto& start = FeatureHooks::Get().StartGiftTimers) {
-        start();
-    }
+    FeatureHooks::Get().StartGiftTimers();
     // The daily bonus waits until a new player has reached level 36.
     if (ButtonDailyBonus) {
         ButtonDailyBonus->SetActive(false);
@@ -54,37 +52,37 @@ void UI::OnEnable() {
     }
 
     auto& feedback = MiningFeedback::Get();
-    feedback.TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2 point) {
-        ShowTapDamage(damage, manual, critical, point);
-    };
-    feedback.BlockGold = [this](double gold, engine::Vector2) {
+    tapDamageToken =
+        feedback.TapDamage.Connect([this](double damage, bool manual, bool critical, engine::Vector2 point) {
+            ShowTapDamage(damage, manual, critical, point);
+        });
+    blockGoldToken = feedback.BlockGold.Connect([this](double gold, engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->OnEnemyDead(nullptr, gold);
         }
         if (BlockBurst && Progress::game().ShowAnimations) {
             BlockBurst->Spawn();
         }
-    };
-    feedback.PrestigePoints = [](double points, engine::Vector2) {
+    });
+    prestigePointsToken = feedback.PrestigePoints.Connect([](double points, engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowArchaeologyFragments(points);
         }
-    };
-    feedback.Candy = [](engine::Vector2) {
+    });
+    candyToken = feedback.Candy.Connect([](engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowNearYearCandy();
         }
-    };
+    });
     RefreshReadoutsHP();
     RefreshReadouts();
 }
 
 void UI::OnDisable() {
-    auto& feedback = MiningFeedback::Get();
-    feedback.TapDamage = nullptr;
-    feedback.BlockGold = nullptr;
-    feedback.PrestigePoints = nullptr;
-    feedback.Candy = nullptr;
+    tapDamageToken.Release();
+    blockGoldToken.Release();
+    prestigePointsToken.Release();
+    candyToken.Release();
 }
 
 void UI::Update() {
@@ -224,7 +222,7 @@ void UI::ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 tou
 }
 
 void UI::UpdateMercenaryNotification() {
-    const bool change = FeatureHooks::Ask(FeatureHooks::Get().MercenaryChangePending);
+    const bool change = FeatureHooks::Get().MercenaryChangePending();
     if (ObjMissionsNotification) {
         ObjMissionsNotification->SetActive(change);
     }
@@ -245,7 +243,7 @@ void UI::ResetMercenaryNotificationChange() {
 
 void UI::UpdateDailyBonusButton() {
     if (ButtonDailyBonus) {
-        ButtonDailyBonus->SetActive(FeatureHooks::Ask(FeatureHooks::Get().DailyBonusClaimable));
+        ButtonDailyBonus->SetActive(FeatureHooks::Get().DailyBonusClaimable());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/BigNumberFormat.h"
 #include "common/Singletone.h"
 #include "engine/core/Vector2.h"
+#include "mining/MiningFeedback.h"
 
 namespace engine {
 class Button;
@@ -97,4 +98,9 @@ private:
     bool dailyBonusWaitsForLevel = false;
     // The first frame writes every read-out, once the mining loop has set up the column.
     bool readoutsShown = false;
+    // What the mining loop reports, heard while the main screen is enabled.
+    MiningFeedback::TapDamageSignal::Token tapDamageToken;
+    MiningFeedback::AmountSignal::Token blockGoldToken;
+    MiningFeedback::AmountSignal::Token prestigePointsToken;
+    MiningFeedback::CandySignal::Token candyToken;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/AdsManager.h"
 #include "common/BigNumberFormat.h"
 #include "common/CurrencyType.h"
 #include "common/kit/PriceButton.h"
@@ -16,7 +17,6 @@
 #include "prestige/PrestigeUpgradesManager.h"
 #include "prestige/UIPanelPurchaseAncientsItem.h"
 #include "progress/Progress.h"
-#include "shop/AdsManager.h"
 
 UIPanelPurchaseAncients* UIPanelPurchaseAncients::Find() {
     engine::World* world = engine::World::CurrentOrNull();

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/AudioManager.h"
-#include "hud/GraphicsDataCollection.h"
+#include "mining/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
 #include "mining/Apgreid.h"
@@ -26,6 +26,7 @@
 #include "scenes/InitScene.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "shop/ShopPanelBuilder.h"
 
 namespace {
 
@@ -100,7 +101,11 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    ShopPanelBuilder::Build(canvas);
     SkillPictures(canvas);
+    // Last, so that the question and the notice stand over every panel.
+    PanelKit::BuildConfirmDialog(canvas);
+    PanelKit::BuildMessageBox(canvas);
     Wire(canvas);
 
     AudioManager::Ensure();
