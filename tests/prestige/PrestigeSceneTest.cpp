@@ -194,6 +194,20 @@ TEST_F(PrestigeSceneTest, HiringFromThePanelPaysTheSummonCostAndAddsTheRowAtOnce
     EXPECT_EQ(TextOf("PanelHireArchaeologists/Body/TextAncientsCount"), "Archaeologists hired 1/15");
 }
 
+TEST_F(PrestigeSceneTest, EscapeClosesTheHiringPanelBeforeTheListBehindIt) {
+    Veteran();
+    LoadLevel();
+    OpenHiring();
+    ASSERT_TRUE(Shown("Canvas/PanelPrestigeUpgrades/PanelHireArchaeologists"));
+    engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
+    RunFrames(1);
+    EXPECT_FALSE(Shown("Canvas/PanelPrestigeUpgrades/PanelHireArchaeologists"));
+    EXPECT_TRUE(Shown("Canvas/PanelPrestigeUpgrades"));
+    engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
+    RunFrames(1);
+    EXPECT_FALSE(Shown("Canvas/PanelPrestigeUpgrades"));
+}
+
 TEST_F(PrestigeSceneTest, OffersRerollsAndPricesFollowTheNumberHired) {
     struct Case {
         int Hired;
