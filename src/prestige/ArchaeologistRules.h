@@ -55,9 +55,9 @@ public:
     // Pays the reroll's gems; the caller then draws new offers.
     static bool RerollWithGems();
 
-    // The reset gives the points back and clears every level. The first reset of a save, or one after less than
-    // two points were spent, refunds the list prices and summon costs of what is hired; a later one refunds the
-    // running total of points spent.
+    // The reset gives the points back and clears every level. The first reset of a save, or one after at most one
+    // point was spent, refunds the list prices and summon costs of what is hired; a later one refunds the running
+    // total of points spent. Either sum is rounded half to even together with the banked points.
     enum class RefundPrice { Gems, Free };
     static bool Refund(RefundPrice price = RefundPrice::Gems);
     // What the first kind of reset gives back for the record's levels.
