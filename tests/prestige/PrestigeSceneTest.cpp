@@ -89,6 +89,14 @@ TEST_F(PrestigeSceneTest, TheEvacuationButtonFollowsTheRunPointsAndArchaeologist
     EXPECT_EQ(TextOf("PanelPrestige/Body/ObjBankedPoints/TextCurPrestige"), "5");
 }
 
+TEST_F(PrestigeSceneTest, TheArchaeologistsButtonExplainsFragmentsUntilAThousandAreBanked) {
+    for (double banked : {0.0, 999.0, 1000.0}) {
+        Record().SetPrestigePointsValue(banked);
+        LoadLevel();
+        EXPECT_EQ(Shown("ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints"), banked < 1000) << banked;
+    }
+}
+
 TEST_F(PrestigeSceneTest, EvacuatingReloadsTheSceneIntoARunThatStartsWhereTheArchaeologistsSay) {
     auto& g = Record();
     g.SetLevelValue(140);
