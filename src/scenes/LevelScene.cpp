@@ -76,7 +76,7 @@ void Wire(engine::SceneObject& canvas) {
     if (auto* prestige = ComponentAt<Prestige>(canvas, "PanelPrestige")) {
         prestige->Game = ui->Game;
     }
-    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "BottomBar")) {
+    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "ProgressionManager")) {
         gate->ObjUpgradesMultiplier = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier");
     }
 }
