@@ -1,6 +1,7 @@
 #include "achievements/MissionsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -8,6 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/text/Format.h"
+#include "engine/time/TimeSpan.h"
+#include "hud/UI.h"
 #include "progress/Progress.h"
 
 namespace {
@@ -217,4 +221,146 @@ void MissionsManager::SubmitMission(MissionType type, double v) {
             record->BigNumberValue = v;
         }
     }
+}
+
+namespace {
+
+// Where each kind's rows start in the table, and how many there are.
+struct KindSpan {
+    std::size_t First = 0;
+    std::size_t Count = 0;
+};
+
+const std::vector<KindSpan>& KindSpans() {
+    static const std::vector<KindSpan> spans = [] {
+        std::vector<KindSpan> result(MissionTypeCount);
+        const auto& rows = MissionsManager::Achievements();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto& span = result[static_cast<std::size_t>(rows[i].Type)];
+            if (span.Count == 0) {
+                span.First = i;
+            }
+            ++span.Count;
+        }
+        return result;
+    }();
+    return spans;
+}
+
+bool InEnumeration(MissionType type) {
+    const int v = static_cast<int>(type);
+    return v >= 0 && v < MissionTypeCount;
+}
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+std::size_t MissionsManager::RowCount(MissionType type) {
+    return InEnumeration(type) ? KindSpans()[static_cast<std::size_t>(type)].Count : 0;
+}
+
+const Mission* MissionsManager::RowAt(MissionType type, std::int32_t level) {
+    const std::size_t count = RowCount(type);
+    if (count == 0) {
+        return nullptr;
+    }
+    const std::size_t index = static_cast<std::size_t>(std::clamp<std::int64_t>(level, 1, count)) - 1;
+    return &Achievements()[KindSpans()[static_cast<std::size_t>(type)].First + index];
+}
+
+const Mission* MissionsManager::CurrentRow(const ProgressAchievement& record, MissionType type) {
+    return RowAt(type, record.Level);
+}
+
+bool MissionsManager::IsMax(const ProgressAchievement& record, MissionType type) {
+    const std::size_t count = RowCount(type);
+    return count > 0 && record.Level >= static_cast<std::int64_t>(count);
+}
+
+bool MissionsManager::UsesBigNumberCounter(MissionType type) {
+    return type == MissionType::EarnCoins || type == MissionType::ReachDPS;
+}
+
+double MissionsManager::Counter(const ProgressAchievement& record, MissionType type) {
+    return UsesBigNumberCounter(type) ? record.BigNumberValue : static_cast<double>(record.Value);
+}
+
+bool MissionsManager::IsComplete(const ProgressAchievement& record, MissionType type) {
+    const Mission* row = CurrentRow(record, type);
+    return row && !record.Collected && Counter(record, type) >= row->Target();
+}
+
+bool MissionsManager::IsComplete(MissionType type) {
+    const ProgressAchievement* record = FindRecord(type);
+    return record && IsComplete(*record, type);
+}
+
+bool MissionsManager::AnyAchievementCollectable() {
+    for (int i = 0; i < MissionTypeCount; ++i) {
+        if (IsComplete(static_cast<MissionType>(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MissionsManager::Collect(MissionType type) {
+    ProgressAchievement* record = FindRecord(type);
+    if (!record || !IsComplete(*record, type)) {
+        return false;
+    }
+    const Mission& row = *CurrentRow(*record, type);
+    auto& g = Progress::game();
+    g.SetPremiumMoneyValue(g.PremiumMoneyValue() + row.Reward);
+    g.PremiumMoneyEarned = SaturatingAdd(g.PremiumMoneyEarned, row.Reward);
+    const auto count = static_cast<std::int32_t>(RowCount(type));
+    // A damaged level below 1 stood on the first row, so the next one is the second.
+    const std::int32_t level = std::max<std::int32_t>(record->Level, 1);
+    if (level < count) {
+        record->Level = level + 1;
+        record->ID = RowAt(type, record->Level)->ID;
+    } else {
+        record->Collected = true;
+    }
+    return true;
+}
+
+std::string MissionsManager::FormatBigNumber(double value) {
+    // A damaged negative counter must not overflow the integer it is rounded to.
+    if (value <= 1001 && value > -1e15) {
+        return engine::Format("{0}", static_cast<std::int64_t>(std::nearbyint(value)));
+    }
+    return UI::FormatNumber(value, UI::CurrentNotation());
+}
+
+std::string MissionsManager::TimeSpentTitleValue(std::int32_t seconds) {
+    const engine::TimeSpan span = engine::TimeSpan::FromSeconds(seconds);
+    if (seconds < 3600) {
+        return engine::Format("{0} Minutes", span.Minutes());
+    }
+    return engine::Format("{0} {1}", span.TotalHours(), span.Hours() < 2 ? "Hour" : "Hours");
+}
+
+std::string MissionsManager::Title(const Mission& row) {
+    if (!InEnumeration(row.Type)) {
+        return {};
+    }
+    std::string title = MissionsData()[static_cast<std::size_t>(row.Type)].Name;
+    std::string value;
+    if (row.Type == MissionType::TimeSpent) {
+        value = TimeSpentTitleValue(row.Value);
+    } else if (row.BigNumberValue > 0) {
+        value = FormatBigNumber(row.BigNumberValue);
+    } else {
+        value = std::to_string(row.Value);
+    }
+    if (const auto at = title.find("{X}"); at != std::string::npos) {
+        title.replace(at, 3, value);
+    }
+    return title;
 }

@@ -75,6 +75,9 @@ void Settings::OnEnable() {
     if (ButtonStorePage) {
         ButtonStorePage->Object().SetActive(!links.StorePageUrl.empty());
     }
+    if (ObjCommunity) {
+        ObjCommunity->SetActive(!links.CommunityInviteUrl.empty());
+    }
     UpdatePairs();
     UpdateSnow();
 }

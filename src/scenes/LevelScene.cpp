@@ -1,5 +1,7 @@
 #include "scenes/LevelScene.h"
 
+#include "achievements/AchievementsPanelBuilder.h"
+#include "achievements/MissionsManager.h"
 #include "art/ArchaeologistArt.h"
 #include "art/ArtLibrary.h"
 #include "common/kit/PriceButton.h"
@@ -21,11 +23,18 @@
 #include "online/LeaderboardPanelBuilder.h"
 #include "prestige/Prestige.h"
 #include "prestige/PrestigePanelBuilder.h"
+#include "rewards/DailyBonusPanelBuilder.h"
+#include "rewards/DailyBonusRules.h"
+#include "rewards/GiftsBuilder.h"
+#include "rewards/OfflineEarningsBuilder.h"
+#include "rewards/SeasonalEvents.h"
 #include "scenes/BottomBarBuilder.h"
+#include "scenes/FeatureRules.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "shop/GemsPanelBuilder.h"
 #include "shop/ShopPanelBuilder.h"
 
 namespace {
@@ -92,6 +101,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     // Nothing under the canvas wakes before everything is built and wired.
     canvas.SetActive(false);
 
+    // First, so that the rules are in place before anything that reads them wakes.
+    canvas.CreateChild("FeatureRules").AddComponent<FeatureRules>();
     GameBuilder::Build(root);
     MineBuilder::Build(canvas);
     HudBuilder::Build(canvas);
@@ -102,6 +113,12 @@ void LevelScene::Build(engine::SceneObject& root) {
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
     ShopPanelBuilder::Build(canvas);
+    GemsPanelBuilder::Build(canvas);
+    AchievementsPanelBuilder::Build(canvas);
+    DailyBonusPanelBuilder::Build(canvas);
+    GiftsBuilder::Build(canvas);
+    // The offer of gold for the time away sits over everything.
+    OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
     // Last, so that the question and the notice stand over every panel.
     PanelKit::BuildConfirmDialog(canvas);

@@ -11,6 +11,7 @@
 #include "hud/FixIpad.h"
 #include "engine/ui/InputField.h"
 #include "hud/Settings.h"
+#include "shop/ButtonDiscord.h"
 #include "shop/UIPanelPromoCode.h"
 #include "localization/UILanguagesItem.h"
 #include "localization/UILanguagesPanel.h"
@@ -97,8 +98,18 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& store = W::At(panel, "ButtonStorePage", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
     settings.ButtonStorePage = &W::AddButton(store, "button", "settings.rate", 36);
     y += S::ButtonHeight + 24.0f;
-    engine::SceneObject& promoButton = W::At(panel, "ButtonShowPromoCode", 40.0f, y, PanelWidth - 80.0f, S::ButtonHeight);
+    engine::SceneObject& promoButton = W::At(panel, "ButtonShowPromoCode", 40.0f, y, 430.0f, S::ButtonHeight);
     settings.ButtonShowPromoCode = &W::AddButton(promoButton, "button", "settings.promo_code", 36);
+    engine::SceneObject& community =
+        W::At(panel, "ButtonDiscord", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
+    auto& discord = community.AddComponent<ButtonDiscord>();
+    discord.Button = &W::AddButton(community, "button", "settings.community", 36);
+    // A red dot until the player has looked once.
+    engine::SceneObject& badge =
+        W::Anchored(community, "ObjReward", {1.0f, 0.0f}, {1.0f, 0.0f}, {-6.0f, 6.0f}, {30.0f, 30.0f});
+    W::AddImage(badge, "", engine::Color{0.9f, 0.15f, 0.12f, 1.0f}).RaycastTarget = false;
+    discord.ObjReward = &badge;
+    settings.ObjCommunity = &community;
     y += S::ButtonHeight + 24.0f;
 
     BuildLanguages(panel, y);

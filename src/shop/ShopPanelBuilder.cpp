@@ -1,3 +1,4 @@
+#include "shop/UICurrency.h"
 #include "shop/ShopPanelBuilder.h"
 
 #include <string>
@@ -44,6 +45,7 @@ SceneObject& ShopPanelBuilder::Build(SceneObject& canvas) {
     SceneObject& panel = frame.Object();
     auto& shop = panel.AddComponent<UIShop>();
     shop.ButtonClose = frame.ButtonClose;
+    UICurrency::BuildInHeader(panel, CurrencyType::Premium);
     SceneObject& body = *frame.Body;
 
     // The free gems of a rewarded offer, every ten minutes.

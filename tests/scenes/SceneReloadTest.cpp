@@ -84,12 +84,17 @@ protected:
         h.StartGiftTimers();
         h.FirstSceneAfterFirstPrestige();
     }
+    // The hooks only a feature component lends; the scene lends the plain-function rules itself.
     static bool AnyHookInstalled() {
         auto& h = FeatureHooks::Get();
-        return h.MercenaryChangePending.Installed() || h.DailyBonusClaimable.Installed() ||
-               h.AnyAchievementCollectable.Installed() || h.NewYearEventRunning.Installed() ||
-               h.EasterEventRunning.Installed() || h.StartTutorial.Installed() || h.TutorialDone.Installed() ||
-               h.StartGiftTimers.Installed() || h.FirstSceneAfterFirstPrestige.Installed();
+        return h.MercenaryChangePending.Installed() || h.StartTutorial.Installed() || h.TutorialDone.Installed() ||
+               h.FinishAllTutorials.Installed() || h.StartGiftTimers.Installed() ||
+               h.FirstSceneAfterFirstPrestige.Installed();
+    }
+    static bool SceneRulesInstalled() {
+        auto& h = FeatureHooks::Get();
+        return h.DailyBonusClaimable.Installed() && h.AnyAchievementCollectable.Installed() &&
+               h.NewYearEventRunning.Installed() && h.EasterEventRunning.Installed();
     }
 };
 
@@ -124,6 +129,7 @@ TEST_F(SceneReloadTest, AHundredReloadsWithEveryFeatureLeaveNothingBehind) {
         ASSERT_EQ(feedback.Candy.ListenerCount(), listeners);
         ASSERT_EQ(feedback.CandyParticle.ListenerCount(), withFeatures ? 1u : 0u);
         ASSERT_EQ(AnyHookInstalled(), withFeatures);
+        ASSERT_TRUE(SceneRulesInstalled() || withFeatures);
 
         // The features at work: taps, a broken block, the panels, a skill bought, the gate and the marks ticking.
         Press("BottomBar/ButtonUpgrades");

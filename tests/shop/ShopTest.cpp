@@ -71,3 +71,20 @@ TEST_F(ShopTest, FreeGemsComeBackTenMinutesAfterTheyWereTaken) {
     ASSERT_TRUE(Press("ObjVideoAd/ButtonVideoAd"));
     EXPECT_EQ(Record().PremiumMoneyValue(), 50);
 }
+
+TEST_F(ShopTest, TheCommunityButtonLosesItsBadgeOnItsFirstPressAndAlwaysOpensTheInvite) {
+    ASSERT_TRUE(Press("PanelShop/ButtonClose"));
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_TRUE(Shown("ButtonDiscord/ObjReward"));
+    ASSERT_TRUE(Press("PanelSettings/ButtonDiscord"));
+    EXPECT_FALSE(Shown("ButtonDiscord/ObjReward"));
+    EXPECT_TRUE(Record().IsDiscordReward);
+    EXPECT_EQ(Record().PremiumMoneyValue(), 0);
+    ASSERT_TRUE(Press("PanelSettings/ButtonDiscord"));
+    EXPECT_EQ(GetPlatform().OpenedUrls.size(), 2u);
+    // Without an invite the button is not offered at all.
+    ASSERT_TRUE(Press("PanelSettings/ButtonClose"));
+    GetWorld().State<LinkSettings>().CommunityInviteUrl.clear();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_FALSE(Shown("PanelSettings/ButtonDiscord"));
+}
