@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/FinishedLessons.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -439,28 +440,17 @@ bool TutorialManager::StartLesson(const std::string& lesson) {
     return true;
 }
 
-void TutorialManager::FinishAll() {
-    auto& g = Progress::game();
-    g.TutorialStep = std::max(g.TutorialStep, IntroSteps);
-    g.DoneTutSkills = true;
-    g.DoneTutEvacuation = true;
-    g.DoneTutSkins = true;
-    g.DoneTutMercenaries = true;
-    g.DoneTutAchievements = true;
-    g.DoneTutShop = true;
-}
-
 void TutorialManager::OnEnable() {
     auto& hooks = FeatureHooks::Get();
     startToken = hooks.StartTutorial.Install([this](const std::string& lesson) { StartLesson(lesson); });
     doneToken = hooks.TutorialDone.Install([this](const std::string& lesson) {
         if (lesson == "BuyFirstHero") {
             const auto& upgrades = Progress::game().Upgrades;
-            return tutorial_buy_miner_active || (upgrades.size() > 2 && upgrades[2] > 0);
+            return tutorial_buy_miner_active || FinishedLessons::Get().LessonsWithoutFlags ||
+                   (upgrades.size() > 2 && upgrades[2] > 0);
         }
         return Progress::game().TutorialStep >= IntroSteps;
     });
-    finishToken = hooks.FinishAllTutorials.Install([] { FinishAll(); });
     HideTutorialText();
     Unlock();
     if (Progress::game().TutorialStep >= IntroSteps) {
@@ -474,6 +464,5 @@ void TutorialManager::OnEnable() {
 void TutorialManager::OnDisable() {
     startToken.Release();
     doneToken.Release();
-    finishToken.Release();
     running = 0;
 }

@@ -6,6 +6,7 @@
 #include "common/FeatureHooks.h"
 #include "common/Singletone.h"
 #include "engine/core/Task.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace engine {
 class SceneObject;
@@ -20,7 +21,7 @@ class TutorialFocus;
 // scene paths when a lesson needs them, so a feature that is not in the scene simply has no lesson.
 class TutorialManager : public Singletone<TutorialManager> {
 public:
-    static constexpr int IntroSteps = 7;
+    static constexpr int IntroSteps = TutorialProgress::IntroductionDone;
     static constexpr int TextCount = 15;
     static constexpr engine::Vector2 TextPosition{0.0f, -134.0f};
 
@@ -39,8 +40,6 @@ public:
     // "Mercenaries", "Achievements", "Shop", "ArchaeologyFragment"); false when it is not started.
     bool StartLesson(const std::string& lesson);
     bool LessonRunning() const { return running != 0; }
-    // Marks the chain and every lesson done, as a player who has finished them.
-    static void FinishAll();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -68,5 +67,4 @@ private:
     std::uint64_t running = 0;
     FeatureHook<void(const std::string&)>::Token startToken;
     FeatureHook<bool(const std::string&)>::Token doneToken;
-    FeatureHook<void()>::Token finishToken;
 };

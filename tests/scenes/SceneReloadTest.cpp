@@ -88,8 +88,7 @@ protected:
     static bool AnyHookInstalled() {
         auto& h = FeatureHooks::Get();
         return h.MercenaryChangePending.Installed() || h.StartTutorial.Installed() || h.TutorialDone.Installed() ||
-               h.FinishAllTutorials.Installed() || h.StartGiftTimers.Installed() ||
-               h.FirstSceneAfterFirstPrestige.Installed();
+               h.StartGiftTimers.Installed() || h.FirstSceneAfterFirstPrestige.Installed();
     }
     static bool SceneRulesInstalled() {
         auto& h = FeatureHooks::Get();
