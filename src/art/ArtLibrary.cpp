@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "art/ArchaeologistArt.h"
 #include "art/ArtPalette.h"
 #include "art/PixelCanvas.h"
 #include "engine/core/World.h"
@@ -608,6 +610,7 @@ void ArtLibrary::Generate(engine::SpriteAtlas& atlas) {
     }
     InterfacePieces(atlas);
     Icons(atlas);
+    ArchaeologistArt::Generate(atlas);
 }
 
 std::vector<std::string> ArtLibrary::Names() {
@@ -658,6 +661,9 @@ std::vector<std::string> ArtLibrary::Names() {
                           "icon_daily",
                           "icon_crack"}) {
         names.emplace_back(n);
+    }
+    for (std::string& n : ArchaeologistArt::Names()) {
+        names.push_back(std::move(n));
     }
     return names;
 }

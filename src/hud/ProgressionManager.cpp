@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
+#include "prestige/PrestigeRules.h"
 #include "progress/Progress.h"
 
 namespace {
@@ -66,7 +67,7 @@ void ProgressionManager::OnEnable() {
 void ProgressionManager::Activate() {
     IsActive = true;
     const bool started = Check(false);
-    if (!started && Progress::game().DonePrestige && FeatureHooks::Get().FirstSceneAfterFirstPrestige()) {
+    if (!started && Progress::game().DonePrestige && PrestigeRules::FirstPrestige()) {
         StartLesson("HireArchaeologists");
     }
 }

@@ -170,7 +170,7 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     }
     for (int i = 0; i < 3; ++i) {
         loot.ArchaeologyTexts.push_back(
-            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_archaeologists", KitStyle::TextColor));
+            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_fragment", KitStyle::TextColor));
         loot.NewYearCandyTexts.push_back(
             &MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i), "icon_gift", KitStyle::TextColor));
     }
@@ -178,7 +178,7 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
         return MakeRewardNumber(parent, "CoinText", "icon_gold", KitStyle::GoldColor);
     };
     loot.ArchaeologyTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
-        return MakeRewardNumber(parent, "ArchaeologyText", "icon_archaeologists", KitStyle::TextColor);
+        return MakeRewardNumber(parent, "ArchaeologyText", "icon_fragment", KitStyle::TextColor);
     };
     loot.NewYearCandyTextTemplate = [](engine::SceneObject& parent) -> CoinTextObject& {
         return MakeRewardNumber(parent, "NewYearCandyText", "icon_gift", KitStyle::TextColor);
@@ -194,7 +194,7 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     };
     const Kind kinds[] = {{"FlyCoins", "coin", &fly.Coins, &fly.CoinsTemplate},
                           {"FlyGems", "icon_gem", &fly.Gems, &fly.GemsTemplate},
-                          {"FlyPrestige", "icon_archaeologists", &fly.Prestige, &fly.PrestigeTemplate},
+                          {"FlyPrestige", "icon_fragment", &fly.Prestige, &fly.PrestigeTemplate},
                           {"FlyWeaponFragments", "icon_weapons", &fly.WeaponFragments, &fly.WeaponFragmentsTemplate}};
     for (const Kind& k : kinds) {
         for (int i = 0; i < 2; ++i) {

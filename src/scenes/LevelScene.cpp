@@ -2,7 +2,9 @@
 
 #include "achievements/AchievementsPanelBuilder.h"
 #include "achievements/MissionsManager.h"
+#include "art/ArchaeologistArt.h"
 #include "art/ArtLibrary.h"
+#include "common/kit/PriceButton.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -19,6 +21,8 @@
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
+#include "prestige/Prestige.h"
+#include "prestige/PrestigePanelBuilder.h"
 #include "rewards/DailyBonusPanelBuilder.h"
 #include "rewards/DailyBonusRules.h"
 #include "rewards/GiftsBuilder.h"
@@ -58,7 +62,7 @@ void SkillPictures(engine::SceneObject& canvas) {
                           {S::ActiveBonusTapCritChance, "icon_active"},
                           {S::ActiveBonusTapDamage, "icon_weapons"},
                           {S::ActiveMinusBlockHP, "icon_crack"}};
-    graphics.AncientsTextures = {"icon_archaeologists"};
+    graphics.AncientsTextures = ArchaeologistArt::Names();
 }
 
 void Wire(engine::SceneObject& canvas) {
@@ -75,6 +79,14 @@ void Wire(engine::SceneObject& canvas) {
     }
     ui->ObjButtonInfoPrestigePoints = canvas.Find("BottomBar/ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints");
     ui->ObjMissionsNotification = canvas.Find("BottomBar/ButtonMercenaries/ObjMissionsNotification");
+    ui->ObjUpgradePrestige = canvas.Find("PanelPrestigeUpgrades");
+    if (auto* reset = ComponentAt<PriceButton>(canvas, "PanelPrestigeUpgrades/Body/ButtonResetPrestigeUpgrades")) {
+        ui->ButtonResetPrestigeUpgrades = reset->Button;
+        ui->TextResetPrestigeUpgrades = reset->Price;
+    }
+    if (auto* prestige = ComponentAt<Prestige>(canvas, "PanelPrestige")) {
+        prestige->Game = ui->Game;
+    }
     if (auto* gate = ComponentAt<ProgressionManager>(canvas, "ProgressionManager")) {
         gate->ObjUpgradesMultiplier = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier");
     }
@@ -100,6 +112,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     SeasonalEventsBuilder::Build(canvas);
     HeroPanelBuilder::Build(canvas);
     SkillsPanelBuilder::Build(canvas);
+    PrestigePanelBuilder::Build(canvas);
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);

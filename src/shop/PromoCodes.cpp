@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "prestige/PrestigeRules.h"
 #include "progress/Progress.h"
 #include "shop/PromoSettings.h"
 
@@ -185,7 +186,7 @@ PromoCodes::Outcome PromoCodes::Submit(const std::string& input) {
         return {};
     }
     if (!codes.FreeResetWord.empty() && input == codes.FreeResetWord) {
-        // The archaeologists' free reset comes with the evacuation rules.
+        PrestigeRules::FreeReset();
         return {};
     }
     if (auto n = AfterPrefix(input, codes.CandiesPrefix)) {

@@ -157,3 +157,13 @@ TEST_F(PromoCodesTest, ThePanelShowsTheMessageForThreeSecondsAndTheResetReloadsT
     EXPECT_EQ(Record().MoneyValue(), 0);
     EXPECT_FALSE(Shown("Canvas/PanelPromoCode"));
 }
+
+TEST_F(PromoCodesTest, TheFreeResetCodeRefundsTheArchaeologistsWithoutGems) {
+    G().UpgradesPrestige[11] = 3; // list prices 0 + 2 + 3, summon cost 1
+    G().SetPremiumMoneyValue(7);
+    EXPECT_EQ(Message("dev_free_reset_please"), "(none)");
+    EXPECT_EQ(G().PrestigePointsValue(), 6);
+    EXPECT_EQ(G().UpgradesPrestige[11], 0);
+    EXPECT_EQ(G().PremiumMoneyValue(), 7);
+    EXPECT_TRUE(G().FirstRefundDone);
+}

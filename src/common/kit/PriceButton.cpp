@@ -11,7 +11,7 @@ const char* PriceButton::IconOf(CurrencyType currency) {
     case CurrencyType::Premium:
         return "icon_gem";
     case CurrencyType::Prestige:
-        return "icon_archaeologists";
+        return "icon_fragment";
     case CurrencyType::WeaponFragments:
         return "icon_weapons";
     case CurrencyType::Event:
