@@ -322,7 +322,7 @@ engine::Task TutorialManager::HireArchaeologists() {
     Lock(Find("BottomBar/ButtonPrestigeUpgrades"));
     co_await engine::WaitUntil([] { return Open("Canvas/PanelPrestigeUpgrades"); });
     // The hire button of the list leads on to the hiring panel.
-    Lock(Find("PanelPrestigeUpgrades/ButtonHire"));
+    Lock(Find("PanelPrestigeUpgrades/Body/ButtonHire"));
     co_await engine::WaitUntil([] { return Open("PanelHireArchaeologists"); });
     Finish();
     Analytics::LogFunnel("Tutorial_Archaeologists_End");
