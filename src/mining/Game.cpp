@@ -29,7 +29,9 @@
 #include "online/Leaderboard.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
+#include "weapons/SkinsManager.h"
 #include "weapons/WeaponFactors.h"
+#include "weapons/WeaponsManager.h"
 
 namespace {
 
@@ -118,8 +120,9 @@ void Game::Start() {
     if (g.Upgrades.size() > 1 && g.Upgrades[1] < 1) {
         g.Upgrades[1] = 1;
     }
-    // SEAM: the equipped weapon's factors are rebuilt here and again after the skill bonuses
-    // (WeaponsManager::RecalculateWeapon); until the weapon collection exists the neutral factors stand.
+    // Blocks take their hit points from the weapon, so its factors come first.
+    WeaponsManager::RecalculateWeapon();
+    SkinsManager::RecalculateSkins();
     const std::int32_t level = g.LevelValue();
     for (std::size_t j = 0; j < Blocks.size(); ++j) {
         Blocks[j]->Game = this;
@@ -247,7 +250,8 @@ double Game::TapBase() {
     const double c = static_cast<double>(static_cast<float>(Apgreid::TapMultiplicatorDps()) * 0.01f);
     const double p = SkillBonuses::Get().ClickDPSPercent;
     const double b = static_cast<double>(PrestigeCoefficients::Get().BonusTapDamage);
-    return (h1 + d * c + d * p) * b * 3.0;
+    const double pickaxe = static_cast<double>(SkinFactors::Get().DPS_TAP_PICKAXE_SKIN);
+    return (h1 + d * c + d * p + d * pickaxe) * b * 3.0;
 }
 
 double Game::TAP_DAMAGE() {
@@ -328,6 +332,7 @@ MiningInputs Game::Inputs(bool withDamage) {
     in.ActiveBonusGold = Active(SkillType::ActiveBonusGold);
     in.GoldBooster = IsBoostGold;
     in.PrestigeBooster = IsBoostArchaeology;
+    in.PickaxePrestigePoints = SkinFactors::Get().PRESTIGE_POINTS_PICKAXE_SKIN;
     if (withDamage) {
         in.TapDamage = TAP_DAMAGE();
         in.DPS = DPS();

@@ -23,6 +23,7 @@
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
 #include "weapons/WeaponFactors.h"
+#include "weapons/WeaponsManager.h"
 
 namespace {
 
@@ -184,7 +185,9 @@ TEST_F(ActiveSkillsTest, TheSkillsPanelShowsLockedReadyRunningAndCooldown) {
 
 TEST_F(ActiveSkillsTest, DescriptionsShowTheRunningDuration) {
     PrestigeCoefficients::Get().ActiveSkill3BonusTime = 4.0f;
-    WeaponFactors::Get().SkillsDuration = 1.25f;
+    // The gold pickaxe lengthens skills by 25 %; the scene start takes it from the equipped weapon.
+    WeaponsManager::FindRecord(Record(), "Good_2")->IsBought = true;
+    Record().CurrentWeaponID = "Good_2";
     Record().Upgrades[7] = 50;
     LoadLevel();
     Obj("PanelActiveSkills").SetActive(true);
