@@ -29,6 +29,7 @@
 #include "online/Leaderboard.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
+#include "weapons/Skin.h"
 #include "weapons/SkinsManager.h"
 #include "weapons/WeaponFactors.h"
 #include "weapons/WeaponsManager.h"
@@ -303,6 +304,9 @@ void Game::TapAt(bool manual, std::optional<engine::Vector2> touchPoint) {
     }
     if (g.ShowAnimations) {
         digSwing = DigSwingSeconds;
+        if (Skin* skin = SteveRigidbody ? SteveRigidbody->GetComponent<Skin>() : nullptr) {
+            skin->Dig();
+        }
     }
 }
 

@@ -22,6 +22,9 @@
 #include "scenes/InitScene.h"
 #include "scenes/SceneWidgets.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "weapons/Skin.h"
+#include "weapons/UIPanelSkinsContainer.h"
+#include "weapons/UIPanelWeapons.h"
 
 namespace {
 
@@ -87,6 +90,11 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    if (engine::SceneObject* character = canvas.Find("SteveRigidbody")) {
+        Skin::Build(*character);
+    }
+    UIPanelWeapons::Build(canvas);
+    UIPanelSkinsContainer::Build(canvas);
     SkillPictures(canvas);
     Wire(canvas);
 
