@@ -426,7 +426,7 @@ PixelCanvas PortalSwirl() {
             }
             const float angle = std::atan2(dy, dx);
             // Spiral arms: the ring index shifts with the angle.
-            const float band = r / 23.0f * 6.0f + angle * 0.95f;
+            const float band = r / 23.0f * 6.0f + angle * 4.0f / 6.2831853f;
             const int k = static_cast<int>(std::floor(band)) & 3;
             C col = rings[static_cast<std::size_t>(k)];
             if (r < 5.0f) {

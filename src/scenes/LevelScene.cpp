@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include "art/ArsenalArt.h"
 #include "art/ArtLibrary.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -90,7 +91,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
-    if (engine::SceneObject* character = canvas.Find("SteveRigidbody")) {
+    ArsenalArt::Ensure();
+    if (engine::SceneObject* character = canvas.Find("Mine/SteveRigidbody")) {
         Skin::Build(*character);
     }
     UIPanelWeapons::Build(canvas);

@@ -36,7 +36,7 @@ engine::Task HideResult(PanelUpgradePickaxe& forge) {
 }
 
 SceneObject& Banner(SceneObject& body, const std::string& name, const std::string& key, engine::Color color) {
-    SceneObject& o = PanelKit::At(body, name, 0.0f, 560.0f, InnerW, 90.0f);
+    SceneObject& o = PanelKit::At(body, name, 0.0f, 640.0f, InnerW, 90.0f);
     PanelKit::Label(o, key, KitStyle::TitleSize, TextAlignment::MiddleCenter, color).Bold = true;
     o.SetActive(false);
     return o;

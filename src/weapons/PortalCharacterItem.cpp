@@ -22,13 +22,13 @@ PortalCharacterItem& PortalCharacterItem::Build(engine::SceneObject& parent, con
     item.Marker->Image->Type = engine::ImageType::Sliced;
     engine::SceneObject& inner = PanelKit::Fill(card, "Inner", 8.0f, 8.0f, 8.0f, 8.0f);
     PanelKit::AddImage(inner, "panel", engine::Color::White(), true).RaycastTarget = false;
-    const float side = std::min(w - 28.0f, h - 90.0f);
+    const float side = std::min(w - 28.0f, h - 110.0f);
     engine::SceneObject& avatar =
         PanelKit::Anchored(card, "Avatar", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f}, {side, side});
     item.Avatar = &PanelKit::AddImage(avatar, "");
     item.Avatar->RaycastTarget = false;
-    engine::SceneObject& text = PanelKit::Fill(card, "TextName", 10.0f, h - 76.0f, 10.0f, 10.0f);
-    item.TextName = &PanelKit::Value(text, "", KitStyle::SmallSize);
+    engine::SceneObject& text = PanelKit::Fill(card, "TextName", 10.0f, h - 100.0f, 10.0f, 12.0f);
+    item.TextName = &PanelKit::Value(text, "", 28);
     item.TextName->Bold = true;
     engine::SceneObject& duplicate =
         PanelKit::Anchored(card, "ObjDuplicate", {1.0f, 0.0f}, {1.0f, 0.0f}, {-6.0f, 6.0f}, {70.0f, 50.0f});

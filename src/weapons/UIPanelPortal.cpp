@@ -29,13 +29,13 @@ namespace {
 
 constexpr float W = 1080.0f - 60.0f - 2.0f * KitStyle::Margin;
 constexpr float PortalX = W * 0.5f;
-constexpr float PortalY = 330.0f;
+constexpr float PortalY = 360.0f;
 constexpr float Half = (W - 24.0f) * 0.5f;
 constexpr float DrawHeight = 150.0f;
 
 // A draw button: its keyed title above a price with its currency icon.
 engine::Button& DrawButton(SceneObject& body, const std::string& name, float x, float y, const std::string& key,
-                           const std::string& sprite, engine::Text*& price) {
+                           const std::string& sprite, const std::string& priceName, engine::Text*& price) {
     SceneObject& o = PanelKit::At(body, name, x, y, Half, DrawHeight);
     engine::Button& button = PanelKit::AddButton(o, sprite);
     PanelKit::Label(PanelKit::Fill(o, "TextTitle", 8.0f, 10.0f, 8.0f, DrawHeight * 0.5f), key, KitStyle::LabelSize)
@@ -43,7 +43,7 @@ engine::Button& DrawButton(SceneObject& body, const std::string& name, float x, 
     SceneObject& icon = PanelKit::Anchored(o, "Icon", {0.5f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -14.0f}, {52.0f, 52.0f});
     PanelKit::AddImage(icon, "icon_weapons").RaycastTarget = false;
     SceneObject& text =
-        PanelKit::Anchored(o, "TextPrice", {0.5f, 1.0f}, {0.0f, 1.0f}, {-40.0f, -10.0f}, {Half * 0.5f + 40.0f, 60.0f});
+        PanelKit::Anchored(o, priceName, {0.5f, 1.0f}, {0.0f, 1.0f}, {-40.0f, -10.0f}, {Half * 0.5f + 40.0f, 60.0f});
     price = &PanelKit::Value(text, "", KitStyle::LabelSize, TextAlignment::MiddleLeft, KitStyle::GoldColor);
     price->Bold = true;
     return button;
@@ -51,12 +51,12 @@ engine::Button& DrawButton(SceneObject& body, const std::string& name, float x, 
 
 // A timed offer: its button while available, its countdown while not.
 void TimedOffer(SceneObject& body, const std::string& name, float x, float y, SceneObject*& available,
-                SceneObject*& unavailable, engine::Text*& timerText) {
+                SceneObject*& unavailable, const std::string& timerName, engine::Text*& timerText) {
     available = &PanelKit::At(body, "Obj" + name + "Available", x, y, Half, DrawHeight);
     unavailable = &PanelKit::At(body, "Obj" + name + "Unavailable", x, y, Half, DrawHeight);
     PanelKit::AddImage(*unavailable, "button_disabled", engine::Color::White(), true);
-    timerText = &PanelKit::Value(PanelKit::Fill(*unavailable, "Text", 8.0f, 8.0f, 8.0f, 8.0f), "", KitStyle::LabelSize,
-                                 TextAlignment::MiddleCenter, KitStyle::DimTextColor);
+    timerText = &PanelKit::Value(PanelKit::Fill(*unavailable, timerName, 8.0f, 8.0f, 8.0f, 8.0f), "",
+                                 KitStyle::LabelSize, TextAlignment::MiddleCenter, KitStyle::DimTextColor);
 }
 
 void SetTimer(engine::Text& text, engine::TimeSpan left) {
@@ -78,27 +78,27 @@ UIPanelPortal& UIPanelPortal::Build(SceneObject& parent, UIPanelWeapons& control
                                            KitStyle::LabelSize, TextAlignment::MiddleCenter, KitStyle::GoldColor);
     panel.TextFragments->Bold = true;
     SceneObject& portal =
-        PanelKit::Anchored(portalArea, "Portal", {0.0f, 0.0f}, {0.5f, 0.5f}, {PortalX, PortalY}, {440.0f, 440.0f});
+        PanelKit::Anchored(portalArea, "Portal", {0.0f, 0.0f}, {0.5f, 0.5f}, {PortalX, PortalY}, {520.0f, 520.0f});
     PanelKit::AddImage(portal, "portal").RaycastTarget = false;
     panel.Portal = &portal;
 
-    constexpr float row1 = 620.0f;
+    constexpr float row1 = 700.0f;
     constexpr float row2 = row1 + DrawHeight + 20.0f;
-    panel.ButtonPortalX1 =
-        &DrawButton(portalArea, "ButtonPortalX1", 0.0f, row1, "portal.x1", "button_green", panel.TextPriceCards1);
+    panel.ButtonPortalX1 = &DrawButton(portalArea, "ButtonPortalX1", 0.0f, row1, "portal.x1", "button_green",
+                                       "TextPriceCards1", panel.TextPriceCards1);
     engine::Text* price10 = nullptr;
-    panel.ButtonPortalX10 =
-        &DrawButton(portalArea, "ButtonPortalX10", Half + 24.0f, row1, "portal.x10", "button_green", price10);
+    panel.ButtonPortalX10 = &DrawButton(portalArea, "ButtonPortalX10", Half + 24.0f, row1, "portal.x10", "button_green",
+                                        "TextPriceCards10", price10);
     price10->SetText(std::to_string(PortalRules::PriceX10));
 
     TimedOffer(portalArea, "FreeWeapon", 0.0f, row2, panel.ObjFreeWeaponAvailable, panel.ObjFreeWeaponUnavailable,
-               panel.TextClaimFreeWeaponsTimer);
+               "TextClaimFreeWeaponsTimer", panel.TextClaimFreeWeaponsTimer);
     engine::Text* adsPrice = nullptr;
-    panel.ButtonPortalX5 =
-        &DrawButton(*panel.ObjFreeWeaponAvailable, "ButtonPortalX5", 0.0f, 0.0f, "portal.offers", "button", adsPrice);
+    panel.ButtonPortalX5 = &DrawButton(*panel.ObjFreeWeaponAvailable, "ButtonPortalX5", 0.0f, 0.0f, "portal.offers",
+                                       "button", "TextPriceCardsAds", adsPrice);
     panel.TextPriceCardsAds = adsPrice;
     TimedOffer(portalArea, "VideoAd", Half + 24.0f, row2, panel.ObjVideoAdAvailable, panel.ObjVideoAdUnavailable,
-               panel.TextVideoAdTimer);
+               "TextVideoAdTimer", panel.TextVideoAdTimer);
     SceneObject& ad = PanelKit::At(*panel.ObjVideoAdAvailable, "ButtonVideoAd", 0.0f, 0.0f, Half, DrawHeight);
     panel.ButtonVideoAd = &PanelKit::AddButton(ad, "button", "portal.fragment_offer");
     panel.ButtonShowWeapons = &PanelKit::AddButton(
@@ -113,10 +113,10 @@ UIPanelPortal& UIPanelPortal::Build(SceneObject& parent, UIPanelWeapons& control
     panel.ObjCards10 = &PanelKit::Fill(cards, "ObjCards10");
     constexpr float gap = 12.0f;
     constexpr float cardW = (W - 4.0f * gap) / 5.0f;
-    constexpr float cardH = 290.0f;
+    constexpr float cardH = 380.0f;
     for (int i = 0; i < 10; ++i) {
         const float x = static_cast<float>(i % 5) * (cardW + gap);
-        const float y = 120.0f + static_cast<float>(i / 5) * (cardH + 40.0f);
+        const float y = 140.0f + static_cast<float>(i / 5) * (cardH + 50.0f);
         panel.Cards10.push_back(
             &PortalCharacterItem::Build(*panel.ObjCards10, "Card_" + std::to_string(i), x, y, cardW, cardH));
     }
@@ -260,10 +260,13 @@ engine::Task UIPanelPortal::ShowCards(std::vector<PortalCharacterItem*> cards) {
     tapped = false;
     ObjTapToContinue->SetActive(false);
     const engine::Vector2 start{PortalX, PortalY};
+    // Cards wait hidden until their turn: a card at scale 0 would still show its name.
     for (PortalCharacterItem* card : cards) {
         card->Object().GetTransform().LocalScale = {0.0f, 0.0f};
+        card->Object().SetActive(false);
     }
     for (PortalCharacterItem* card : cards) {
+        card->Object().SetActive(true);
         auto& t = card->Object().GetTransform();
         const engine::Vector2 end{card->HomeX, card->HomeY};
         float f = 0.0f;
