@@ -107,7 +107,8 @@ Skin* Skin::Find() {
 
 void Skin::Setup() {
     const auto& g = Progress::game();
-    const int active = g.ActiveCharacterSkin;
+    // A damaged record may name a skin that does not exist; the character still shows, in the first look.
+    const int active = SkinsManager::Character(g.ActiveCharacterSkin) ? g.ActiveCharacterSkin : 0;
     ShowOnly(CharacterSkins, "CharacterSkin_" + std::to_string(active));
     const int rig = RigOf(active);
     for (engine::SceneObject* avatar : {Avatar1, Avatar2, Avatar3}) {

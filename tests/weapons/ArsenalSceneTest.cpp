@@ -31,13 +31,14 @@ protected:
         StopAutomaticTaps();
     }
     ProgressWeapon& Weapon(const std::string& id) { return *WeaponsManager::FindRecord(Record(), id); }
-    static std::string WeaponRow(int i) { return "PanelCharacters/Body/List/Content/Row_" + std::to_string(i); }
-    // A skin row, scrolled into view as a player would.
-    std::string SkinRow(int i) {
-        Obj("PanelCharacterSkins/Body/List").GetComponent<LazyList>()->ScrollToRow(i);
-        return "PanelCharacterSkins/Body/List/Content/Row_" + std::to_string(i);
+    std::string WeaponRow(int i) { return ListRow("PanelCharacters", i); }
+    std::string SkinRow(int i) { return ListRow("PanelCharacterSkins", i); }
+    // A row of a panel's list, scrolled into view as a player would.
+    std::string ListRow(const std::string& panel, int i) {
+        Obj(panel + "/Body/List").GetComponent<LazyList>()->ScrollToRow(i);
+        return panel + "/Body/List/Content/Row_" + std::to_string(i);
     }
-    static std::string PickaxeRow(int i) { return "PanelPickaxeSkins/Body/List/Content/Row_" + std::to_string(i); }
+    std::string PickaxeRow(int i) { return ListRow("PanelPickaxeSkins", i); }
     void Skip(double seconds) { GetClock().Advance(engine::TimeSpan::FromSeconds(seconds)); }
     // The weapon in the character's hand: its one shown model.
     std::string InHand() {
@@ -343,6 +344,33 @@ TEST_F(ArsenalSceneTest, ForgeTextsAtTheTopLevels) {
     EXPECT_TRUE(Shown("ObjMaxx"));
     EXPECT_FALSE(Shown("TextChance"));
     EXPECT_FALSE(Shown("ButtonTryForge"));
+}
+
+TEST_F(ArsenalSceneTest, ADamagedRecordStillOpensEveryPanel) {
+    Record().ActiveCharacterSkin = 99;
+    Record().ActivePickaxeSkin = -4;
+    Record().CurrentWeaponID = "Sword_of_Nothing";
+    Record().Weapons.resize(3);
+    Record().Weapons[1].SetLevel(-7);
+    Record().PickaxSkinsUpgradeLevels = {-5, 1000};
+    Record().HasGivenOneFreeWeapon = true;
+    LoadLevel();
+    EXPECT_TRUE(Shown("SteveRigidbody/Avatar1/CharacterSkin_0"));
+    EXPECT_EQ(WeaponFactors::Get().TapDamage, 1.0f);
+    OpenWeapons();
+    EXPECT_TRUE(Shown("PanelCharacters"));
+    // Weapons missing from the record show as not owned.
+    ASSERT_TRUE(Press(WeaponRow(10)));
+    EXPECT_TRUE(Shown("ObjNotOwned"));
+    ASSERT_TRUE(Press("PanelCharacters/ButtonClose"));
+    ASSERT_TRUE(Press("BottomBar/ButtonSkins"));
+    RunFrames(1);
+    ASSERT_TRUE(Press("ButtonPickaxes"));
+    RunFrames(1);
+    EXPECT_EQ(TextOf(PickaxeRow(1) + "/TextLevel"), "+30");
+    ASSERT_TRUE(Press(PickaxeRow(0) + "/ButtonUpgrade"));
+    RunFrames(1);
+    EXPECT_EQ(TextOf("PanelUpgradePickaxe/Body/TextLevel"), "0/30");
 }
 
 TEST_F(ArsenalSceneTest, ThePickaxeTapShareAddsToTapDamage) {
