@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "common/FeatureHooks.h"
+#include "common/FinishedLessons.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "hud/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
 #include "progress/Progress.h"
@@ -30,9 +31,12 @@ void Shown(engine::SceneObject* object, bool value) {
 }
 
 void StartLesson(const char* lesson) {
-    if (auto& start = FeatureHooks::Get().StartTutorial) {
-        start(lesson);
-    }
+    FeatureHooks::Get().StartTutorial(lesson);
+}
+
+// The first-miner lesson has no flag in the record; the tutorial knows, or every lesson was marked finished.
+bool FirstMinerLessonDone() {
+    return FinishedLessons::Get().LessonsWithoutFlags || FeatureHooks::Get().TutorialDone("BuyFirstHero");
 }
 
 bool AnyActiveSkillOwned() {
@@ -49,8 +53,8 @@ bool AnyActiveSkillOwned() {
 void ProgressionManager::Awake() {
     // The seasonal events are decided once, when the scene starts.
     auto& hooks = FeatureHooks::Get();
-    IsNewYearEvent = FeatureHooks::Ask(hooks.NewYearEventRunning);
-    IsEasterEvent = FeatureHooks::Ask(hooks.EasterEventRunning);
+    IsNewYearEvent = hooks.NewYearEventRunning();
+    IsEasterEvent = hooks.EasterEventRunning();
 }
 
 void ProgressionManager::OnEnable() {
@@ -61,8 +65,8 @@ void ProgressionManager::OnEnable() {
 
 void ProgressionManager::Activate() {
     IsActive = true;
-    Check(false);
-    if (Progress::game().DonePrestige && FeatureHooks::Ask(FeatureHooks::Get().FirstSceneAfterFirstPrestige)) {
+    const bool started = Check(false);
+    if (!started && Progress::game().DonePrestige && FeatureHooks::Get().FirstSceneAfterFirstPrestige()) {
         StartLesson("HireArchaeologists");
     }
 }
@@ -78,8 +82,15 @@ void ProgressionManager::Update() {
     }
 }
 
-void ProgressionManager::Check(bool halfSecondStep) {
+bool ProgressionManager::Check(bool halfSecondStep) {
     auto& g = Progress::game();
+    bool started = false;
+    auto startOne = [&started](const char* lesson) {
+        if (!started) {
+            started = true;
+            StartLesson(lesson);
+        }
+    };
     const std::int32_t level = g.LevelValue();
     const bool prestige = g.DonePrestige;
     const double points = g.PrestigePointsValue();
@@ -96,19 +107,19 @@ void ProgressionManager::Check(bool halfSecondStep) {
     Usable(ButtonShop, g.DoneTutShop);
 
     if (!g.DoneTutSkins && level >= 30) {
-        StartLesson("Skins");
+        startOne("Skins");
     }
-    if (!prestige && g.MoneyValue() >= 50 && Apgreid::HeroLevel(2) == 0) {
-        StartLesson("BuyFirstHero");
+    if (!prestige && g.MoneyValue() >= 50 && Apgreid::HeroLevel(2) == 0 && !FirstMinerLessonDone()) {
+        startOne("BuyFirstHero");
     }
     if (level > 50 && !g.DoneTutEvacuation) {
-        StartLesson("Prestige");
+        startOne("Prestige");
     }
     if (!g.DoneTutSkills && level == 10) {
-        StartLesson("Skills");
+        startOne("Skills");
     }
     if (!g.DoneTutMercenaries && level > 32) {
-        StartLesson("Mercenaries");
+        startOne("Mercenaries");
     }
 
     Shown(ObjUpgradesMultiplier, prestige || Apgreid::HeroLevel(2) > 0);
@@ -117,13 +128,15 @@ void ProgressionManager::Check(bool halfSecondStep) {
     Usable(ButtonMercenaries, prestige || level > 32);
 
     if (halfSecondStep) {
-        const bool collectable = FeatureHooks::Ask(FeatureHooks::Get().AnyAchievementCollectable);
+        const bool collectable = FeatureHooks::Get().AnyAchievementCollectable();
         Shown(ObjTutorialNotification, collectable);
-        if (collectable && !g.DoneTutAchievements) {
+        // Left for a later pass when another lesson has just started.
+        if (collectable && !g.DoneTutAchievements && !started) {
             g.DoneTutAchievements = true;
             Shown(ButtonAchievements, true);
             Usable(ButtonAchievements, true);
-            StartLesson("Achievements");
+            startOne("Achievements");
         }
     }
+    return started;
 }

@@ -1,11 +1,11 @@
 #include "hud/Settings.h"
 
+#include "common/FeatureHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "hud/AudioManager.h"
-#include "hud/FeatureHooks.h"
 #include "hud/LinkSettings.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
@@ -43,10 +43,18 @@ void Settings::OnEnable() {
     Listen(ButtonPrivacyPolicy, &Settings::OpenPrivacyPolicy);
     Listen(ButtonStorePage, &Settings::OpenStorePage);
     if (ButtonCheat) {
-        tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] { UI::Instance()->Cheat(); }));
+        tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] {
+            if (UI* ui = UI::Instance()) {
+                ui->Cheat();
+            }
+        }));
     }
     if (ButtonResetGame) {
-        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] { UI::Instance()->ResetGame(); }));
+        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] {
+            if (UI* ui = UI::Instance()) {
+                ui->ResetGame();
+            }
+        }));
     }
     if (ButtonClose) {
         tokens.emplace_back(ButtonClose, ButtonClose->AddOnClick([this] { Object().SetActive(false); }));
@@ -105,7 +113,7 @@ void Settings::OnClickAnimations() {
 }
 
 void Settings::UpdateSnow() {
-    if (Snow && FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning)) {
+    if (Snow && FeatureHooks::Get().NewYearEventRunning()) {
         Snow->SetActive(Progress::game().ShowAnimations);
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/AudioManager.h"
-#include "hud/GraphicsDataCollection.h"
+#include "mining/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
 #include "mining/Apgreid.h"
@@ -67,7 +67,7 @@ void Wire(engine::SceneObject& canvas) {
     }
     ui->ObjButtonInfoPrestigePoints = canvas.Find("BottomBar/ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints");
     ui->ObjMissionsNotification = canvas.Find("BottomBar/ButtonMercenaries/ObjMissionsNotification");
-    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "BottomBar")) {
+    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "ProgressionManager")) {
         gate->ObjUpgradesMultiplier = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier");
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/random/RandomStream.h"
 #include "engine/text/Format.h"
+#include "mining/DerivedFactors.h"
 #include "mining/SkinFactors.h"
 #include "progress/ProgressGame.h"
 #include "weapons/SkinsManager.h"
@@ -92,7 +93,7 @@ PickaxeForge::TryResult PickaxeForge::Try(ProgressGame& game, int index, engine:
     }
     levels[static_cast<std::size_t>(index)] = d + 1;
     if (game.ActivePickaxeSkin == index) {
-        SkinsManager::RecalculateSkins(game, SkinFactors::Get());
+        DerivedFactors::Rebuild(DerivedFactors::Input::Skins);
     }
     return TryResult::Success;
 }

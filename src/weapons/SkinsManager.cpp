@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/FeatureHooks.h"
 #include "engine/text/Format.h"
-#include "hud/FeatureHooks.h"
+#include "mining/DerivedFactors.h"
 #include "mining/SkinFactors.h"
 #include "progress/Progress.h"
 #include "progress/ProgressGame.h"
@@ -88,7 +89,7 @@ std::int32_t SkinsManager::EventSkinPrice(const std::string& key) {
 
 bool SkinsManager::EventRunning(TimedEventType event) {
     const auto& hooks = FeatureHooks::Get();
-    return FeatureHooks::Ask(event == E::Easter ? hooks.EasterEventRunning : hooks.NewYearEventRunning);
+    return event == E::Easter ? hooks.EasterEventRunning() : hooks.NewYearEventRunning();
 }
 
 bool SkinsManager::IsCharacterStarting(int index) {
@@ -183,7 +184,7 @@ void SkinsManager::GrantCharacter(ProgressGame& game, int index) {
     }
     SetFlag(game.CharacterSkins, index);
     game.ActiveCharacterSkin = index;
-    RecalculateSkins(game, SkinFactors::Get());
+    DerivedFactors::Rebuild(DerivedFactors::Input::Skins);
 }
 
 void SkinsManager::GrantPickaxe(ProgressGame& game, int index) {
@@ -192,7 +193,7 @@ void SkinsManager::GrantPickaxe(ProgressGame& game, int index) {
     }
     SetFlag(game.PickaxSkins, index);
     game.ActivePickaxeSkin = index;
-    RecalculateSkins(game, SkinFactors::Get());
+    DerivedFactors::Rebuild(DerivedFactors::Input::Skins);
 }
 
 bool SkinsManager::ActivateCharacter(ProgressGame& game, int index) {
@@ -200,7 +201,7 @@ bool SkinsManager::ActivateCharacter(ProgressGame& game, int index) {
         return false;
     }
     game.ActiveCharacterSkin = index;
-    RecalculateSkins(game, SkinFactors::Get());
+    DerivedFactors::Rebuild(DerivedFactors::Input::Skins);
     return true;
 }
 
@@ -209,7 +210,7 @@ bool SkinsManager::ActivatePickaxe(ProgressGame& game, int index) {
         return false;
     }
     game.ActivePickaxeSkin = index;
-    RecalculateSkins(game, SkinFactors::Get());
+    DerivedFactors::Rebuild(DerivedFactors::Input::Skins);
     return true;
 }
 

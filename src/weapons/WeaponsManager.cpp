@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/text/Format.h"
+#include "mining/DerivedFactors.h"
 #include "progress/Progress.h"
 #include "progress/ProgressGame.h"
 #include "weapons/WeaponFactors.h"
@@ -235,7 +236,7 @@ bool WeaponsManager::Equip(ProgressGame& game, std::string_view id) {
         return false;
     }
     game.CurrentWeaponID = std::string(id);
-    RecalculateWeapon(game, WeaponFactors::Get());
+    DerivedFactors::Rebuild(DerivedFactors::Input::Weapon);
     return true;
 }
 
@@ -256,7 +257,7 @@ bool WeaponsManager::LevelUpWithGems(ProgressGame& game, std::string_view id) {
         record->NeedDuplicatesToUnlock = true;
     }
     if (game.CurrentWeaponID == id) {
-        RecalculateWeapon(game, WeaponFactors::Get());
+        DerivedFactors::Rebuild(DerivedFactors::Input::Weapon);
     }
     return true;
 }

@@ -13,7 +13,8 @@ struct ProgressWeapon;
 struct WeaponFactors;
 
 // The weapon catalogue and the rules of the collection over the progress record: perk values, level-up prices,
-// the duplicate gates and the factors of the equipped weapon. Panels, the portal and rewards all call these.
+// the duplicate gates and the factors of the equipped weapon. Panels, the portal and rewards all call these on the
+// World's record; a change of the weapon in hand asks the one rebuild of the derived factors for new ones.
 class WeaponsManager {
 public:
     static constexpr std::int32_t MaxLevel = 25;

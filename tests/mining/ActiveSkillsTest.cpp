@@ -19,6 +19,7 @@
 #include "mining/SkillsManager.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "prestige/PrestigeCoefficients.h"
+#include "prestige/PrestigeUpgradeType.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
@@ -184,7 +185,8 @@ TEST_F(ActiveSkillsTest, TheSkillsPanelShowsLockedReadyRunningAndCooldown) {
 }
 
 TEST_F(ActiveSkillsTest, DescriptionsShowTheRunningDuration) {
-    PrestigeCoefficients::Get().ActiveSkill3BonusTime = 4.0f;
+    // The gold skill's archaeologist at level 2: 4 s more, counted from the scene start.
+    Record().UpgradesPrestige[static_cast<std::size_t>(PrestigeUpgradeType::ActiveSkill3Duration)] = 2;
     // The gold pickaxe lengthens skills by 25 %; the scene start takes it from the equipped weapon.
     WeaponsManager::FindRecord(Record(), "Good_2")->IsBought = true;
     Record().CurrentWeaponID = "Good_2";

@@ -17,6 +17,7 @@
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
+#include "tutorial/TutorialProgress.h"
 #include "weapons/WeaponFactors.h"
 
 // The game scene "Level" as the player meets it, headless. Taps are recorded through the feedback the mining
@@ -33,18 +34,20 @@ protected:
     Game& TheGame() { return *Game::Instance(); }
     Block& Active() { return *TheGame().ActiveBlock; }
 
+    // The scene as a player who has finished the tutorial meets it, so no lesson takes over the screen.
     void LoadLevel() {
+        TutorialProgress::FinishAll();
+        LoadLevelWithLessonsOpen();
+    }
+    // The scene for a player who has not done the lessons yet.
+    void LoadLevelWithLessonsOpen() {
         LevelScene::RegisterScenes(GetWorld());
         GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
-        // The main screen installs its own listener when it wakes; this one records and passes on.
-        auto& feedback = MiningFeedback::Get();
-        feedback.TapDamage = [this, shown = feedback.TapDamage](double damage, bool manual, bool critical,
-                                                                engine::Vector2 point) {
-            Taps.push_back({damage, manual, critical});
-            if (shown) {
-                shown(damage, manual, critical, point);
-            }
-        };
+        // The main screen listens too; this one only records.
+        tapToken =
+            MiningFeedback::Get().TapDamage.Connect([this](double damage, bool manual, bool critical, engine::Vector2) {
+                Taps.push_back({damage, manual, critical});
+            });
         RunFrames(1);
     }
 
@@ -78,4 +81,7 @@ protected:
     }
 
     std::vector<TapRecord> Taps;
+
+private:
+    MiningFeedback::TapDamageSignal::Token tapToken;
 };

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/FeatureHooks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
-#include "hud/FeatureHooks.h"
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
+#include "mining/UIPanelHeroSkills.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -222,6 +223,30 @@ TEST_F(LevelSceneTest, EscapeClosesTheTopPanelAndFeatureButtonsSwitchPanels) {
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
 }
 
+TEST_F(LevelSceneTest, EscapePressesOnlyACloseButtonThePlayerCouldPress) {
+    LoadLevel();
+    auto escape = [this] { engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape); };
+    ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+    // A lesson hides the close button, or a lock disables it: the panel stays.
+    Obj("PanelUpgrades/ButtonClose").SetActive(false);
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").SetActive(true);
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = false;
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = true;
+
+    // The hero's skills over the hero list: Esc closes the skills panel through its button, not one of its rows.
+    UIPanelHeroSkills::Find()->Show(1);
+    escape();
+    EXPECT_FALSE(Shown("Canvas/UIPanelHeroSkills"));
+    EXPECT_TRUE(Obj("UIPanelHeroSkills/UIPanelHeroSkillItem_6").ActiveSelf());
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    escape();
+    EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));
+}
+
 struct GateCase {
     int Level;
     bool Prestige;
@@ -235,7 +260,7 @@ TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
         {38, false, false, true, true, true, true, false},    {51, false, true, true, true, true, true, false},
         {2, true, true, true, false, false, true, true},
     };
-    LoadLevel();
+    LoadLevelWithLessonsOpen();
     for (const GateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.Level << (c.Prestige ? " after a prestige" : ""));
         Record().SetLevelValue(c.Level);
@@ -262,10 +287,10 @@ class MainScreenMarksTest : public LevelSceneFixture {};
 TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) {
     int asked = 0;
     bool change = false;
-    FeatureHooks::Get().MercenaryChangePending = [&] {
+    auto mercenaryHook = FeatureHooks::Get().MercenaryChangePending.Install([&] {
         ++asked;
         return change;
-    };
+    });
     LoadLevel();
     RunSeconds(0.9);
     EXPECT_EQ(asked, 0);
@@ -288,7 +313,7 @@ TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) 
 }
 
 TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     StopAutomaticTaps();
     Record().SetLevelValue(35);
     LoadLevel();
@@ -301,7 +326,7 @@ TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
 }
 
 TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     Record().DonePrestige = true;
     LoadLevel();
     EXPECT_TRUE(Shown("HUD/ButtonDailyBonus"));
@@ -309,10 +334,12 @@ TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
 
 TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLesson) {
     std::vector<std::string> lessons;
-    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
+    auto startTutorialHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
     bool collectable = false;
-    FeatureHooks::Get().AnyAchievementCollectable = [&] { return collectable; };
-    LoadLevel();
+    auto anyAchievementCollectableHook =
+        FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
+    LoadLevelWithLessonsOpen();
     EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
     collectable = true;
     RunSeconds(0.55);
@@ -341,6 +368,46 @@ TEST_F(InitSceneTest, TheFirstSceneWaitsAFrameAndASecondThenLoadsTheGame) {
     RunSeconds(0.2);
     EXPECT_EQ(GetWorld().Scenes().ActiveSceneName(), "Level");
     EXPECT_NO_THROW(Obj("Canvas/HUD/TextLevel"));
+}
+
+TEST_F(MainScreenMarksTest, TheGateStartsOneLessonAPassAndRunsWithTheBottomBarHidden) {
+    std::vector<std::string> lessons;
+    auto lessonHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
+    bool collectable = true;
+    auto achievementHook = FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
+    // Skins (level 30 on), mercenaries (above 32) and evacuation (above 50) are all due, and an achievement waits.
+    Record().SetLevelValue(60);
+    StopAutomaticTaps();
+    LoadLevelWithLessonsOpen();
+    ASSERT_EQ(lessons, std::vector<std::string>{"Skins"}) << "the first pass, when the gate wakes";
+    // A lesson hides the bottom bar; the gate goes on, still one lesson a pass.
+    Obj("Canvas/BottomBar").SetActive(false);
+    RunSeconds(0.55);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"Skins", "Skins"}));
+    EXPECT_FALSE(Record().DoneTutAchievements) << "left for a pass that starts no other lesson";
+    // Each lesson marks itself done when it starts; here the test does it for them.
+    Record().DoneTutSkins = true;
+    RunSeconds(0.5);
+    Record().DoneTutEvacuation = true;
+    RunSeconds(0.5);
+    Record().DoneTutMercenaries = true;
+    RunSeconds(0.5);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"Skins", "Skins", "Prestige", "Mercenaries", "Achievements"}));
+    EXPECT_TRUE(Record().DoneTutAchievements);
+}
+
+TEST_F(MainScreenMarksTest, APlayerWhoHasDoneTheLessonsIsOfferedNone) {
+    std::vector<std::string> lessons;
+    auto lessonHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
+    auto achievementHook = FeatureHooks::Get().AnyAchievementCollectable.Install([] { return true; });
+    Record().SetLevelValue(10);
+    Record().SetMoneyValue(1000); // the first miner is affordable and not bought
+    StopAutomaticTaps();
+    LoadLevel();
+    RunSeconds(1.1);
+    EXPECT_TRUE(lessons.empty()) << lessons.front();
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "engine/time/TimeSpan.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "mining/Game.h"
 #include "mining/SkinFactors.h"
 #include "support/LevelSceneFixture.h"
@@ -274,7 +274,7 @@ TEST_F(ArsenalSceneTest, TheEasterBunnyIsListedOnlyDuringEaster) {
     EXPECT_EQ(outside, 17);
     ASSERT_TRUE(Press("PanelCharacterSkins/ButtonClose"));
     RunFrames(1);
-    FeatureHooks::Get().EasterEventRunning = [] { return true; };
+    auto easter = FeatureHooks::Get().EasterEventRunning.Install([] { return true; });
     Record().EventCurrencyEaster = 75;
     ASSERT_TRUE(Press("BottomBar/ButtonSkins"));
     RunFrames(1);

@@ -4,7 +4,7 @@
 
 #include "engine/random/Random.h"
 #include "engine/random/RandomStream.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "mining/GameSettings.h"
 #include "mining/MiningInputs.h"
 #include "mining/SkinFactors.h"
@@ -84,7 +84,7 @@ TEST_F(SkinsRulesTest, ThePromoSkinLeadsToTheSettingsAndEventSkinsTakeTheirEvent
 
 TEST_F(SkinsRulesTest, EventRunningAsksTheEventsRule) {
     EXPECT_FALSE(SM::EventRunning(TimedEventType::Easter));
-    FeatureHooks::Get().EasterEventRunning = [] { return true; };
+    auto easter = FeatureHooks::Get().EasterEventRunning.Install([] { return true; });
     EXPECT_TRUE(SM::EventRunning(TimedEventType::Easter));
     EXPECT_FALSE(SM::EventRunning(TimedEventType::NewYear));
 }

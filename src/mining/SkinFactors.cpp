@@ -1,0 +1,7 @@
+#include "mining/SkinFactors.h"
+
+#include "weapons/SkinsManager.h"
+
+void SkinFactors::Rebuild() {
+    SkinsManager::RecalculateSkins();
+}
