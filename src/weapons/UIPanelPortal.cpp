@@ -107,6 +107,10 @@ UIPanelPortal& UIPanelPortal::Build(SceneObject& parent, UIPanelWeapons& control
 
     SceneObject& cards = PanelKit::Fill(body, "ObjCards");
     panel.ObjCards = &cards;
+    // The portal stays faintly behind the cards it sends out.
+    SceneObject& glow =
+        PanelKit::Anchored(cards, "PortalGlow", {0.0f, 0.0f}, {0.5f, 0.5f}, {PortalX, PortalY}, {520.0f, 520.0f});
+    PanelKit::AddImage(glow, "portal", engine::Color{1.0f, 1.0f, 1.0f, 0.25f}).RaycastTarget = false;
     panel.ObjCards1 = &PanelKit::Fill(cards, "ObjCards1");
     panel.Cards1.push_back(
         &PortalCharacterItem::Build(*panel.ObjCards1, "Card_0", PortalX - 190.0f, 180.0f, 380.0f, 520.0f));
