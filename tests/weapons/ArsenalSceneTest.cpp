@@ -4,12 +4,14 @@
 #include <set>
 #include <string>
 
+#include "common/FeatureHooks.h"
 #include "common/kit/LazyList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/TimeSpan.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "common/FeatureHooks.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UIKey.h"
 #include "mining/Game.h"
 #include "mining/SkinFactors.h"
 #include "support/LevelSceneFixture.h"
@@ -371,6 +373,28 @@ TEST_F(ArsenalSceneTest, ADamagedRecordStillOpensEveryPanel) {
     ASSERT_TRUE(Press(PickaxeRow(0) + "/ButtonUpgrade"));
     RunFrames(1);
     EXPECT_EQ(TextOf("PanelUpgradePickaxe/Body/TextLevel"), "0/30");
+}
+
+TEST_F(ArsenalSceneTest, EscapeClosesTheForgeThenItsListThenNothingIsLeftOpen) {
+    LoadLevel();
+    ASSERT_TRUE(Press("BottomBar/ButtonSkins"));
+    RunFrames(1);
+    ASSERT_TRUE(Press("ButtonPickaxes"));
+    RunFrames(1);
+    ASSERT_TRUE(Press(PickaxeRow(0) + "/ButtonUpgrade"));
+    RunFrames(1);
+    auto& input = engine::UIInput::Of(GetWorld());
+    input.Key(engine::UIKey::Escape);
+    RunFrames(1);
+    EXPECT_FALSE(Shown("PanelUpgradePickaxe"));
+    EXPECT_TRUE(Shown("PanelPickaxeSkins"));
+    input.Key(engine::UIKey::Escape);
+    RunFrames(1);
+    EXPECT_FALSE(Obj("PanelSkins").ActiveSelf());
+    // One press of the entry opens it again.
+    ASSERT_TRUE(Press("BottomBar/ButtonSkins"));
+    RunFrames(1);
+    EXPECT_TRUE(Shown("PanelCharacterSkins"));
 }
 
 TEST_F(ArsenalSceneTest, ThePickaxeTapShareAddsToTapDamage) {
