@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/BigNumberFormat.h"
 #include "engine/random/RandomStream.h"
 #include "engine/text/Format.h"
 #include "mining/DerivedFactors.h"
@@ -33,7 +34,8 @@ float PickaxeForge::SuccessForgeChance(std::int32_t level) {
 std::string PickaxeForge::ChanceText(std::int32_t level) {
     const double percent = static_cast<double>(SuccessForgeChance(level)) * 100.0;
     if (percent > 0.0 && Whole(percent) == 0) {
-        return engine::Format("Upgrade chance: {0}%", std::nearbyint(percent * 10.0) / 10.0);
+        return engine::FormatCulture(BigNumberFormat::DeviceCulture(), "Upgrade chance: {0}%",
+                                     std::nearbyint(percent * 10.0) / 10.0);
     }
     return engine::Format("Upgrade chance: {0}%", Whole(percent));
 }

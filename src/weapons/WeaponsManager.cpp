@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/BigNumberFormat.h"
 #include "engine/text/Format.h"
 #include "mining/DerivedFactors.h"
 #include "progress/Progress.h"
@@ -40,8 +41,9 @@ float RawValue(const Perk& perk, std::int32_t level) {
     return perk.ValueStart + perk.ValueStep * static_cast<float>(UsableLevel(level) - 1);
 }
 
+// Perk values read with the device's decimal separator.
 std::string General(float value) {
-    return engine::Format("{0:G7}", value);
+    return engine::FormatCulture(BigNumberFormat::DeviceCulture(), "{0:G7}", value);
 }
 
 } // namespace

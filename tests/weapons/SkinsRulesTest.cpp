@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/FeatureHooks.h"
 #include "engine/random/Random.h"
 #include "engine/random/RandomStream.h"
-#include "common/FeatureHooks.h"
 #include "mining/GameSettings.h"
 #include "mining/MiningInputs.h"
 #include "mining/SkinFactors.h"

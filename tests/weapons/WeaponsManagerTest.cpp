@@ -192,6 +192,11 @@ TEST_F(WeaponsManagerTest, PerkValuesAndRows) {
     }
 }
 
+TEST_F(WeaponsManagerTest, PerkRowsUseTheDevicesDecimalSeparator) {
+    GetPlatform().SetCultureName("de-DE");
+    EXPECT_EQ(WM::PerkRowText(*WM::Find("Com_2"), A::DPS, 4), "+16,9% \t<color=green>+1,1%</color>");
+}
+
 TEST_F(WeaponsManagerTest, DrawsOwnFirstThenCountDuplicates) {
     EXPECT_FALSE(WM::AddDrawn(Game(), "Good_1"));
     EXPECT_TRUE(Record("Good_1").IsBought);
