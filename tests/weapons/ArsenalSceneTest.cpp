@@ -262,6 +262,14 @@ TEST_F(ArsenalSceneTest, BuyingCopPutsItOnTheFirstRigAndTellsTheListeners) {
     EXPECT_FALSE(Obj("SteveRigidbody/Avatar2").ActiveSelf());
     EXPECT_TRUE(Shown(SkinRow(9) + "/ObjActive"));
     EXPECT_GE(changes, 1);
+    // The promo skin is not sold: its button leads to the settings, where codes are typed.
+    EXPECT_EQ(TextOf(SkinRow(4) + "/ButtonBuy/Text"), "");
+    ASSERT_TRUE(Press(SkinRow(4) + "/ButtonBuy"));
+    RunFrames(1);
+    EXPECT_TRUE(Shown("PanelSettings"));
+    EXPECT_FALSE(Record().CharacterSkins[4]);
+    ASSERT_TRUE(Press("BottomBar/ButtonSkins"));
+    RunFrames(1);
     // Minedalf is drawn on the third rig.
     ASSERT_TRUE(Press(SkinRow(16) + "/ButtonActivate"));
     EXPECT_EQ(Record().ActiveCharacterSkin, 18);
