@@ -30,7 +30,10 @@
 #include "online/Leaderboard.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
+#include "weapons/Skin.h"
+#include "weapons/SkinsManager.h"
 #include "weapons/WeaponFactors.h"
+#include "weapons/WeaponsManager.h"
 
 namespace {
 
@@ -251,7 +254,8 @@ double Game::TapBase() {
     const double c = static_cast<double>(static_cast<float>(Apgreid::TapMultiplicatorDps()) * 0.01f);
     const double p = SkillBonuses::Get().ClickDPSPercent;
     const double b = static_cast<double>(PrestigeCoefficients::Get().BonusTapDamage);
-    return (h1 + d * c + d * p) * b * 3.0;
+    const double pickaxe = static_cast<double>(SkinFactors::Get().DPS_TAP_PICKAXE_SKIN);
+    return (h1 + d * c + d * p + d * pickaxe) * b * 3.0;
 }
 
 double Game::TAP_DAMAGE() {
@@ -301,6 +305,9 @@ void Game::TapAt(bool manual, std::optional<engine::Vector2> touchPoint) {
     }
     if (g.ShowAnimations) {
         digSwing = DigSwingSeconds;
+        if (Skin* skin = SteveRigidbody ? SteveRigidbody->GetComponent<Skin>() : nullptr) {
+            skin->Dig();
+        }
     }
 }
 
@@ -330,6 +337,7 @@ MiningInputs Game::Inputs(bool withDamage) {
     in.ActiveBonusGold = Active(SkillType::ActiveBonusGold);
     in.GoldBooster = IsBoostGold;
     in.PrestigeBooster = IsBoostArchaeology;
+    in.PickaxePrestigePoints = SkinFactors::Get().PRESTIGE_POINTS_PICKAXE_SKIN;
     if (withDamage) {
         in.TapDamage = TAP_DAMAGE();
         in.DPS = DPS();

@@ -181,7 +181,8 @@ double GameSettings::GetBossPrestigePoints(const MiningInputs& in, const Prestig
     if (in.PrestigeBooster) {
         p *= PrestigeBoosterFactor;
     }
-    return std::ceil(p * static_cast<double>(weapons.MorePrestigePoints));
+    return std::ceil(p * static_cast<double>(weapons.MorePrestigePoints) *
+                     static_cast<double>(in.PickaxePrestigePoints));
 }
 
 double GameSettings::GetOfflineEarnings(float seconds, const MiningInputs& in, const SkillBonuses& skills,

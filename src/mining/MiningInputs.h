@@ -11,4 +11,6 @@ struct MiningInputs {
     bool PrestigeBooster = false;
     double TapDamage = 0;
     double DPS = 0;
+    // The pickaxe skin's factor on the prestige points of a boss level.
+    float PickaxePrestigePoints = 1.0f;
 };

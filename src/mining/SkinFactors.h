@@ -11,6 +11,10 @@ struct SkinFactors {
     float DPS_MULTIPLIER_PICKAXE_SKIN = 1.0f;
     std::int32_t AUTOCLICKER_COUNT_CHARACTER_SKIN = 0;
     std::int32_t AUTOCLICKER_COUNT_PICKAXE_SKIN = 0;
+    // The share of the DPS a tap adds, and the factor on prestige points of boss levels, that the pickaxe
+    // advertises in its description.
+    float DPS_TAP_PICKAXE_SKIN = 0.0f;
+    float PRESTIGE_POINTS_PICKAXE_SKIN = 1.0f;
 
     static SkinFactors& Get() { return engine::World::Current().State<SkinFactors>(); }
 

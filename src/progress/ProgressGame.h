@@ -102,6 +102,8 @@ struct ProgressGame {
     bool TimeCheatDetected = false;
     std::int32_t AdsWatchedTotal = 0;
     bool HasGivenOneFreeWeapon = false;
+    // The last try at the pickaxe forge; tries are spaced from it.
+    engine::DateTime TimeForgeTried = engine::DateTime::MinValue();
     engine::DateTime TimeDailyBonusClaimed = engine::DateTime::MinValue();
     std::int32_t DailyBonusDay = 0;
 
@@ -206,6 +208,7 @@ struct ProgressGame {
         v("HasGivenOneFreeWeapon", HasGivenOneFreeWeapon);
         v("TimeDailyBonusClaimed", TimeDailyBonusClaimed);
         v("DailyBonusDay", DailyBonusDay);
+        v("TimeForgeTried", TimeForgeTried);
         // Read-write properties: written with their plain values, read back through the setters, so a
         // document that only has the property still sets the obscured field behind it.
         v.Accessor(

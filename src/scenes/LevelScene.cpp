@@ -3,6 +3,7 @@
 #include "achievements/AchievementsPanelBuilder.h"
 #include "achievements/MissionsManager.h"
 #include "art/ArchaeologistArt.h"
+#include "art/ArsenalArt.h"
 #include "art/ArtLibrary.h"
 #include "common/kit/PriceButton.h"
 #include "engine/core/SceneManager.h"
@@ -38,6 +39,9 @@
 #include "shop/GemsPanelBuilder.h"
 #include "shop/ShopPanelBuilder.h"
 #include "tutorial/TutorialBuilder.h"
+#include "weapons/Skin.h"
+#include "weapons/UIPanelSkinsContainer.h"
+#include "weapons/UIPanelWeapons.h"
 
 namespace {
 
@@ -122,6 +126,12 @@ void LevelScene::Build(engine::SceneObject& root) {
     DailyBonusPanelBuilder::Build(canvas);
     SeasonalEventsBuilder::BuildPanels(canvas);
     GiftsBuilder::Build(canvas);
+    ArsenalArt::Ensure();
+    if (engine::SceneObject* character = canvas.Find("Mine/SteveRigidbody")) {
+        Skin::Build(*character);
+    }
+    UIPanelWeapons::Build(canvas);
+    UIPanelSkinsContainer::Build(canvas);
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);

@@ -189,7 +189,7 @@ TEST_F(DeepdigProgramTest, AScriptSpendsGemsAndTakesTheShopsFreeOnes) {
               "press ObjAutoTap/ButtonBuy\npress ObjDamageMultiplier/ButtonBuy\nwait 0.6\n"
               "print ObjAutoTap/TextDescription\nprint ObjDamageMultiplier/TextDescription\n"
               "press PanelGemsUsage/ButtonClose\npress BottomBar/ButtonShop\npress ObjVideoAd/ButtonVideoAd\nwait 0.5\n"
-              "print ObjVideoAdUnavailable/TextVideoAdTimer\nstate AutoTapsBought DamageMultiplierBought "
+              "print ObjVideoAd/ButtonVideoAd/ObjVideoAdUnavailable/TextVideoAdTimer\nstate AutoTapsBought DamageMultiplierBought "
               "PremiumMoneyValue PremiumMoneySpent\nquit\n";
     const Outcome o = Run("--config '" + config.string() + "' --headless --data-dir '" + (folder / "data").string() +
                               "' --script -",

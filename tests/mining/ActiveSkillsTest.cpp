@@ -24,6 +24,7 @@
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
 #include "weapons/WeaponFactors.h"
+#include "weapons/WeaponsManager.h"
 
 namespace {
 
@@ -186,7 +187,9 @@ TEST_F(ActiveSkillsTest, TheSkillsPanelShowsLockedReadyRunningAndCooldown) {
 TEST_F(ActiveSkillsTest, DescriptionsShowTheRunningDuration) {
     // The gold skill's archaeologist at level 2: 4 s more, counted from the scene start.
     Record().UpgradesPrestige[static_cast<std::size_t>(PrestigeUpgradeType::ActiveSkill3Duration)] = 2;
-    WeaponFactors::Get().SkillsDuration = 1.25f;
+    // The gold pickaxe lengthens skills by 25 %; the scene start takes it from the equipped weapon.
+    WeaponsManager::FindRecord(Record(), "Good_2")->IsBought = true;
+    Record().CurrentWeaponID = "Good_2";
     Record().Upgrades[7] = 50;
     LoadLevel();
     Obj("PanelActiveSkills").SetActive(true);

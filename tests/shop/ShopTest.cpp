@@ -24,8 +24,8 @@ TEST_F(ShopTest, AFirstVisitOffersEverythingAndTheOneTimeBlockGoesOnceBothAreTak
     EXPECT_EQ(TextOf("ObjRate/Text"), "Rate game and get <color=#FFE900>25</color> free diamonds");
     EXPECT_EQ(TextOf("ObjDiscord/Text"), "Join our discord for <color=#FFE900>25</color> free diamonds");
     // The empty time of the record lies far in the past: the free gems wait at the first visit.
-    EXPECT_TRUE(Shown("ButtonVideoAd/ObjVideoAdAvailable"));
-    EXPECT_EQ(TextOf("ObjVideoAdAvailable/TextRewardFreeGems2"),
+    EXPECT_TRUE(Shown("ObjVideoAd/ButtonVideoAd/ObjVideoAdAvailable"));
+    EXPECT_EQ(TextOf("ObjVideoAd/ButtonVideoAd/ObjVideoAdAvailable/TextRewardFreeGems2"),
               "Watch quick ad for <color=#FFE900>25</color> free diamonds");
 
     ASSERT_TRUE(Press("ObjRate/ButtonRate"));
@@ -52,8 +52,8 @@ TEST_F(ShopTest, FreeGemsComeBackTenMinutesAfterTheyWereTaken) {
     EXPECT_EQ(Record().TimeShopGemsRewardUsed, taken);
     EXPECT_FALSE(Press("ObjVideoAd/ButtonVideoAd"));
     RunFrames(30);
-    EXPECT_TRUE(Shown("ButtonVideoAd/ObjVideoAdUnavailable"));
-    EXPECT_EQ(TextOf("ObjVideoAdUnavailable/TextVideoAdTimer"), "new in:\n09:59");
+    EXPECT_TRUE(Shown("ObjVideoAd/ButtonVideoAd/ObjVideoAdUnavailable"));
+    EXPECT_EQ(TextOf("ObjVideoAd/ButtonVideoAd/ObjVideoAdUnavailable/TextVideoAdTimer"), "new in:\n09:59");
     EXPECT_EQ(LogLinesWith("AD_Shop_Money").size(), 1u);
 
     struct Case {
@@ -67,7 +67,7 @@ TEST_F(ShopTest, FreeGemsComeBackTenMinutesAfterTheyWereTaken) {
     EXPECT_EQ(left.Minutes(), 9);
     EXPECT_EQ(left.Seconds(), 59);
     RunSeconds(600.0);
-    EXPECT_TRUE(Shown("ButtonVideoAd/ObjVideoAdAvailable"));
+    EXPECT_TRUE(Shown("ObjVideoAd/ButtonVideoAd/ObjVideoAdAvailable"));
     ASSERT_TRUE(Press("ObjVideoAd/ButtonVideoAd"));
     EXPECT_EQ(Record().PremiumMoneyValue(), 50);
 }

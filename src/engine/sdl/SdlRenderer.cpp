@@ -171,7 +171,14 @@ void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
     params.Alignment = cmd.Alignment;
     params.HorizontalOverflow = cmd.HorizontalOverflow;
     params.VerticalOverflow = cmd.VerticalOverflow;
-    TextLayout::Result layout = TextLayout::Layout(cmd.Runs, params, measure);
+    // The fonts draw a tab as a missing glyph; it stands for a wide gap.
+    std::vector<TextRun> runs = cmd.Runs;
+    for (TextRun& run : runs) {
+        for (std::size_t at = run.Text.find('\t'); at != std::string::npos; at = run.Text.find('\t', at + 4)) {
+            run.Text.replace(at, 1, "    ");
+        }
+    }
+    TextLayout::Result layout = TextLayout::Layout(runs, params, measure);
 
     Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
     Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
