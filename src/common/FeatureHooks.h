@@ -23,10 +23,6 @@ struct FeatureHooks {
     FeatureHook<void(const std::string& lesson)> StartTutorial;
     // Whether a lesson is finished; lessons without their own flag in the record ask here.
     FeatureHook<bool(const std::string& lesson)> TutorialDone;
-    // The two gift timers of the main screen.
-    FeatureHook<void()> StartGiftTimers;
-    // Whether this is the first game scene after the first evacuation.
-    FeatureHook<bool()> FirstSceneAfterFirstPrestige;
 
     static FeatureHooks& Get() { return engine::World::Current().State<FeatureHooks>(); }
 };

@@ -39,7 +39,6 @@ void UI::Awake() {
 
 void UI::OnEnable() {
     SetupUpgrades();
-    FeatureHooks::Get().StartGiftTimers();
     // The daily bonus waits until a new player has reached level 36.
     if (ButtonDailyBonus) {
         ButtonDailyBonus->SetActive(false);

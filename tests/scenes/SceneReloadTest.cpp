@@ -32,8 +32,6 @@ public:
         easter = h.EasterEventRunning.Install([this] { return ++Calls > 0; });
         lesson = h.StartTutorial.Install([this](const std::string&) { ++Calls; });
         lessonDone = h.TutorialDone.Install([this](const std::string&) { return ++Calls > 0; });
-        gifts = h.StartGiftTimers.Install([this] { ++Calls; });
-        firstScene = h.FirstSceneAfterFirstPrestige.Install([this] { return ++Calls > 0; });
         auto& f = MiningFeedback::Get();
         tap = f.TapDamage.Connect([this](double, bool, bool, engine::Vector2) { ++Calls; });
         gold = f.BlockGold.Connect([this](double, engine::Vector2) { ++Calls; });
@@ -49,8 +47,6 @@ public:
         easter.Release();
         lesson.Release();
         lessonDone.Release();
-        gifts.Release();
-        firstScene.Release();
         tap.Release();
         gold.Release();
         points.Release();
@@ -59,10 +55,9 @@ public:
     }
 
 private:
-    FeatureHook<bool()>::Token mercenary, dailyBonus, achievement, newYear, easter, firstScene;
+    FeatureHook<bool()>::Token mercenary, dailyBonus, achievement, newYear, easter;
     FeatureHook<void(const std::string&)>::Token lesson;
     FeatureHook<bool(const std::string&)>::Token lessonDone;
-    FeatureHook<void()>::Token gifts;
     MiningFeedback::TapDamageSignal::Token tap;
     MiningFeedback::AmountSignal::Token gold, points;
     MiningFeedback::CandySignal::Token candy;
@@ -81,14 +76,11 @@ protected:
         h.EasterEventRunning();
         h.StartTutorial("Skins");
         h.TutorialDone("BuyFirstHero");
-        h.StartGiftTimers();
-        h.FirstSceneAfterFirstPrestige();
     }
     // The hooks only a feature component lends; the scene lends the plain-function rules and the lessons itself.
     static bool AnyHookInstalled() {
         auto& h = FeatureHooks::Get();
-        return h.MercenaryChangePending.Installed() || h.StartGiftTimers.Installed() ||
-               h.FirstSceneAfterFirstPrestige.Installed();
+        return h.MercenaryChangePending.Installed();
     }
     static bool SceneRulesInstalled() {
         auto& h = FeatureHooks::Get();
