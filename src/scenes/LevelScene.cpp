@@ -18,6 +18,8 @@
 #include "mining/HeroPanelBuilder.h"
 #include "mining/MineBuilder.h"
 #include "mining/PanelUpgrades.h"
+#include "mercenaries/MercenariesPanelBuilder.h"
+#include "mercenaries/QuestsManager.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
 #include "rewards/DailyBonusPanelBuilder.h"
@@ -86,6 +88,7 @@ void InstallFeatureRules(engine::World& world) {
         }
     };
     install(hooks.AnyAchievementCollectable, &MissionsManager::AnyAchievementCollectable);
+    install(hooks.MercenaryChangePending, &QuestsManager::ChangePending);
     install(hooks.DailyBonusClaimable, [] { return DailyBonusRules::Claimable(); });
     install(hooks.NewYearEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::NewYear); });
     install(hooks.EasterEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::Easter); });
@@ -112,6 +115,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
+    MercenariesPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
     GiftsBuilder::Build(canvas);
     // The offer of gold for the time away sits over everything.
