@@ -37,12 +37,14 @@ constexpr float QuestRowHeight = 190.0f;
 constexpr float AvatarSize = 180.0f;
 constexpr Color GoodText{0.55f, 0.95f, 0.45f, 1.0f};
 constexpr Color FallenText{1.0f, 0.45f, 0.40f, 1.0f};
-constexpr Color PointerTint{1.0f, 0.84f, 0.30f, 0.45f};
+constexpr Color PointerTint{1.0f, 0.84f, 0.30f, 1.0f};
 
-// A glowing cover over a control the first-hire lesson points at; presses go through it.
-SceneObject& Pointer(SceneObject& parent, const std::string& name) {
-    SceneObject& o = K::Fill(parent, name, -10.0f, -10.0f, -10.0f, -10.0f);
-    K::AddImage(o, "button", PointerTint, true).RaycastTarget = false;
+// A glow behind a control the first-hire lesson points at: made before the control, so it lies under it and
+// shows as a bright rim around it.
+SceneObject& Pointer(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    constexpr float Rim = 12.0f;
+    SceneObject& o = K::At(parent, name, x - Rim, y - Rim, w + 2.0f * Rim, h + 2.0f * Rim);
+    K::AddImage(o, "", PointerTint).RaycastTarget = false;
     o.SetActive(false);
     return o;
 }
@@ -106,9 +108,12 @@ void BuildRow(UIPanelMercenaries& panel, int index, SceneObject& row) {
     bad.SetActive(false);
 
     constexpr float ButtonsY = 316.0f;
+    item.ObjTutorialStartQuest =
+        &Pointer(row, "ObjTutorialStartQuest", 16.0f, ButtonsY, 560.0f, KitStyle::ButtonHeight);
+    SceneObject& onQuest = K::At(row, "TextOnQuest", 16.0f, ButtonsY, 924.0f, KitStyle::ButtonHeight);
+    K::Label(onQuest, "merc.on_quest", 30, TextAlignment::MiddleCenter, KitStyle::DimTextColor);
     item.ButtonQuestSelect =
         &Button(row, "ButtonQuestSelect", 16.0f, ButtonsY, 560.0f, KitStyle::ButtonHeight, "button_green", "merc.send");
-    item.ObjTutorialStartQuest = &Pointer(item.ButtonQuestSelect->Object(), "ObjTutorialStartQuest");
     item.ButtonDiscard =
         &Button(row, "ButtonDiscard", 592.0f, ButtonsY, 348.0f, KitStyle::ButtonHeight, "button_red", "merc.discard");
     item.ButtonCollectReward = &Button(row, "ButtonCollectReward", 16.0f, ButtonsY, 924.0f, KitStyle::ButtonHeight,
@@ -119,7 +124,7 @@ void BuildRow(UIPanelMercenaries& panel, int index, SceneObject& row) {
         &Button(row, "ButtonBury", 592.0f, ButtonsY, 348.0f, KitStyle::ButtonHeight, "button_red", "merc.bury");
 
     item.ObjectsSelect = {&item.ButtonQuestSelect->Object(), &item.ButtonDiscard->Object()};
-    item.ObjectsActive = {&item.TextQuestName->Object(), &bar};
+    item.ObjectsActive = {&item.TextQuestName->Object(), &bar, &onQuest};
     item.ObjectsCompleted = {&item.TextQuestName->Object(), &done, &item.ButtonCollectReward->Object()};
     item.ObjectsFailed = {&fallen, &bar, &item.ButtonRevive->Object(), &item.ButtonBury->Object()};
     for (const auto* group : {&item.ObjectsSelect, &item.ObjectsActive, &item.ObjectsCompleted, &item.ObjectsFailed}) {
@@ -189,6 +194,7 @@ UIPanelHireMercenary& BuildHire(SceneObject& canvas, UIPanelMercenaries& roster)
 
     dialog.TextTimerFreeMercenary = &Line(body, "TextTimerFreeMercenary", 0.0f, 712.0f, W, 56.0f, 32,
                                           KitStyle::TextColor, TextAlignment::MiddleCenter);
+    dialog.ObjTutorialHire = &Pointer(body, "ObjTutorialHire", (W - 600.0f) / 2.0f, 784.0f, 600.0f, 110.0f);
     SceneObject& free =
         K::Anchored(body, "ButtonBuyMercenaryFree", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 784.0f}, {600.0f, 110.0f});
     dialog.ButtonBuyMercenaryFree = &K::AddButton(free, "button_green", "merc.hire_free");
@@ -196,8 +202,6 @@ UIPanelHireMercenary& BuildHire(SceneObject& canvas, UIPanelMercenaries& roster)
         K::Anchored(body, "ButtonBuyMercenaryMoney", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 784.0f}, {600.0f, 110.0f});
     dialog.PriceBuyMercenaryMoney = &K::AddPriceButton(paid);
     dialog.ButtonBuyMercenaryMoney = dialog.PriceBuyMercenaryMoney->Button;
-    SceneObject& hirePointer = Pointer(free, "ObjTutorialHire");
-    dialog.ObjTutorialHire = &hirePointer;
     SceneObject& closeHint = K::At(body, "ObjTutorialClose", 0.0f, 910.0f, W, 60.0f);
     K::Label(closeHint, "merc.tutorial_close", 32, TextAlignment::MiddleCenter, KitStyle::GoldColor);
     closeHint.SetActive(false);
@@ -320,19 +324,18 @@ void MercenariesPanelBuilder::Build(SceneObject& canvas) {
     panel.ButtonIncreaseMercenariesLimit = panel.PriceMercenariesLimit->Button;
     panel.ButtonInformation = &Button(body, "ButtonInformation", BodyWidth - 120.0f, 0.0f, 120.0f,
                                       KitStyle::ButtonHeight, "button", "merc.help_button");
+    SceneObject& tutorial = K::At(body, "ObjTutorial", 0.0f, 0.0f, BodyWidth, HeaderHeight);
+    Pointer(tutorial, "Glow", 0.0f, 112.0f, 440.0f, KitStyle::ButtonHeight).SetActive(true);
+    K::Label(K::At(tutorial, "TextTutorial", 460.0f, 112.0f, 496.0f, KitStyle::ButtonHeight), "merc.tutorial_hire", 30,
+             TextAlignment::MiddleLeft, KitStyle::GoldColor);
+    tutorial.SetActive(false);
+    panel.ObjTutorial = &tutorial;
     panel.ButtonBuyMercenaryFree = &Button(body, "ButtonBuyMercenaryFree", 0.0f, 112.0f, 440.0f, KitStyle::ButtonHeight,
                                            "button_green", "merc.hire");
     panel.ButtonBuyMercenaryMoney = &Button(body, "ButtonBuyMercenaryMoney", 0.0f, 112.0f, 440.0f,
                                             KitStyle::ButtonHeight, "button_green", "merc.hire");
     panel.ButtonBuyMercenaryMoney->Object().SetActive(false);
     panel.TextTimerFreeMercenary = &Line(body, "TextTimerFreeMercenary", 460.0f, 112.0f, 496.0f, 96.0f, 30);
-    SceneObject& tutorial = K::At(body, "ObjTutorial", 0.0f, 112.0f, BodyWidth, KitStyle::ButtonHeight);
-    Pointer(tutorial, "Glow").SetActive(true);
-    K::Label(K::At(tutorial, "TextTutorial", 460.0f, 0.0f, 496.0f, KitStyle::ButtonHeight), "merc.tutorial_hire", 30,
-             TextAlignment::MiddleLeft, KitStyle::GoldColor);
-    tutorial.SetActive(false);
-    panel.ObjTutorial = &tutorial;
-
     SceneObject& listObj = K::At(body, "ListMercenaries", 0.0f, HeaderHeight, BodyWidth, 1372.0f - HeaderHeight);
     LazyList& list = K::List(listObj, RowHeight, 16.0f);
     list.MakeRow = [&panel](int index, SceneObject& row) { BuildRow(panel, index, row); };
