@@ -40,7 +40,10 @@ void UIPanelHireMercenary::OnEnable() {
         ObjTutorialHire->SetActive(is_tutorial);
     }
     if (RewardScroller) {
+        RewardScroller->SetEnabled(true);
         RewardScroller->OnRevealAct = [this] { ShowAvatar(); };
+        // Once a roll has settled the light stays on the quality won, beside the mercenary it shows.
+        RewardScroller->OnEndAct = [this] { RewardScroller->SetEnabled(false); };
     }
 }
 
@@ -54,6 +57,7 @@ void UIPanelHireMercenary::OnDisable() {
     tokens.clear();
     if (RewardScroller) {
         RewardScroller->OnRevealAct = nullptr;
+        RewardScroller->OnEndAct = nullptr;
     }
     // Closed in the middle of a roll (a scene change): the roster panel must not stay asleep.
     if (isAnim && PanelMercenaries) {
@@ -197,6 +201,7 @@ void UIPanelHireMercenary::GenerateMercenary(int index) {
         Frame->SetCloseLocked(true);
     }
     if (RewardScroller) {
+        RewardScroller->SetEnabled(true);
         RewardScroller->Spin(static_cast<int>(QuestsManager::QualityOf(m)));
     } else {
         ShowAvatar();
