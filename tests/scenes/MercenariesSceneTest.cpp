@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
-#include "engine/time/DateTime.h"
 #include "common/kit/LazyList.h"
+#include "engine/time/DateTime.h"
 #include "engine/ui/Image.h"
 #include "mercenaries/QuestsManager.h"
 #include "mercenaries/UIPanelChooseQuests.h"
@@ -390,6 +391,23 @@ TEST_F(MercenariesSceneTest, APaidHireTakesFourHundredGemsOnlyWithRoom) {
     EXPECT_FALSE(Shown("UIPanelHireMercenary/Body/ButtonBuyMercenaryMoney")) << "the roster is full";
     EXPECT_FALSE(Shown("PanelMercenaries/Body/ButtonBuyMercenaryFree"));
     EXPECT_EQ(Record().PremiumMoneyValue(), 600);
+}
+
+TEST_F(MercenariesSceneTest, ADamagedRosterEntryStillShowsAndTheHelpOpens) {
+    MercenaryData& m = Add("Zed", "Shiny", "Charm", 0);
+    m.AvatarID = 42;
+    m.XP = std::numeric_limits<float>::quiet_NaN();
+    Record().MaxMercenaries = -2;
+    LoadLevel();
+    Open();
+    EXPECT_EQ(TextOf(RowPath(0, "TextName")), "Zed the Noob");
+    EXPECT_EQ(TextOf(RowPath(0, "TextDescription")), "");
+    EXPECT_EQ(Obj(RowPath(0, "ObjCharacterAlive/ImageAvatar")).GetComponent<engine::Image>()->SpriteName,
+              "merc_avatar_0");
+    EXPECT_FALSE(Shown("PanelMercenaries/Body/ButtonBuyMercenaryFree"));
+    RunSeconds(1.1);
+    ASSERT_TRUE(Press("PanelMercenaries/Body/ButtonInformation"));
+    EXPECT_TRUE(Shown("Canvas/PanelMercenariesHelp"));
 }
 
 } // namespace
