@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-    fonts-noto-cjk fonts-dejavu-core
+    fonts-noto-cjk fonts-dejavu-core libfontconfig-dev
     libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
     libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libhiredis-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

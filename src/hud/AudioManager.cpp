@@ -7,11 +7,7 @@
 #include "progress/Progress.h"
 
 AudioManager& AudioManager::Ensure() {
-    engine::World& world = engine::World::Current();
-    if (auto* existing = world.FindInstance(std::type_index(typeid(AudioManager)))) {
-        return *static_cast<AudioManager*>(existing);
-    }
-    return world.Scenes().PersistentRoot().CreateChild("AudioManager").AddComponent<AudioManager>();
+    return *Instance();
 }
 
 const std::vector<std::int16_t>& AudioManager::Samples() {

@@ -8,6 +8,8 @@
 // The music: one looping tune that survives scene loads. It plays while the sound setting is on.
 class AudioManager : public Singletone<AudioManager> {
 public:
+    static constexpr bool IsPersistent = true;
+
     // The one instance, made under the persistent root so that it outlives the game scene.
     static AudioManager& Ensure();
 

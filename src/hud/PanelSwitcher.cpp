@@ -1,14 +1,48 @@
 #include "hud/PanelSwitcher.h"
 
-#include "common/kit/PanelFrame.h"
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIInput.h"
 
 namespace {
 
+constexpr const char* CloseButtonName = "ButtonClose";
+
+// Panels are named Panel… or UIPanel…; the rows inside a panel (UIPanelHeroSkillItem_3) are not panels.
 bool IsPanelName(const std::string& name) {
-    return name.rfind("Panel", 0) == 0 || name.rfind("UIPanel", 0) == 0;
+    if (name.rfind("Panel", 0) != 0 && name.rfind("UIPanel", 0) != 0) {
+        return false;
+    }
+    std::string_view stem = name;
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) {
+        stem.remove_suffix(1);
+    }
+    if (!stem.empty() && stem.back() == '_') {
+        stem.remove_suffix(1);
+    }
+    return !stem.ends_with("Item");
+}
+
+// The panel's own close button: the first object named ButtonClose under it, leaving out the panels inside it.
+engine::Button* OwnCloseButton(engine::SceneObject& panel) {
+    for (const auto& child : panel.Children()) {
+        engine::SceneObject& c = *child;
+        if (c.IsDestroyed() || IsPanelName(c.Name())) {
+            continue;
+        }
+        if (c.Name() == CloseButtonName) {
+            if (auto* button = c.GetComponent<engine::Button>()) {
+                return button;
+            }
+        }
+        if (engine::Button* deeper = OwnCloseButton(c)) {
+            return deeper;
+        }
+    }
+    return nullptr;
 }
 
 // The last drawn open panel: later siblings and deeper objects are drawn on top.
@@ -62,13 +96,10 @@ bool PanelSwitcher::CloseTop() {
     if (!top) {
         return false;
     }
-    // A panel with a frame closes through its own button, so a panel that has locked it (a spin running)
-    // stays open.
-    if (auto* frame = top->GetComponent<PanelFrame>(); frame && frame->ButtonClose) {
-        return frame->ButtonClose->Click();
-    }
-    top->SetActive(false);
-    return true;
+    // Only what the player could press: a close button that a lesson, a spin or a lock has hidden or disabled
+    // keeps the panel open, and a panel without one is not closed from the keyboard at all.
+    engine::Button* close = OwnCloseButton(*top);
+    return close && close->Click();
 }
 
 void PanelSwitcher::OnEnable() {

@@ -12,8 +12,8 @@ class SceneObject;
 } // namespace engine
 
 // The feature buttons' panels: a button opens its panel (closing the other panels it opens) or closes it when it
-// is already open; Esc closes the topmost open panel. Panels are found by name under the canvas when pressed,
-// so a button whose panel does not exist yet simply does nothing.
+// is already open; Esc presses the topmost open panel's own close button, when that button is shown and usable. Panels
+// are found by name under the canvas when pressed, so a button whose panel does not exist yet simply does nothing.
 class PanelSwitcher : public engine::Component {
 public:
     struct Entry {
@@ -26,7 +26,8 @@ public:
 
     // Opens or closes the named panel; false when there is no such panel.
     bool Toggle(const std::string& panelName);
-    // Closes the topmost open panel (an object named Panel… or UIPanel…); false when none is open.
+    // Presses the close button of the topmost open panel (an object named Panel… or UIPanel…, not a row …Item);
+    // false when no panel is open or its close button is missing, hidden or not interactable.
     bool CloseTop();
 
     void OnEnable() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
 #include "progress/Progress.h"
@@ -30,9 +30,7 @@ void Shown(engine::SceneObject* object, bool value) {
 }
 
 void StartLesson(const char* lesson) {
-    if (auto& start = FeatureHooks::Get().StartTutorial) {
-        start(lesson);
-    }
+    FeatureHooks::Get().StartTutorial(lesson);
 }
 
 bool AnyActiveSkillOwned() {
@@ -49,8 +47,8 @@ bool AnyActiveSkillOwned() {
 void ProgressionManager::Awake() {
     // The seasonal events are decided once, when the scene starts.
     auto& hooks = FeatureHooks::Get();
-    IsNewYearEvent = FeatureHooks::Ask(hooks.NewYearEventRunning);
-    IsEasterEvent = FeatureHooks::Ask(hooks.EasterEventRunning);
+    IsNewYearEvent = hooks.NewYearEventRunning();
+    IsEasterEvent = hooks.EasterEventRunning();
 }
 
 void ProgressionManager::OnEnable() {
@@ -62,7 +60,7 @@ void ProgressionManager::OnEnable() {
 void ProgressionManager::Activate() {
     IsActive = true;
     Check(false);
-    if (Progress::game().DonePrestige && FeatureHooks::Ask(FeatureHooks::Get().FirstSceneAfterFirstPrestige)) {
+    if (Progress::game().DonePrestige && FeatureHooks::Get().FirstSceneAfterFirstPrestige()) {
         StartLesson("HireArchaeologists");
     }
 }
@@ -117,7 +115,7 @@ void ProgressionManager::Check(bool halfSecondStep) {
     Usable(ButtonMercenaries, prestige || level > 32);
 
     if (halfSecondStep) {
-        const bool collectable = FeatureHooks::Ask(FeatureHooks::Get().AnyAchievementCollectable);
+        const bool collectable = FeatureHooks::Get().AnyAchievementCollectable();
         Shown(ObjTutorialNotification, collectable);
         if (collectable && !g.DoneTutAchievements) {
             g.DoneTutAchievements = true;

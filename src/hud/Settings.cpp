@@ -1,12 +1,15 @@
 #include "hud/Settings.h"
 
+#include "common/FeatureHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "hud/AudioManager.h"
-#include "hud/FeatureHooks.h"
-#include "hud/LinkSettings.h"
+#include "common/LinkSettings.h"
+#include "common/kit/ConfirmDialog.h"
+#include "common/kit/PanelKit.h"
+#include "localization/LocalizationManager.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
 
@@ -43,10 +46,24 @@ void Settings::OnEnable() {
     Listen(ButtonPrivacyPolicy, &Settings::OpenPrivacyPolicy);
     Listen(ButtonStorePage, &Settings::OpenStorePage);
     if (ButtonCheat) {
-        tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] { UI::Instance()->Cheat(); }));
+        tokens.emplace_back(ButtonCheat, ButtonCheat->AddOnClick([] {
+            if (UI* ui = UI::Instance()) {
+                ui->Cheat();
+            }
+        }));
     }
     if (ButtonResetGame) {
-        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] { UI::Instance()->ResetGame(); }));
+        // One press must not wipe a record: the reset asks first.
+        tokens.emplace_back(ButtonResetGame, ButtonResetGame->AddOnClick([] {
+            if (ConfirmDialog* confirm = PanelKit::FindConfirmDialog()) {
+                confirm->Show(LocalizationManager::GetLocalizedElement("settings.reset_confirm"),
+                              [] {
+                    if (UI* ui = UI::Instance()) {
+                        ui->ResetGame();
+                    }
+                });
+            }
+        }));
     }
     if (ButtonClose) {
         tokens.emplace_back(ButtonClose, ButtonClose->AddOnClick([this] { Object().SetActive(false); }));
@@ -57,6 +74,9 @@ void Settings::OnEnable() {
     }
     if (ButtonStorePage) {
         ButtonStorePage->Object().SetActive(!links.StorePageUrl.empty());
+    }
+    if (ObjCommunity) {
+        ObjCommunity->SetActive(!links.CommunityInviteUrl.empty());
     }
     UpdatePairs();
     UpdateSnow();
@@ -105,7 +125,7 @@ void Settings::OnClickAnimations() {
 }
 
 void Settings::UpdateSnow() {
-    if (Snow && FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning)) {
+    if (Snow && FeatureHooks::Get().NewYearEventRunning()) {
         Snow->SetActive(Progress::game().ShowAnimations);
     }
 }

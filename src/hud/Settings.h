@@ -36,6 +36,8 @@ public:
     engine::Button* ButtonCounter = nullptr;
     engine::Button* ButtonPrivacyPolicy = nullptr;
     engine::Button* ButtonStorePage = nullptr;
+    // The community button; hidden, like the links, when the build has no invite.
+    engine::SceneObject* ObjCommunity = nullptr;
     engine::Button* ButtonClose = nullptr;
     // The developer panel's operations.
     engine::Button* ButtonCheat = nullptr;

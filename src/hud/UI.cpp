@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/FeatureHooks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -13,9 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
-#include "hud/FeatureHooks.h"
 #include "hud/LootManager.h"
-#include "hud/NotationState.h"
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
 #include "mining/Apgreid.h"
@@ -24,109 +23,6 @@
 #include "mining/MiningFeedback.h"
 #include "mining/PanelUpgrades.h"
 #include "progress/Progress.h"
-
-namespace {
-
-constexpr int MultiplierCount = 213;
-
-// Every number on screen asks for it, so the culture is kept with the notation and rebuilt only when the
-// device's culture name changes.
-const engine::Culture& DeviceCulture() {
-    static const engine::Culture invariant = engine::Culture::Invariant();
-    engine::World* world = engine::World::CurrentOrNull();
-    if (world == nullptr) {
-        return invariant;
-    }
-    NotationState& state = world->State<NotationState>();
-    std::string name = world->GetPlatform().CultureName();
-    if (name != state.CultureName) {
-        state.Culture = engine::Culture::FromName(name);
-        state.CultureName = std::move(name);
-    }
-    return state.Culture;
-}
-
-// The integer part, truncated towards zero, in plain decimal digits. Only a negative value can get here with
-// more than 19 digits; it is written out in full rather than overflowing.
-std::string IntegerPart(double value) {
-    double whole = std::trunc(value);
-    if (whole > -9.2e18 && whole < 9.2e18) {
-        return std::to_string(static_cast<std::int64_t>(whole));
-    }
-    return engine::FormatFixed(whole, 0);
-}
-
-// Values below 1000 (and non-numbers) read the same in both notations.
-bool FormatSmall(double value, std::string& text) {
-    if (std::isnan(value)) {
-        text = "NaN";
-        return true;
-    }
-    if (value < 1000) {
-        text = std::isinf(value) ? engine::FormatFixed(value, 0) : IntegerPart(value);
-        return true;
-    }
-    if (std::isinf(value)) {
-        text = engine::FormatFixed(value, 0);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-const std::vector<std::string>& UI::Multipliers() {
-    static const std::vector<std::string> table = [] {
-        std::vector<std::string> names{"", "K", "M", "B", "T"};
-        names.reserve(MultiplierCount);
-        for (char first = 'a'; first <= 'h'; ++first) {
-            for (char second = 'a'; second <= 'z'; ++second) {
-                names.push_back(std::string{first, second});
-            }
-        }
-        return names;
-    }();
-    return table;
-}
-
-std::string UI::FormatNumber(double value, Notation /*notation*/) {
-    return CurrentNotation() == Notation::Scientific ? FormatNumberScientific(value) : FormatNumberSimple(value);
-}
-
-std::string UI::FormatNumberSimple(double value) {
-    std::string text;
-    if (FormatSmall(value, text)) {
-        return text;
-    }
-    double exponent = std::floor(std::floor(std::log10(value)) / 3) * 3;
-    const std::vector<std::string>& multipliers = Multipliers();
-    // A finite double stops at "dt" (10^306); the clamp only guards the table.
-    auto index = static_cast<std::size_t>(std::fmin(exponent / 3, static_cast<double>(multipliers.size() - 1)));
-    double mantissa = value / std::pow(10.0, exponent);
-    return engine::FormatFixed(mantissa, 2, DeviceCulture()) + multipliers[index];
-}
-
-std::string UI::FormatNumberScientific(double value) {
-    std::string text;
-    if (FormatSmall(value, text)) {
-        return text;
-    }
-    if (value < 1'000'000) {
-        return FormatNumberSimple(value);
-    }
-    double exponent = std::floor(std::log10(std::fabs(value)));
-    double mantissa = value / std::pow(10.0, exponent);
-    return engine::FormatFixed(mantissa, 2, DeviceCulture()) + "e" + std::to_string(static_cast<int>(exponent));
-}
-
-UI::Notation UI::CurrentNotation() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world != nullptr ? world->State<NotationState>().Current : Notation::Simple;
-}
-
-void UI::SetCurrentNotation(Notation notation) {
-    engine::World::Current().State<NotationState>().Current = notation;
-}
 
 // --- The main screen ---
 
@@ -143,9 +39,7 @@ void UI::Awake() {
 
 void UI::OnEnable() {
     SetupUpgrades();
-    if (auto& start = FeatureHooks::Get().StartGiftTimers) {
-        start();
-    }
+    FeatureHooks::Get().StartGiftTimers();
     // The daily bonus waits until a new player has reached level 36.
     if (ButtonDailyBonus) {
         ButtonDailyBonus->SetActive(false);
@@ -158,37 +52,37 @@ void UI::OnEnable() {
     }
 
     auto& feedback = MiningFeedback::Get();
-    feedback.TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2 point) {
-        ShowTapDamage(damage, manual, critical, point);
-    };
-    feedback.BlockGold = [this](double gold, engine::Vector2) {
+    tapDamageToken =
+        feedback.TapDamage.Connect([this](double damage, bool manual, bool critical, engine::Vector2 point) {
+            ShowTapDamage(damage, manual, critical, point);
+        });
+    blockGoldToken = feedback.BlockGold.Connect([this](double gold, engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->OnEnemyDead(nullptr, gold);
         }
         if (BlockBurst && Progress::game().ShowAnimations) {
             BlockBurst->Spawn();
         }
-    };
-    feedback.PrestigePoints = [](double points, engine::Vector2) {
+    });
+    prestigePointsToken = feedback.PrestigePoints.Connect([](double points, engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowArchaeologyFragments(points);
         }
-    };
-    feedback.Candy = [](engine::Vector2) {
+    });
+    candyToken = feedback.Candy.Connect([](engine::Vector2) {
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowNearYearCandy();
         }
-    };
+    });
     RefreshReadoutsHP();
     RefreshReadouts();
 }
 
 void UI::OnDisable() {
-    auto& feedback = MiningFeedback::Get();
-    feedback.TapDamage = nullptr;
-    feedback.BlockGold = nullptr;
-    feedback.PrestigePoints = nullptr;
-    feedback.Candy = nullptr;
+    tapDamageToken.Release();
+    blockGoldToken.Release();
+    prestigePointsToken.Release();
+    candyToken.Release();
 }
 
 void UI::Update() {
@@ -328,7 +222,7 @@ void UI::ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 tou
 }
 
 void UI::UpdateMercenaryNotification() {
-    const bool change = FeatureHooks::Ask(FeatureHooks::Get().MercenaryChangePending);
+    const bool change = FeatureHooks::Get().MercenaryChangePending();
     if (ObjMissionsNotification) {
         ObjMissionsNotification->SetActive(change);
     }
@@ -349,7 +243,7 @@ void UI::ResetMercenaryNotificationChange() {
 
 void UI::UpdateDailyBonusButton() {
     if (ButtonDailyBonus) {
-        ButtonDailyBonus->SetActive(FeatureHooks::Ask(FeatureHooks::Get().DailyBonusClaimable));
+        ButtonDailyBonus->SetActive(FeatureHooks::Get().DailyBonusClaimable());
     }
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/BigNumberFormat.h"
 #include "common/Singletone.h"
 #include "engine/core/Vector2.h"
+#include "mining/MiningFeedback.h"
 
 namespace engine {
 class Button;
@@ -20,11 +22,9 @@ class TextDamage;
 
 // The main interface component: the read-outs around the mining column, the hero rows' refresh, the marks on
 // the main screen, the damage numbers, and the developer operations. Every big number on screen is written
-// through FormatNumber.
-class UI : public Singletone<UI> {
+// through FormatNumber (BigNumberFormat's, reached as UI::FormatNumber).
+class UI : public Singletone<UI>, public BigNumberFormat {
 public:
-    enum class Notation { Simple = 0, Scientific = 1 };
-
     static constexpr float ReadoutHPInterval = 0.15f;
     static constexpr float ReadoutInterval = 0.5f;
     static constexpr float RowRefreshInterval = 0.1f;
@@ -32,20 +32,6 @@ public:
     static constexpr float DailyBonusCheckInterval = 10.0f;
     static constexpr double CheatGold = 1e10;
     static constexpr double ResetPrestigeUpgradesPrice = 150;
-
-    // The suffix of each power of one thousand: entry i belongs to 1000^i ("", K, M, B, T, aa … hz).
-    static const std::vector<std::string>& Multipliers();
-
-    // Writes value in the notation in use; the notation argument is ignored.
-    static std::string FormatNumber(double value, Notation notation);
-    // Letter notation: 999, 1.23K, 4.56M, 7.89aa.
-    static std::string FormatNumberSimple(double value);
-    // Scientific notation from one million on: 999, 123.46K, 1.23e6.
-    static std::string FormatNumberScientific(double value);
-
-    // The notation in use, World-wide.
-    static Notation CurrentNotation();
-    static void SetCurrentNotation(Notation notation);
 
     // Scene references.
     ::Game* Game = nullptr;
@@ -112,4 +98,9 @@ private:
     bool dailyBonusWaitsForLevel = false;
     // The first frame writes every read-out, once the mining loop has set up the column.
     bool readoutsShown = false;
+    // What the mining loop reports, heard while the main screen is enabled.
+    MiningFeedback::TapDamageSignal::Token tapDamageToken;
+    MiningFeedback::AmountSignal::Token blockGoldToken;
+    MiningFeedback::AmountSignal::Token prestigePointsToken;
+    MiningFeedback::CandySignal::Token candyToken;
 };

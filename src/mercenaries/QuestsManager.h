@@ -28,6 +28,9 @@ public:
     using MercenaryData = ProgressMercenaryData;
     using QuestData = ProgressQuestData;
 
+    // It holds no scene references, so it lives on the persistent root and serves every scene.
+    static constexpr bool IsPersistent = true;
+
     // --- Tables ---
     // Chances of the quality roll in percent, single precision as the roll sums them.
     static float QualityChance(MercenaryQuality quality);

@@ -10,7 +10,7 @@
 #include "mercenaries/UIPanelMercenaries.h"
 #include "mercenaries/UIQuestItem.h"
 #include "progress/Progress.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 void UIPanelChooseQuests::OnEnable() {
     auto add = [this](engine::Button* b, auto handler) {

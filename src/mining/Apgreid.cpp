@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "achievements/MissionsManager.h"
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hud/GraphicsDataCollection.h"
-#include "hud/UI.h"
 #include "mining/Game.h"
+#include "mining/GraphicsDataCollection.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillBonuses.h"
 #include "mining/SkillsManager.h"
@@ -189,11 +189,12 @@ void Apgreid::Setup() {
         TextName->SetText(IsOpen ? HeroName(p) : "???");
     }
     if (TextPrice) {
-        TextPrice->SetText(IsOpen ? UI::FormatNumber(price, UI::CurrentNotation()) : "???");
+        TextPrice->SetText(IsOpen ? BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()) : "???");
     }
     if (TextDPS) {
         std::string label = p == 1 ? " Tap dmg: \n" : "DPS: \n";
-        TextDPS->SetText(label + UI::FormatNumber(GetDamage(p, level), UI::CurrentNotation()));
+        TextDPS->SetText(label +
+                         BigNumberFormat::FormatNumber(GetDamage(p, level), BigNumberFormat::CurrentNotation()));
     }
     if (TextPurchaseCount) {
         TextPurchaseCount->Object().SetActive(UpgradesMult::CurrentType() == MultType::max);

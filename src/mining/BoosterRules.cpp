@@ -6,7 +6,7 @@
 #include "engine/time/Clock.h"
 #include "mining/Game.h"
 #include "online/Analytics.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 namespace {
 

@@ -6,17 +6,18 @@
 #include <string>
 
 #include "achievements/MissionsManager.h"
+#include "common/BigNumberFormat.h"
+#include "common/FeatureHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 #include "engine/platform/Platform.h"
 #include "engine/random/Random.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/ScreenInfo.h"
-#include "hud/FeatureHooks.h"
-#include "hud/UI.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/BoosterRules.h"
+#include "mining/DerivedFactors.h"
 #include "mining/Digger.h"
 #include "mining/GameSettings.h"
 #include "mining/LevelBackground.h"
@@ -118,8 +119,9 @@ void Game::Start() {
     if (g.Upgrades.size() > 1 && g.Upgrades[1] < 1) {
         g.Upgrades[1] = 1;
     }
-    // SEAM: the equipped weapon's factors are rebuilt here and again after the skill bonuses
-    // (WeaponsManager::RecalculateWeapon); until the weapon collection exists the neutral factors stand.
+    // Every derived factor comes from the record alone, so all are rebuilt before the first block takes its hit
+    // points and the first figure its damage; nothing later in the start changes their inputs.
+    DerivedFactors::Rebuild();
     const std::int32_t level = g.LevelValue();
     for (std::size_t j = 0; j < Blocks.size(); ++j) {
         Blocks[j]->Game = this;
@@ -135,9 +137,9 @@ void Game::Start() {
     if (g.UserName == NewPlayerName) {
         g.UserName = "Player" + std::to_string(world.GetRandom().Gameplay.Range(100000, 1000000));
     }
-    SkillsManager::Recalculate();
-    IsNewYearEvent = FeatureHooks::Ask(FeatureHooks::Get().NewYearEventRunning);
-    UI::SetCurrentNotation(g.IsScientificNotation ? UI::Notation::Scientific : UI::Notation::Simple);
+    IsNewYearEvent = FeatureHooks::Get().NewYearEventRunning();
+    BigNumberFormat::SetCurrentNotation(g.IsScientificNotation ? BigNumberFormat::Notation::Scientific
+                                                               : BigNumberFormat::Notation::Simple);
     PlaceColumn();
 }
 
@@ -183,7 +185,9 @@ void Game::StatisticsCheck() {
         changed = true;
     }
     if (changed) {
-        Leaderboard::Instance()->SendDataInfo(prevGems, prevWeaponFragments);
+        if (Leaderboard* leaderboard = Leaderboard::Instance()) {
+            leaderboard->SendDataInfo(prevGems, prevWeaponFragments);
+        }
     }
 }
 
@@ -288,11 +292,9 @@ void Game::TapAt(bool manual, std::optional<engine::Vector2> touchPoint) {
     ActiveBlock->DoDamage(d);
     auto& g = Progress::game();
     if (g.ShowCombatText) {
-        if (auto& show = MiningFeedback::Get().TapDamage) {
-            const auto& screen = GetWorld().State<engine::ScreenInfo>();
-            engine::Vector2 centre{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f};
-            show(d, manual, critical, manual && touchPoint ? *touchPoint : centre);
-        }
+        const auto& screen = GetWorld().State<engine::ScreenInfo>();
+        engine::Vector2 centre{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f};
+        MiningFeedback::Get().TapDamage.Emit(d, manual, critical, manual && touchPoint ? *touchPoint : centre);
     }
     if (manual) {
         MissionsManager::IncrementMission(MissionType::ClickCount, 1);
@@ -361,30 +363,28 @@ void Game::BlockDestoy(Block& block) {
 
     const double gold = GameSettings::GetBlockGold(in);
     AddMoney(gold);
-    if (combatText && feedback.BlockGold) {
-        feedback.BlockGold(gold, GoldNumberOffset);
+    if (combatText) {
+        feedback.BlockGold.Emit(gold, GoldNumberOffset);
     }
     if (IsNewYearEvent && world.GetRandom().Gameplay.Range(0, 100) < NewYearCandyPercent) {
         g.EventCurrencyNewYear += 1;
-        if (combatText && feedback.Candy) {
-            feedback.Candy(CandyOffset);
+        if (combatText) {
+            feedback.Candy.Emit(CandyOffset);
         }
-        if (g.ShowAnimations && feedback.CandyParticle) {
-            feedback.CandyParticle(block.Object(), MiningFeedback::CandyParticleSeconds);
+        if (g.ShowAnimations) {
+            feedback.CandyParticle.Emit(block.Object(), MiningFeedback::CandyParticleSeconds);
         }
     }
     MissionsManager::SubmitMission(MissionType::BeatZone, level);
     if (GameSettings::IsBossLevel(level)) {
         const double points = GameSettings::GetBossPrestigePoints(in);
         g.CurrentRunPrestigePoints += points;
-        if (combatText && feedback.PrestigePoints) {
-            feedback.PrestigePoints(points, PrestigeNumberOffset);
+        if (combatText) {
+            feedback.PrestigePoints.Emit(points, PrestigeNumberOffset);
         }
         // The first boss of a player who never evacuated explains what the points are for.
         if (level == 25 && !g.DonePrestige && g.CurrentRunPrestigePoints == points) {
-            if (auto& start = FeatureHooks::Get().StartTutorial) {
-                start("ArchaeologyFragment");
-            }
+            FeatureHooks::Get().StartTutorial("ArchaeologyFragment");
         }
         MissionsManager::IncrementMission(MissionType::DestroyBossBlocks, 1);
     }
@@ -411,7 +411,9 @@ void Game::BlockDestoy(Block& block) {
     const std::int32_t newLevel = AddLevels(level, 1);
     if (newLevel >= g.TopScoreValue()) {
         g.SetTopScoreValue(newLevel);
-        Leaderboard::Instance()->SaveUserScore();
+        if (Leaderboard* leaderboard = Leaderboard::Instance()) {
+            leaderboard->SaveUserScore();
+        }
         if (SkillsManager::HasInstance()) {
             SkillsManager::Instance()->CheckButtonAllSkills();
         }

@@ -125,18 +125,24 @@ double GameSettings::GetMoneyBonus(const SkillBonuses& skills, const PrestigeCoe
     return skills.GlobalGoldBonus * static_cast<double>(prestige.BonusGold);
 }
 
-double GameSettings::GetQuickEvacuationPP(int topScore, double bonusPrestigePoints) {
+GameSettings::QuickEvacuation GameSettings::GetQuickEvacuation(int topScore, double bonusPrestigePoints) {
     // In 64 bits so that a damaged top score cannot overflow the subtraction.
     const std::int64_t past = static_cast<std::int64_t>(topScore) - 1;
-    if (past < 25) {
-        return QuickEvacuationBase;
-    }
     double s = QuickEvacuationBase;
-    const std::int64_t steps = past / 25;
-    for (std::int64_t k = 1; k <= steps; ++k) {
-        s += GetPrestigePointsForLevel(static_cast<int>(25 * k)) * bonusPrestigePoints;
+    if (past >= 25) {
+        const std::int64_t steps = past / 25;
+        for (std::int64_t k = 1; k <= steps; ++k) {
+            s += GetPrestigePointsForLevel(static_cast<int>(25 * k)) * bonusPrestigePoints;
+        }
     }
-    return std::ceil(s);
+    QuickEvacuation result;
+    result.Sum = past < 25 ? s : std::ceil(s);
+    result.Payment = std::ceil(s * 0.5);
+    return result;
+}
+
+double GameSettings::GetQuickEvacuationPP(int topScore, double bonusPrestigePoints) {
+    return GetQuickEvacuation(topScore, bonusPrestigePoints).Sum;
 }
 
 double GameSettings::GetBlockMaxHp(const MiningInputs& in, const PrestigeCoefficients& prestige,

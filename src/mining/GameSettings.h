@@ -34,6 +34,13 @@ public:
     // Prestige points of a boss level, or −1 off the boss levels.
     static double CurrentLevelPrestigeGain(int level, double bonusPrestigePoints);
     static double GetMoneyBonus(const SkillBonuses& skills, const PrestigeCoefficients& prestige);
+    // The prestige points a quick evacuation is worth, from one sum: Sum is the whole of it, as the mercenaries'
+    // rewards count it; Payment is the half the gem-bought quick evacuation pays.
+    struct QuickEvacuation {
+        double Sum = 0;
+        double Payment = 0;
+    };
+    static QuickEvacuation GetQuickEvacuation(int topScore, double bonusPrestigePoints);
     static double GetQuickEvacuationPP(int topScore, double bonusPrestigePoints);
     // The same for the player's TopScoreValue and the current archaeologist bonus.
     static double GetQuickEvacuationPP();

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Digger.h"
 #include "mining/Game.h"
+#include "mining/GameBuilder.h"
 #include "mining/Lava.h"
 #include "mining/LevelBackground.h"
 #include "mining/LevelBackgroundRow.h"
@@ -66,7 +69,9 @@ Lava& AddLava(engine::SceneObject& parent, const std::string& name, bool left, d
 } // namespace
 
 engine::SceneObject& MineBuilder::Build(engine::SceneObject& canvas) {
-    Game& game = *Game::Instance();
+    // The mine stands under the scene's mining loop; a scene built without one yet gets it here.
+    Game* existing = Game::Instance();
+    Game& game = existing ? *existing : *GameBuilder::Build(canvas.GetWorld().Scenes().ActiveRoot()).GetComponent<Game>();
 
     auto& mine = canvas.CreateChild("Mine");
     {

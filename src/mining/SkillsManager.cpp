@@ -8,8 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
-#include "hud/GraphicsDataCollection.h"
+#include "mining/DerivedFactors.h"
 #include "mining/Game.h"
+#include "mining/GraphicsDataCollection.h"
 #include "mining/SkillBonuses.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "prestige/PrestigeCoefficients.h"
@@ -355,7 +356,7 @@ bool SkillsManager::BuySkill(int position, int slot) {
     }
     game.SetMoneyValue(game.MoneyValue() - price);
     *bought = slot + 1;
-    Recalculate();
+    DerivedFactors::Rebuild(DerivedFactors::Input::HeroSkills);
     if (Game* mining = MiningGame()) {
         mining->SetupDiggers();
     }
@@ -384,10 +385,11 @@ int SkillsManager::TryToLearnAllSkills() {
         }
     }
     if (total > 0) {
+        // The figures take their damage from the bonuses, so those come first.
+        DerivedFactors::Rebuild(DerivedFactors::Input::HeroSkills);
         if (Game* mining = MiningGame()) {
             mining->SetupDiggers();
         }
-        Recalculate();
     }
     return total;
 }

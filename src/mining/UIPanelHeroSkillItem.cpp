@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
 #include "mining/UIPanelHeroSkills.h"
@@ -79,7 +79,7 @@ void UIPanelHeroSkillItem::Setup(std::int32_t heroPosition, std::int32_t slot, S
         SetShown(ObjLockedByPrevious, false);
         SetShown(ButtonBuy ? &ButtonBuy->Object() : nullptr, true);
         if (TextPrice) {
-            TextPrice->SetText(UI::FormatNumber(price, UI::CurrentNotation()));
+            TextPrice->SetText(BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()));
         }
         RefreshPrice();
         break;

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/BigNumberFormat.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "hud/UI.h"
 #include "mining/Apgreid.h"
 #include "mining/Digger.h"
 #include "mining/Game.h"
@@ -57,12 +57,12 @@ void UIPanelHeroSkills::Fill(std::int32_t position) {
         Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
         if (position == 1) {
             const double tap = game ? game->TAP_DAMAGE() : Apgreid::GetDamage(1, level);
-            TextDamage->SetText(UI::FormatNumber(tap, UI::CurrentNotation()) + " tap damage");
+            TextDamage->SetText(BigNumberFormat::FormatNumber(tap, BigNumberFormat::CurrentNotation()) + " tap damage");
         } else {
             const std::size_t figure = static_cast<std::size_t>(position - 2);
             const Digger* digger = game && figure < game->Diggers.size() ? game->Diggers[figure] : nullptr;
             const double dps = digger ? digger->DPS : Apgreid::GetDamage(position, level);
-            TextDamage->SetText(UI::FormatNumber(dps, UI::CurrentNotation()) + " DPS");
+            TextDamage->SetText(BigNumberFormat::FormatNumber(dps, BigNumberFormat::CurrentNotation()) + " DPS");
         }
     }
 }

@@ -9,11 +9,7 @@
 #include "progress/Progress.h"
 
 AnalyticsManager& AnalyticsManager::Create() {
-    if (HasInstance()) {
-        return *Instance();
-    }
-    auto& object = engine::World::Current().Scenes().PersistentRoot().CreateChild("AnalyticsManager");
-    return object.AddComponent<AnalyticsManager>();
+    return *Instance();
 }
 
 void AnalyticsManager::Start() {

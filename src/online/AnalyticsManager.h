@@ -8,6 +8,8 @@
 // when the device can reach the network at that moment. Either way later events still go through the facade.
 class AnalyticsManager : public Singletone<AnalyticsManager> {
 public:
+    static constexpr bool IsPersistent = true;
+
     // Makes the manager under the persistent root, unless there is one already.
     static AnalyticsManager& Create();
 

@@ -27,6 +27,8 @@ public:
     using NameLoaded = std::function<void(const std::string& name)>;
 
     static constexpr const char* EmptyNickName = "{empty}";
+    // One client for the whole game: what it has read, and a best score being written, outlive an evacuation.
+    static constexpr bool IsPersistent = true;
 
     // The name last loaded from or typed for the service, shared World-wide; "{empty}" until then.
     static std::string& LoadedNickName();

@@ -4,9 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "achievements/MissionType.h"
-#include "achievements/MissionsManager.h"
 #include "engine/platform/Platform.h"
+#include "progress/AchievementCatalog.h"
 
 namespace {
 
@@ -35,17 +34,18 @@ template <class E> void ZeroFrom(std::vector<E>& list, std::size_t first) {
     }
 }
 
-ProgressAchievement NewAchievement(MissionType type) {
+ProgressAchievement NewAchievement(int kind) {
     ProgressAchievement entry;
-    entry.Type = MissionTypeName(type);
+    entry.Type = AchievementCatalog::KindName(kind);
     entry.Level = 1;
     return entry;
 }
 
 // The key of the first level of the entry's kind; an entry whose kind name is unknown keeps its key.
 void SetFirstMissionId(ProgressAchievement& entry) {
-    if (std::optional<MissionType> type = ParseMissionType(entry.Type)) {
-        entry.ID = MissionsManager::FirstMissionId(*type);
+    std::string id = AchievementCatalog::FirstId(entry.Type);
+    if (!id.empty()) {
+        entry.ID = std::move(id);
     }
 }
 
@@ -96,7 +96,7 @@ void Progress::SetupStartingProgressData() {
     if (g.Achievements.size() <= 11) {
         g.Achievements.clear();
         for (int kind = 0; kind <= 11; ++kind) {
-            g.Achievements.push_back(NewAchievement(static_cast<MissionType>(kind)));
+            g.Achievements.push_back(NewAchievement(kind));
         }
         for (Game::Achievement& entry : g.Achievements) {
             SetFirstMissionId(entry);
@@ -106,7 +106,7 @@ void Progress::SetupStartingProgressData() {
     // 6. The mercenary kinds came later and are appended, keeping the progress of the first twelve.
     if (g.Achievements.size() <= 16) {
         for (int kind = 12; kind <= 16; ++kind) {
-            g.Achievements.push_back(NewAchievement(static_cast<MissionType>(kind)));
+            g.Achievements.push_back(NewAchievement(kind));
         }
         for (std::size_t i = 12; i <= 16; ++i) {
             SetFirstMissionId(g.Achievements[i]);
@@ -129,6 +129,12 @@ void Progress::SetupStartingProgressData() {
     }
 
     // 8. The rebalance: heroes beyond the 28th start again and gold is capped at what the new balance pays.
+    // It destroys progress, so it runs only for a record that was read whole and really lacks the flag. A
+    // damaged entry whose flag could not be read keeps every hero it had; the flag is set all the same, so the
+    // next start does not take the saved copy for an old record.
+    if (!g.IsNewBalance && !FieldWasRead("_game", "IsNewBalance")) {
+        g.IsNewBalance = true;
+    }
     if (!g.IsNewBalance) {
         ZeroFrom(g.HeroSkillsBought, 28);
         ZeroFrom(g.Upgrades, 29);
@@ -149,6 +155,7 @@ void Progress::Reset() {
         GetWorld().Log(std::string(DamagedEntry::LogPrefix) + "could not commit the reset: " + store.LastError());
     }
     ClearAllFields();
+    ForgetLoadDamage();
 }
 
 void Progress::ResetProgress() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,12 +53,14 @@ public:
     static void Save() { Instance().SaveAllFields(); }
 
     static void LoadAllFields(T& instance) {
-        Loader loader;
+        instance.damagedMembers.clear();
+        Loader loader{&instance.damagedMembers};
         instance.StoredFields(loader);
     }
 
     // A missing entry gives the member its defaults; a damaged one keeps what can be read and is copied aside.
-    template <class M> static void LoadField(const char* name, M& member) {
+    // What was wrong with it goes to `damage` when one is given.
+    template <class M> static void LoadField(const char* name, M& member, engine::xml::ReadReport* damage = nullptr) {
         engine::World& world = engine::World::Current();
         const std::string key = KeyOf<M>(name);
         std::optional<std::string> text = world.Store().GetString(key);
@@ -69,12 +72,16 @@ public:
         engine::xml::ReadReport report = RecordDocument::Read(*text, loaded, OptionsOf(world));
         if (!report.Clean()) {
             DamagedEntry::Keep(world, key, *text, report);
+            if (damage) {
+                *damage = std::move(report);
+            }
         }
         member = std::move(loaded);
     }
 
     // A list member keeps at least its current length: the stored entries are laid over default ones.
-    template <class E> static void LoadArrayField(const char* name, std::vector<E>& member) {
+    template <class E>
+    static void LoadArrayField(const char* name, std::vector<E>& member, engine::xml::ReadReport* damage = nullptr) {
         engine::World& world = engine::World::Current();
         const std::string key = KeyOf<std::vector<E>>(name);
         std::optional<std::string> text = world.Store().GetString(key);
@@ -86,6 +93,9 @@ public:
         engine::xml::ReadReport report = RecordDocument::ReadArray(*text, stored, OptionsOf(world));
         if (!report.Clean()) {
             DamagedEntry::Keep(world, key, *text, report);
+            if (damage) {
+                *damage = std::move(report);
+            }
         }
         std::vector<E> merged(std::max(stored.size(), member.size()));
         std::copy(stored.begin(), stored.end(), merged.begin());
@@ -130,6 +140,21 @@ public:
     // Runs after every load of the members; T brings the stored data up to date here.
     virtual void SetupStartingProgressData() {}
 
+    // Whether `field` of the stored member `member` was read from the store as it was written: true when the
+    // entry was missing (the defaults stand for a first start) or read without damage, and when the entry was
+    // damaged only if it was whole (not cut short) and that field itself read. A migration that destroys data
+    // runs only on the strength of a trusted field.
+    bool FieldWasRead(const std::string& member, const std::string& field) const {
+        auto it = std::find_if(damagedMembers.begin(), damagedMembers.end(),
+                               [&member](const auto& entry) { return entry.first == member; });
+        if (it == damagedMembers.end()) {
+            return true;
+        }
+        const engine::xml::ReadReport& report = it->second;
+        return report.Parsed && std::find(report.UnreadableFields.begin(), report.UnreadableFields.end(), field) ==
+                                    report.UnreadableFields.end();
+    }
+
 protected:
     ProgressBase() : world(&engine::World::Current()) { world->RegisterInstance(std::type_index(typeid(T)), this); }
     ~ProgressBase() override { world->UnregisterInstance(std::type_index(typeid(T)), this); }
@@ -160,13 +185,25 @@ protected:
         }
     }
 
+    // Forgets what the last load found damaged, once the members no longer hold what was read (a reset).
+    void ForgetLoadDamage() { damagedMembers.clear(); }
+
 private:
+    using DamagedMembers = std::vector<std::pair<std::string, engine::xml::ReadReport>>;
+
     struct Loader {
+        DamagedMembers* Damaged;
+
         template <class M> void operator()(const char* name, M& member) {
+            engine::xml::ReadReport damage;
+            damage.Parsed = true;
             if constexpr (engine::xml::detail::IsVector<M>::value) {
-                LoadArrayField(name, member);
+                LoadArrayField(name, member, &damage);
             } else {
-                LoadField(name, member);
+                LoadField(name, member, &damage);
+            }
+            if (!damage.Clean()) {
+                Damaged->emplace_back(name, std::move(damage));
             }
         }
     };
@@ -196,6 +233,8 @@ private:
     }
 
     engine::World* world;
+    // The stored members whose entries were damaged at the last load, with what was wrong.
+    DamagedMembers damagedMembers;
     float timer = 0; // seconds of unscaled frame time since the last save
     std::uint64_t sceneLoadedHandler = 0;
 };

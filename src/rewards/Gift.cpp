@@ -8,7 +8,7 @@
 #include "hud/UI.h"
 #include "online/Analytics.h"
 #include "rewards/GiftRules.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 void Gift::OnEnable() {
     if (ButtonReward1) {

@@ -12,7 +12,7 @@
 #include "progress/Progress.h"
 #include "rewards/OfflineEarningsRules.h"
 #include "rewards/TrustedClock.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 ::Game& OflineEarnings::TheGame() { return Game ? *Game : *Game::Instance(); }
 

@@ -92,7 +92,6 @@ bool ParseLanguage(const std::string& name, engine::SystemLanguage& language, st
             return true;
         }
     }
-    // Any other language code ("de") or culture name ("de-DE", "ja-JP").
     auto letters = [](const std::string& s) {
         for (char c : s) {
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
@@ -101,6 +100,21 @@ bool ParseLanguage(const std::string& name, engine::SystemLanguage& language, st
         }
         return true;
     };
+    // Any other language by the name a device reports ("French"), with its usual culture where we know it.
+    if (name.size() > 3 && letters(name)) {
+        static constexpr std::pair<const char*, const char*> cultures[] = {
+            {"French", "fr-FR"}, {"German", "de-DE"},     {"Spanish", "es-ES"}, {"Italian", "it-IT"},
+            {"Russian", "ru-RU"}, {"Portuguese", "pt-BR"}, {"Chinese", "zh-CN"}, {"Dutch", "nl-NL"}};
+        language = engine::SystemLanguage::Other;
+        culture = "en-US";
+        for (const auto& [languageName, cultureName] : cultures) {
+            if (name == languageName) {
+                culture = cultureName;
+            }
+        }
+        return true;
+    }
+    // Any other language code ("de") or culture name ("de-DE", "ja-JP").
     const auto dash = name.find('-');
     const std::string code = name.substr(0, dash);
     const std::string region = dash == std::string::npos ? std::string{} : name.substr(dash + 1);
@@ -266,7 +280,7 @@ bool AutomationRunner::Execute(const std::string& line, std::string& error) {
     }
     if (command == "lang") {
         if (args.size() != 1 || !ParseLanguage(args[0], language, culture)) {
-            error = "lang takes a language (English, Japanese, Korean or a code such as de or de-DE)";
+            error = "lang takes a language name (English, Japanese, French, ...) or a code such as de or de-DE";
             return false;
         }
         if (platform) {

@@ -67,12 +67,16 @@ private:
 };
 
 // Keys this build knows, by section.
-constexpr const char* Known[][5] = {
+constexpr int KnownWidth = 16;
+constexpr const char* Known[][KnownWidth] = {
     {"links", "privacy_policy", "store_page", "community_invite", nullptr},
-    {"leaderboard", "base_url", "write_key", nullptr, nullptr},
-    {"analytics", "url", nullptr, nullptr, nullptr},
-    {"time", "server_url", nullptr, nullptr, nullptr},
-    {"network", "connect_timeout_seconds", "total_timeout_seconds", nullptr, nullptr},
+    {"leaderboard", "base_url", "write_key", nullptr},
+    {"analytics", "url", nullptr},
+    {"time", "server_url", nullptr},
+    {"network", "connect_timeout_seconds", "total_timeout_seconds", nullptr},
+    {"promo", "tourist_skin", "gems_1000", "gems_5000", "gems_and_points", "compensation", "dev_prestige_points",
+     "dev_gems", "dev_gold", "dev_weapon_fragments", "dev_weapon_duplicates", "dev_all_weapons", "dev_free_reset",
+     "dev_candies", "dev_reset_progress", nullptr},
 };
 
 std::string UnknownKeys(const toml::table& root) {
@@ -92,7 +96,7 @@ std::string UnknownKeys(const toml::table& root) {
         if (const toml::table* table = node.as_table()) {
             for (const auto& [key, value] : *table) {
                 bool found = false;
-                for (int i = 1; i < 5 && known[i]; ++i) {
+                for (int i = 1; i < KnownWidth && known[i]; ++i) {
                     found = found || key.str() == known[i];
                 }
                 if (!found) {
@@ -128,7 +132,20 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.Url("analytics", "url", s.Online.AnalyticsUrl, true) &&
                     r.Url("time", "server_url", s.Online.TimeServerUrl, false) &&
                     r.Seconds("network", "connect_timeout_seconds", s.Online.ConnectTimeoutSeconds) &&
-                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds);
+                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds) &&
+                    r.String("promo", "tourist_skin", s.Promo.TouristSkin) &&
+                    r.String("promo", "gems_1000", s.Promo.Gems1000) &&
+                    r.String("promo", "gems_5000", s.Promo.Gems5000) &&
+                    r.String("promo", "gems_and_points", s.Promo.GemsAndPoints) &&
+                    r.String("promo", "compensation", s.Promo.Compensation) &&
+                    r.String("promo", "dev_prestige_points", s.Promo.PrestigePointsPrefix) &&
+                    r.String("promo", "dev_gems", s.Promo.GemsPrefix) && r.String("promo", "dev_gold", s.Promo.GoldPrefix) &&
+                    r.String("promo", "dev_weapon_fragments", s.Promo.WeaponFragmentsPrefix) &&
+                    r.String("promo", "dev_weapon_duplicates", s.Promo.WeaponDuplicatesPrefix) &&
+                    r.String("promo", "dev_all_weapons", s.Promo.AllWeaponsWord) &&
+                    r.String("promo", "dev_free_reset", s.Promo.FreeResetWord) &&
+                    r.String("promo", "dev_candies", s.Promo.CandiesPrefix) &&
+                    r.String("promo", "dev_reset_progress", s.Promo.ResetProgressWord);
     if (!ok) {
         error = r.Error;
         return false;
@@ -163,4 +180,5 @@ void BuildSettings::ApplyEnvironment() {
 void BuildSettings::Install(engine::World& world) const {
     world.State<OnlineSettings>() = Online;
     world.State<LinkSettings>() = Links;
+    world.State<PromoSettings>() = Promo;
 }

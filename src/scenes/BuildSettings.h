@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "hud/LinkSettings.h"
+#include "common/LinkSettings.h"
 #include "online/OnlineSettings.h"
+#include "shop/PromoSettings.h"
 
 namespace engine {
 class World;
 }
 
-// The settings of a build: where the online services are, the write key of the leaderboard, the time server
-// and the links the game opens. Read from a TOML file (the shipped config/deepdig.toml documents every key);
+// The settings of a build: where the online services are, the write key of the leaderboard, the time server,
+// the links the game opens and the promo codes. Read from a TOML file (the shipped config/deepdig.toml documents every key);
 // a key left out keeps its default. The write key can also come from the environment variable
 // DEEPDIG_LEADERBOARD_WRITE_KEY, which wins over the file, so that it need not be written into a file at all.
 struct BuildSettings {
@@ -18,6 +19,7 @@ struct BuildSettings {
 
     OnlineSettings Online;
     LinkSettings Links;
+    PromoSettings Promo;
 
     // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in
     // `warnings` and ignored.

@@ -8,8 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "hud/AudioManager.h"
-#include "hud/FeatureHooks.h"
-#include "hud/GraphicsDataCollection.h"
+#include "mining/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
 #include "mining/Apgreid.h"
@@ -19,7 +18,6 @@
 #include "mining/MineBuilder.h"
 #include "mining/PanelUpgrades.h"
 #include "mercenaries/MercenariesPanelBuilder.h"
-#include "mercenaries/QuestsManager.h"
 #include "mining/SkillsPanelBuilder.h"
 #include "online/LeaderboardPanelBuilder.h"
 #include "rewards/DailyBonusPanelBuilder.h"
@@ -28,10 +26,13 @@
 #include "rewards/OfflineEarningsBuilder.h"
 #include "rewards/SeasonalEvents.h"
 #include "scenes/BottomBarBuilder.h"
+#include "scenes/FeatureRules.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
+#include "shop/GemsPanelBuilder.h"
+#include "shop/ShopPanelBuilder.h"
 
 namespace {
 
@@ -78,22 +79,6 @@ void Wire(engine::SceneObject& canvas) {
     }
 }
 
-// The rules the main screen and the progression gate read. Plain functions: nothing here holds a component. A
-// rule already in place (a simulation's or a test's own) is kept.
-void InstallFeatureRules(engine::World& world) {
-    auto& hooks = world.State<FeatureHooks>();
-    auto install = [](std::function<bool()>& hook, bool (*rule)()) {
-        if (!hook) {
-            hook = rule;
-        }
-    };
-    install(hooks.AnyAchievementCollectable, &MissionsManager::AnyAchievementCollectable);
-    install(hooks.MercenaryChangePending, &QuestsManager::ChangePending);
-    install(hooks.DailyBonusClaimable, [] { return DailyBonusRules::Claimable(); });
-    install(hooks.NewYearEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::NewYear); });
-    install(hooks.EasterEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::Easter); });
-}
-
 } // namespace
 
 void LevelScene::Build(engine::SceneObject& root) {
@@ -105,7 +90,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     // Nothing under the canvas wakes before everything is built and wired.
     canvas.SetActive(false);
 
-    InstallFeatureRules(world);
+    // First, so that the rules are in place before anything that reads them wakes.
+    canvas.CreateChild("FeatureRules").AddComponent<FeatureRules>();
     GameBuilder::Build(root);
     MineBuilder::Build(canvas);
     HudBuilder::Build(canvas);
@@ -114,6 +100,8 @@ void LevelScene::Build(engine::SceneObject& root) {
     BottomBarBuilder::Build(canvas);
     SettingsPanelBuilder::Build(canvas);
     LeaderboardPanelBuilder::Build(canvas);
+    ShopPanelBuilder::Build(canvas);
+    GemsPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
     MercenariesPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
@@ -121,6 +109,9 @@ void LevelScene::Build(engine::SceneObject& root) {
     // The offer of gold for the time away sits over everything.
     OfflineEarningsBuilder::Build(canvas);
     SkillPictures(canvas);
+    // Last, so that the question and the notice stand over every panel.
+    PanelKit::BuildConfirmDialog(canvas);
+    PanelKit::BuildMessageBox(canvas);
     Wire(canvas);
 
     AudioManager::Ensure();

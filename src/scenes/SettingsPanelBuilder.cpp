@@ -9,7 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hud/FixIpad.h"
+#include "engine/ui/InputField.h"
 #include "hud/Settings.h"
+#include "shop/ButtonDiscord.h"
+#include "shop/UIPanelPromoCode.h"
+#include "localization/UILanguagesItem.h"
+#include "localization/UILanguagesPanel.h"
 
 namespace {
 
@@ -31,6 +36,40 @@ void ToggleRow(engine::SceneObject& panel, float y, const std::string& labelKey,
     engine::SceneObject& offObject =
         W::At(row, "Button" + key + "Off", PanelWidth - 80.0f - 224.0f, 6.0f, 210.0f, S::ButtonHeight);
     off = &W::AddButton(offObject, "button_disabled", "settings.off", 40);
+}
+
+// The language chooser: each language by its own name, the current one marked.
+void BuildLanguages(engine::SceneObject& panel, float y) {
+    engine::SceneObject& row = W::At(panel, "UILanguagesPanel", 40.0f, y, PanelWidth - 80.0f, RowHeight - 16.0f);
+    W::AddImage(row, "", S::RowShade).RaycastTarget = false;
+    auto& chooser = row.AddComponent<UILanguagesPanel>();
+    W::Label(W::At(row, "Text", 24.0f, 0.0f, 260.0f, RowHeight - 16.0f), "settings.language", 36,
+             TextAlignment::MiddleLeft);
+    struct Entry {
+        ::Language Choice;
+        const char* Name;
+        engine::FontId Face;
+    };
+    constexpr Entry Entries[] = {{Language::English, "English", engine::FontId::Interface},
+                                 {Language::Japanese, "日本語", engine::FontId::Japanese},
+                                 {Language::Korean, "한국어", engine::FontId::Korean}};
+    constexpr float ButtonWidth = 176.0f;
+    float x = PanelWidth - 80.0f - 12.0f - 3.0f * ButtonWidth - 2.0f * 10.0f;
+    for (const Entry& e : Entries) {
+        engine::SceneObject& item =
+            W::At(row, std::string("Language") + LanguageNames::Name(e.Choice), x, 6.0f, ButtonWidth, S::ButtonHeight);
+        engine::SceneObject& mark = W::Fill(item, "ObjActive", -5.0f, -5.0f, -5.0f, -5.0f);
+        W::AddImage(mark, "button_green", engine::Color::White(), true).RaycastTarget = false;
+        auto& entry = item.AddComponent<UILanguagesItem>();
+        entry.Panel = &chooser;
+        entry.Language = e.Choice;
+        entry.ObjActive = &mark;
+        entry.Button = &W::AddButton(item, "button");
+        // The name is the same in every language, in its own script.
+        W::Number(W::Fill(item, "Text", 6.0f, 4.0f, 6.0f, 4.0f), e.Name, 32).Font = e.Face;
+        chooser.Languages.push_back(&entry);
+        x += ButtonWidth + 10.0f;
+    }
 }
 
 } // namespace
@@ -59,12 +98,25 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& store = W::At(panel, "ButtonStorePage", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
     settings.ButtonStorePage = &W::AddButton(store, "button", "settings.rate", 36);
     y += S::ButtonHeight + 24.0f;
-    engine::SceneObject& promo = W::At(panel, "ButtonShowPromoCode", 40.0f, y, PanelWidth - 80.0f, S::ButtonHeight);
-    settings.ButtonShowPromoCode = &W::AddButton(promo, "button", "settings.promo_code", 36);
+    engine::SceneObject& promoButton = W::At(panel, "ButtonShowPromoCode", 40.0f, y, 430.0f, S::ButtonHeight);
+    settings.ButtonShowPromoCode = &W::AddButton(promoButton, "button", "settings.promo_code", 36);
+    engine::SceneObject& community =
+        W::At(panel, "ButtonDiscord", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
+    auto& discord = community.AddComponent<ButtonDiscord>();
+    discord.Button = &W::AddButton(community, "button", "settings.community", 36);
+    // A red dot until the player has looked once.
+    engine::SceneObject& badge =
+        W::Anchored(community, "ObjReward", {1.0f, 0.0f}, {1.0f, 0.0f}, {-6.0f, 6.0f}, {30.0f, 30.0f});
+    W::AddImage(badge, "", engine::Color{0.9f, 0.15f, 0.12f, 1.0f}).RaycastTarget = false;
+    discord.ObjReward = &badge;
+    settings.ObjCommunity = &community;
     y += S::ButtonHeight + 24.0f;
 
+    BuildLanguages(panel, y);
+    y += RowHeight + 8.0f;
+
     // The developer panel: shown only after many presses on the version line.
-    engine::SceneObject& cheats = W::At(panel, "ObjCheats", 40.0f, y, PanelWidth - 80.0f, 240.0f);
+    engine::SceneObject& cheats = W::At(panel, "ObjCheats", 40.0f, y, PanelWidth - 80.0f, 220.0f);
     W::AddImage(cheats, "", engine::Color{0.3f, 0.05f, 0.05f, 0.6f}).RaycastTarget = false;
     W::Label(W::At(cheats, "TextTitle", 20.0f, 0.0f, 600.0f, 60.0f), "settings.developer", 36, TextAlignment::MiddleLeft);
     engine::SceneObject& cheat = W::At(cheats, "ButtonCheat", 20.0f, 80.0f, 380.0f, S::ButtonHeight);
@@ -86,6 +138,30 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
                                       {0.0f, 600.0f}, {900.0f, 500.0f});
     engine::SceneObject& promoPanel = promoFrame.Object();
     promoPanel.AddComponent<FixIpad>();
+    auto& promo = promoPanel.AddComponent<UIPanelPromoCode>();
+    promo.ButtonClose = promoFrame.ButtonClose;
+    engine::SceneObject& inputObject = W::At(promoPanel, "Input", 40.0f, 150.0f, 820.0f, 110.0f);
+    W::AddImage(inputObject, "panel", engine::Color{0.05f, 0.05f, 0.07f, 1.0f}, true);
+    promo.Input = &inputObject.AddComponent<engine::InputField>();
+    promo.Input->CharacterLimit = 64;
+    engine::Text& typed = W::Number(W::Fill(inputObject, "Text", 24.0f, 0.0f, 24.0f, 0.0f), "", 40,
+                                    TextAlignment::MiddleLeft);
+    // A code is shown as typed, tags and all.
+    typed.RichText = false;
+    typed.HorizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    promo.Input->TextComponent = &typed;
+    promo.Input->Placeholder = &W::Label(W::Fill(inputObject, "Placeholder", 24.0f, 0.0f, 24.0f, 0.0f),
+                                         "promo.placeholder", 36, TextAlignment::MiddleLeft, S::DimTextColor);
+    engine::SceneObject& submit =
+        W::Anchored(promoPanel, "ButtonSubmitCode", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, S::ButtonHeight});
+    promo.ButtonSubmitCode = &W::AddButton(submit, "button_green", "promo.submit");
+    // The message over the input, hidden a few seconds after it shows.
+    engine::SceneObject& message = W::At(promoPanel, "ObjFailedPromoCode", 40.0f, 150.0f, 820.0f, 110.0f);
+    W::AddImage(message, "panel", S::RowColor, true);
+    promo.ObjFailedPromoCode = &message;
+    promo.TextFailedPromoCode = &W::Value(W::Fill(message, "TextFailedPromoCode", 16.0f, 0.0f, 16.0f, 0.0f), "", 36);
+    promo.TextFailedPromoCode->Bold = true;
+    message.SetActive(false);
     promoPanel.SetActive(false);
     settings.PanelPromoCode = &promoPanel;
 

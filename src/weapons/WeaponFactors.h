@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 
-// Perk factors of the equipped weapon; WeaponsManager::RecalculateWeapon rebuilds them from CurrentWeaponID.
-// The defaults are the neutral values of a character without a weapon.
+// Perk factors of the equipped weapon, rebuilt from CurrentWeaponID and the collection by Rebuild (through
+// DerivedFactors). The defaults are the neutral values of a character without a weapon.
 struct WeaponFactors {
     float TapDamage = 1.0f;
     float DPS = 1.0f;
@@ -16,4 +16,7 @@ struct WeaponFactors {
     float SkillsDuration = 1.0f;
 
     static WeaponFactors& Get() { return engine::World::Current().State<WeaponFactors>(); }
+
+    // Rebuilds the factors from the weapon in hand.
+    static void Rebuild();
 };

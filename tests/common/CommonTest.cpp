@@ -14,13 +14,18 @@ namespace {
 
 class Manager : public Singletone<Manager> {
 public:
+    static constexpr bool IsPersistent = true;
     int Value = 0;
 };
 
 class Fragile : public Singletone<Fragile> {
 public:
+    static constexpr bool IsPersistent = true;
     static constexpr bool IsDestructable = true;
 };
+
+// A manager of the scene, which the scene builds.
+class SceneManagerPart : public Singletone<SceneManagerPart> {};
 
 class Owner : public Component {};
 
@@ -35,6 +40,7 @@ TEST_F(CommonTest, SingletoneCreatesOnDemandAndIsPerWorld) {
     Manager* m = Manager::Instance();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Object().Name(), "Manager");
+    EXPECT_EQ(m->Object().Parent(), &world.Scenes().PersistentRoot());
     EXPECT_TRUE(Manager::HasInstance());
     EXPECT_EQ(Manager::Instance(), m);
     m->Value = 7;
@@ -54,6 +60,36 @@ TEST_F(CommonTest, DestructibleSingletoneStaysGone) {
     EXPECT_FALSE(Fragile::HasInstance());
     EXPECT_EQ(Fragile::Instance(), nullptr);
     EXPECT_NE(Manager::Instance(), nullptr) << "an ordinary singleton is made again";
+}
+
+TEST_F(CommonTest, APersistentManagerOutlivesTheSceneAndASceneManagerIsNeverMadeOnDemand) {
+    world.Scenes().RegisterScene("Plain", [](SceneObject&) {});
+    bool withPart = false;
+    world.Scenes().RegisterScene("WithPart", [&withPart](SceneObject& root) {
+        // Asked for while the scene is still being built, before it has made its own.
+        EXPECT_EQ(SceneManagerPart::Instance(), nullptr);
+        if (withPart) {
+            root.CreateChild("Part").AddComponent<SceneManagerPart>();
+        }
+    });
+    world.Scenes().LoadSceneNow("Plain");
+    Manager* persistent = Manager::Instance();
+    EXPECT_EQ(SceneManagerPart::Instance(), nullptr);
+    EXPECT_FALSE(SceneManagerPart::HasInstance());
+    EXPECT_TRUE(world.Scenes().ActiveRoot().Children().empty()) << "no stray object";
+    EXPECT_EQ(world.Scenes().PersistentRoot().Children().size(), 1u);
+
+    withPart = true;
+    world.Scenes().LoadSceneNow("WithPart");
+    SceneManagerPart* part = SceneManagerPart::Instance();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Object().Name(), "Part");
+    EXPECT_EQ(Manager::Instance(), persistent);
+
+    world.Scenes().LoadSceneNow("Plain");
+    world.Step(0.1f);
+    EXPECT_EQ(SceneManagerPart::Instance(), nullptr) << "gone with its scene, and not made again";
+    EXPECT_EQ(Manager::Instance(), persistent);
 }
 
 TEST_F(CommonTest, TimedActionFractionSequence) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "hud/NotationState.h"
+#include "common/NotationState.h"
 #include "hud/UI.h"
 
 namespace {

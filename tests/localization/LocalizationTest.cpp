@@ -71,3 +71,18 @@ TEST_F(LocalizationTest, AFreshRecordFollowsTheDeviceAndAnyOtherLanguageStartsIn
         EXPECT_EQ(LocalizationManager::GetLocalizedElement("settings.title"), c.Title);
     }
 }
+
+TEST_F(LocalizationTest, TheSettingsChooserSwitchesTheLanguageAndMarksTheCurrentOne) {
+    LoadLevel();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_TRUE(Shown("LanguageEnglish/ObjActive"));
+    EXPECT_FALSE(Shown("LanguageKorean/ObjActive"));
+    ASSERT_TRUE(Press("LanguageKorean"));
+    EXPECT_EQ(Record().CurrentLanguage, "Korean");
+    EXPECT_EQ(TextOf("PanelSettings/TextTitle"), "설정");
+    EXPECT_TRUE(Shown("LanguageKorean/ObjActive"));
+    EXPECT_FALSE(Shown("LanguageEnglish/ObjActive"));
+    // The bottom bar was shown all along and follows at once.
+    ASSERT_TRUE(Press("LanguageEnglish"));
+    EXPECT_EQ(TextOf("PanelSettings/TextTitle"), "Settings");
+}

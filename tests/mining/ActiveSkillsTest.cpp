@@ -19,6 +19,7 @@
 #include "mining/SkillsManager.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "prestige/PrestigeCoefficients.h"
+#include "prestige/PrestigeUpgradeType.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
@@ -183,7 +184,8 @@ TEST_F(ActiveSkillsTest, TheSkillsPanelShowsLockedReadyRunningAndCooldown) {
 }
 
 TEST_F(ActiveSkillsTest, DescriptionsShowTheRunningDuration) {
-    PrestigeCoefficients::Get().ActiveSkill3BonusTime = 4.0f;
+    // The gold skill's archaeologist at level 2: 4 s more, counted from the scene start.
+    Record().UpgradesPrestige[static_cast<std::size_t>(PrestigeUpgradeType::ActiveSkill3Duration)] = 2;
     WeaponFactors::Get().SkillsDuration = 1.25f;
     Record().Upgrades[7] = 50;
     LoadLevel();

@@ -8,7 +8,7 @@
 
 #include "MiningSceneFixture.h"
 #include "achievements/MissionsManager.h"
-#include "hud/FeatureHooks.h"
+#include "common/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Digger.h"
@@ -117,7 +117,8 @@ TEST_F(MiningLoopTest, TwoLethalHitsWithinTheDelayBreakOneBlock) {
 
 TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestigePoints) {
     std::vector<std::string> lessons;
-    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
+    auto startTutorialHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
     Record().SetLevelValue(24);
     LoadLevel();
     StopAutoTaps();
@@ -150,10 +151,10 @@ TEST_F(MiningLoopTest, TheBossLevelHasTenfoldHitPointsTheBossLookAndPaysPrestige
 }
 
 TEST_F(MiningLoopTest, DuringTheNewYearEventOneBlockInFiftyDropsACandy) {
-    FeatureHooks::Get().NewYearEventRunning = [] { return true; };
+    auto newYearEventRunningHook = FeatureHooks::Get().NewYearEventRunning.Install([] { return true; });
     LoadLevel();
     int candies = 0;
-    MiningFeedback::Get().Candy = [&](engine::Vector2) { ++candies; };
+    auto candyToken = MiningFeedback::Get().Candy.Connect([&](engine::Vector2) { ++candies; });
     StopAutoTaps();
     constexpr int Blocks = 2000;
     for (int i = 0; i < Blocks; ++i) {

@@ -36,15 +36,11 @@ protected:
     void LoadLevel() {
         LevelScene::RegisterScenes(GetWorld());
         GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
-        // The main screen installs its own listener when it wakes; this one records and passes on.
-        auto& feedback = MiningFeedback::Get();
-        feedback.TapDamage = [this, shown = feedback.TapDamage](double damage, bool manual, bool critical,
-                                                                engine::Vector2 point) {
-            Taps.push_back({damage, manual, critical});
-            if (shown) {
-                shown(damage, manual, critical, point);
-            }
-        };
+        // The main screen listens too; this one only records.
+        tapToken =
+            MiningFeedback::Get().TapDamage.Connect([this](double damage, bool manual, bool critical, engine::Vector2) {
+                Taps.push_back({damage, manual, critical});
+            });
         RunFrames(1);
     }
 
@@ -78,4 +74,7 @@ protected:
     }
 
     std::vector<TapRecord> Taps;
+
+private:
+    MiningFeedback::TapDamageSignal::Token tapToken;
 };

@@ -158,4 +158,52 @@ TEST_F(DamagedSettingsTest, CopiesNeverOverwriteEachOther) {
               SettingsKey + ".damaged-20261223T120000");
 }
 
+// The rebalance zeroes heroes beyond the 28th and caps gold; it must never run because a flag went unread.
+class RebalanceOnDamageTest : public GameWorldFixture {};
+
+TEST_F(RebalanceOnDamageTest, OnlyAWholeRecordThatLacksTheFlagIsMigrated) {
+    Game old;
+    old.SetMoneyValue(1e80);
+    old.Upgrades.assign(51, 7);
+    old.HeroSkillsBought.assign(50, 3);
+    old.IsNewBalance = false;
+    const std::string whole = engine::xml::Serialize(old, {});
+    const std::string flag = "<IsNewBalance>false</IsNewBalance>";
+    ASSERT_NE(whole.find(flag), std::string::npos);
+    std::string withoutFlag = whole;
+    withoutFlag.erase(withoutFlag.find(flag), flag.size());
+    std::string unreadableFlag = whole;
+    unreadableFlag.replace(unreadableFlag.find(flag), flag.size(), "<IsNewBalance>maybe</IsNewBalance>");
+
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Migrated;
+    };
+    const Case cases[] = {
+        {"CutAfterTheHeroLevels", CutAfter(whole, "</Upgrades>", 0), false},
+        {"FlagUnreadable", unreadableFlag, false},
+        {"WholeWithoutTheFlag", withoutFlag, true},
+        {"WholeWithTheFlagFalse", whole, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine::World world;
+        engine::WorldScope scope(world);
+        world.Store().SetString(GameKey, c.Text);
+        const Game& g = Progress::game();
+        EXPECT_TRUE(g.IsNewBalance);
+        ASSERT_EQ(g.Upgrades.size(), 51u);
+        ASSERT_EQ(g.HeroSkillsBought.size(), 50u);
+        EXPECT_EQ(g.Upgrades[40], c.Migrated ? 0 : 7);
+        EXPECT_EQ(g.Upgrades[28], 7);
+        EXPECT_EQ(g.HeroSkillsBought[30], c.Migrated ? 0 : 3);
+        EXPECT_EQ(g.MoneyValue(), c.Migrated ? 1e70 : 1e80);
+        // Saved with the flag set, so the next start does not migrate the copy either.
+        Progress::Save();
+        const std::string saved = world.Store().GetString(GameKey).value_or("");
+        EXPECT_NE(saved.find("<IsNewBalance>true</IsNewBalance>"), std::string::npos);
+    }
+}
+
 } // namespace

@@ -170,6 +170,20 @@ TEST_F(AutomationRunnerTest, TheDeviceClockFollowsFramesSkipsAndSettings) {
     ASSERT_TRUE(runner.Execute("lang ja", error));
     EXPECT_EQ(world.GetPlatform().GetSystemLanguage(), engine::SystemLanguage::Japanese);
     EXPECT_EQ(world.GetPlatform().CultureName(), "ja-JP");
+    // Any language by the name a device reports, not only the game's three.
+    struct Case {
+        const char* Name;
+        engine::SystemLanguage Language;
+        const char* Culture;
+    };
+    for (const Case& c : {Case{"French", engine::SystemLanguage::Other, "fr-FR"},
+                          Case{"Swahili", engine::SystemLanguage::Other, "en-US"},
+                          Case{"Korean", engine::SystemLanguage::Korean, "ko-KR"},
+                          Case{"de-DE", engine::SystemLanguage::Other, "de-DE"}}) {
+        ASSERT_TRUE(runner.Execute(std::string("lang ") + c.Name, error)) << error;
+        EXPECT_EQ(world.GetPlatform().GetSystemLanguage(), c.Language) << c.Name;
+        EXPECT_EQ(world.GetPlatform().CultureName(), c.Culture) << c.Name;
+    }
 }
 
 TEST_F(AutomationRunnerTest, ASecondGameOnTheSameStoreIsRefused) {

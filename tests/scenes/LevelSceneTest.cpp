@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/FeatureHooks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
-#include "hud/FeatureHooks.h"
 #include "hud/MusicOutput.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
+#include "mining/UIPanelHeroSkills.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -184,7 +185,15 @@ TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) 
     EXPECT_EQ(Record().AllMoneyGot, allMoney + 1e10);
 
     Record().SetLevelValue(40);
+    // The reset asks first; "No" keeps everything.
     ASSERT_TRUE(Press("ObjCheats/ButtonResetGame"));
+    ASSERT_TRUE(Shown("Canvas/ConfirmDialog"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonNo"));
+    RunFrames(2);
+    EXPECT_FALSE(Shown("Canvas/ConfirmDialog"));
+    EXPECT_EQ(Record().LevelValue(), 40);
+    ASSERT_TRUE(Press("ObjCheats/ButtonResetGame"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonYes"));
     RunFrames(2);
     EXPECT_EQ(Record().LevelValue(), 1);
     EXPECT_EQ(Record().MoneyValue(), 0.0);
@@ -220,6 +229,30 @@ TEST_F(LevelSceneTest, EscapeClosesTheTopPanelAndFeatureButtonsSwitchPanels) {
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
     engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape);
     EXPECT_FALSE(Shown("Canvas/PanelSettings"));
+}
+
+TEST_F(LevelSceneTest, EscapePressesOnlyACloseButtonThePlayerCouldPress) {
+    LoadLevel();
+    auto escape = [this] { engine::UIInput::Of(GetWorld()).Key(engine::UIKey::Escape); };
+    ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+    // A lesson hides the close button, or a lock disables it: the panel stays.
+    Obj("PanelUpgrades/ButtonClose").SetActive(false);
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").SetActive(true);
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = false;
+    escape();
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    Obj("PanelUpgrades/ButtonClose").GetComponent<engine::Button>()->Interactable = true;
+
+    // The hero's skills over the hero list: Esc closes the skills panel through its button, not one of its rows.
+    UIPanelHeroSkills::Find()->Show(1);
+    escape();
+    EXPECT_FALSE(Shown("Canvas/UIPanelHeroSkills"));
+    EXPECT_TRUE(Obj("UIPanelHeroSkills/UIPanelHeroSkillItem_6").ActiveSelf());
+    EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
+    escape();
+    EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));
 }
 
 struct GateCase {
@@ -262,10 +295,10 @@ class MainScreenMarksTest : public LevelSceneFixture {};
 TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) {
     int asked = 0;
     bool change = false;
-    FeatureHooks::Get().MercenaryChangePending = [&] {
+    auto mercenaryHook = FeatureHooks::Get().MercenaryChangePending.Install([&] {
         ++asked;
         return change;
-    };
+    });
     LoadLevel();
     RunSeconds(0.9);
     EXPECT_EQ(asked, 0);
@@ -288,7 +321,7 @@ TEST_F(MainScreenMarksTest, TheMercenaryMarkIsAskedASecondInAndThenEveryMinute) 
 }
 
 TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     StopAutomaticTaps();
     Record().SetLevelValue(35);
     LoadLevel();
@@ -301,7 +334,7 @@ TEST_F(MainScreenMarksTest, ANewPlayerSeesTheDailyBonusOnlyFromLevel36) {
 }
 
 TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
-    FeatureHooks::Get().DailyBonusClaimable = [] { return true; };
+    auto dailyBonusClaimableHook = FeatureHooks::Get().DailyBonusClaimable.Install([] { return true; });
     Record().DonePrestige = true;
     LoadLevel();
     EXPECT_TRUE(Shown("HUD/ButtonDailyBonus"));
@@ -309,9 +342,11 @@ TEST_F(MainScreenMarksTest, AfterAPrestigeTheDailyBonusShowsAtOnce) {
 
 TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLesson) {
     std::vector<std::string> lessons;
-    FeatureHooks::Get().StartTutorial = [&](const std::string& lesson) { lessons.push_back(lesson); };
+    auto startTutorialHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
     bool collectable = false;
-    FeatureHooks::Get().AnyAchievementCollectable = [&] { return collectable; };
+    auto anyAchievementCollectableHook =
+        FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
     LoadLevel();
     EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
     collectable = true;

@@ -13,6 +13,7 @@ engine::Color QualityMarker::ColorOf(int tier) {
         {0.70f, 0.38f, 0.95f, 1.0f}, // epic
         {1.00f, 0.62f, 0.16f, 1.0f}, // legendary
         {0.95f, 0.26f, 0.26f, 1.0f},
+        {1.00f, 0.45f, 0.75f, 1.0f},
         {1.00f, 0.86f, 0.30f, 1.0f},
     }};
     return Colors[static_cast<std::size_t>(std::clamp(tier, 0, Tiers - 1))];

@@ -8,10 +8,10 @@ class Image;
 }
 
 // The coloured mark of a quality tier, the same colours wherever tiers show: grey, green, blue, purple, orange,
-// then red and gold for the two tiers only mercenaries reach.
+// then red, pink and gold for the tiers only mercenaries reach.
 class QualityMarker : public engine::Component {
 public:
-    static constexpr int Tiers = 7;
+    static constexpr int Tiers = 8;
 
     engine::Image* Image = nullptr;
 

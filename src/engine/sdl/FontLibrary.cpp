@@ -1,5 +1,7 @@
 #include "engine/sdl/FontLibrary.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -51,6 +53,35 @@ bool IsCjkFont(const std::string& path) {
 }
 } // namespace
 
+std::optional<FontLibrary::Face> FontLibrary::Match(const std::string& pattern) {
+    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!wanted) {
+        return std::nullopt;
+    }
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+    std::optional<Face> face;
+    FcChar8* family = nullptr;
+    FcChar8* wantedFamily = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    // Fontconfig always offers something; only a font of the family asked for will do.
+    if (found && FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(wanted, FC_FAMILY, 0, &wantedFamily) == FcResultMatch &&
+        FcStrCmpIgnoreCase(family, wantedFamily) == 0 &&
+        FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        face = Face{reinterpret_cast<const char*>(file), index};
+    }
+    if (found) {
+        FcPatternDestroy(found);
+    }
+    FcPatternDestroy(wanted);
+    return face;
+}
+
 FontLibrary::FontLibrary() {
     if (auto p = FindFirstExisting(RegularCandidates())) {
         regularPath = *p;
@@ -62,23 +93,43 @@ FontLibrary::FontLibrary() {
             boldPath = *p;
         }
     }
+    faces[0][0] = {regularPath, 0};
+    faces[0][1] = {boldPath, 0};
+    const char* families[3] = {nullptr, "Noto Sans CJK JP", "Noto Sans CJK KR"};
+    for (int id = 1; id < 3; ++id) {
+        for (int bold = 0; bold < 2; ++bold) {
+            const std::string pattern = std::string(families[id]) + (bold ? ":weight=bold" : ":weight=regular");
+            faces[id][bold] = Match(pattern).value_or(faces[0][bold]);
+        }
+    }
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
+const FontLibrary::Face& FontLibrary::FaceOf(FontId face, bool bold) const {
+    const int id = std::clamp(static_cast<int>(face), 0, 2);
+    return faces[id][bold ? 1 : 0];
+}
+
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, FontId id) {
     if (regularPath.empty()) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 4, 512);
-    Key key{pixelSize, bold};
+    Key key{pixelSize, bold, id};
     if (SdlFontPtr* f = fonts.Get(key)) {
         return f->get();
     }
-    bool face = bold && !boldPath.empty();
     // Face 0 of the CJK collection is the Japanese one; every face carries Latin, kana, kanji and Hangul.
-    SdlFontPtr font(TTF_OpenFontIndex(face ? boldPath.c_str() : regularPath.c_str(), pixelSize, 0));
-    if (!font && face) {
-        font.reset(TTF_OpenFontIndex(regularPath.c_str(), pixelSize, 0));
+    const Face& regular = FaceOf(id, false);
+    const Face& boldFace = FaceOf(id, true);
+    bool face = bold && !boldFace.Path.empty();
+    SdlFontPtr font(face ? TTF_OpenFontIndex(boldFace.Path.c_str(), pixelSize, boldFace.Index) : nullptr);
+    if (!font) {
         face = false;
+        const Face& plain = regular.Path.empty() ? FaceOf(FontId::Interface, false) : regular;
+        font.reset(TTF_OpenFontIndex(plain.Path.c_str(), pixelSize, plain.Index));
+    }
+    if (!font && id != FontId::Interface) {
+        font.reset(TTF_OpenFontIndex(regularPath.c_str(), pixelSize, 0));
     }
     if (!font) {
         return nullptr;

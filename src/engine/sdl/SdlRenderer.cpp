@@ -149,7 +149,7 @@ void SdlRenderer::DrawTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
 
 void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
     int pixelSize = std::max(1, static_cast<int>(std::nearbyint(cmd.FontSize * screen.Scale)));
-    TTF_Font* font = fonts.Get(pixelSize, cmd.Bold);
+    TTF_Font* font = fonts.Get(pixelSize, cmd.Bold, cmd.Font);
     if (!font) {
         return;
     }
@@ -194,7 +194,7 @@ void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
                 continue;
             }
             std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold);
+            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold, cmd.Font);
             if (!e) {
                 continue;
             }

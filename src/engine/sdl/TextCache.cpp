@@ -5,12 +5,13 @@ namespace engine {
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
     : renderer(renderer), fonts(fonts), entries(capacity) {}
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold) {
-    Key key{text, pixelSize, rgb, bold};
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
+                                       FontId face) {
+    Key key{text, pixelSize, rgb, bold, face};
     if (Entry* e = entries.Get(key)) {
         return e;
     }
-    TTF_Font* font = fonts.Get(pixelSize, bold);
+    TTF_Font* font = fonts.Get(pixelSize, bold, face);
     if (!font || text.empty()) {
         return nullptr;
     }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Rendered pieces of text as textures, keyed by (text, pixel size, colour, bold) and bounded by count; the least
+// Rendered pieces of text as textures, keyed by (text, pixel size, colour, bold, face) and bounded by count; the least
 // recently drawn piece is dropped first. Alpha is not part of the key: fades apply it when drawing.
 class TextCache {
 public:
@@ -21,7 +21,8 @@ public:
 
     TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity);
     // The texture for a piece of text, rendered on first use; nullptr when it cannot be rendered.
-    const Entry* Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold);
+    const Entry* Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
+                     FontId face = FontId::Interface);
     std::size_t Size() const { return entries.Size(); }
     std::size_t Capacity() const { return entries.Capacity(); }
     std::uint64_t Renders() const { return renders; }
@@ -33,13 +34,15 @@ private:
         int Size;
         std::uint32_t Rgb;
         bool Bold;
+        FontId Face;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             std::size_t h = std::hash<std::string>()(k.Text);
             h ^= std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.Rgb) << 24) ^
-                                            (static_cast<std::uint64_t>(k.Size) << 1) ^ (k.Bold ? 1u : 0u)) +
+                                            (static_cast<std::uint64_t>(k.Size) << 3) ^
+                                            (static_cast<std::uint64_t>(k.Face) << 1) ^ (k.Bold ? 1u : 0u)) +
                  0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
             return h;
         }

@@ -11,7 +11,7 @@ public:
     using Callback = std::function<void(bool success)>;
 
     // Survives scene loads, so it is made under the persistent root.
-    static AdsManager* Instance();
+    static constexpr bool IsPersistent = true;
 
     // Calls the callback with success before returning, then counts the grant.
     void ShowRewarded(Callback callback);

@@ -4,8 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "mining/BoosterType.h"
 #include "mining/Game.h"
+#include "mining/GameBuilder.h"
 #include "progress/Progress.h"
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 #include "support/GameWorldFixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(AdsManagerTest, TheManagerSurvivesSceneLoads) {
 }
 
 TEST_F(AdsManagerTest, TwoQuickBoosterPressesGrantTwiceAndRestartTheTimer) {
-    Game& game = *Game::Instance();
+    Game& game = *GameBuilder::Build(GetWorld().Scenes().ActiveRoot()).GetComponent<Game>();
     game.UseBoost(BoosterType::Money);
     const auto first = game.TimeStartBoostGold;
     RunSeconds(2.0);

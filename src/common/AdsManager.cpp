@@ -1,4 +1,4 @@
-#include "shop/AdsManager.h"
+#include "common/AdsManager.h"
 
 #include <limits>
 #include <typeindex>
@@ -7,15 +7,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "progress/Progress.h"
-
-AdsManager* AdsManager::Instance() {
-    engine::World& world = engine::World::Current();
-    if (auto* c = world.FindInstance(std::type_index(typeid(AdsManager)))) {
-        return static_cast<AdsManager*>(c);
-    }
-    auto& obj = world.Scenes().PersistentRoot().CreateChild("AdsManager");
-    return &obj.AddComponent<AdsManager>();
-}
 
 void AdsManager::ShowRewarded(Callback callback) {
     // The callback sees the count before this grant.

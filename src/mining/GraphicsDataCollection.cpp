@@ -1,4 +1,4 @@
-#include "hud/GraphicsDataCollection.h"
+#include "mining/GraphicsDataCollection.h"
 
 std::string GraphicsDataCollection::GetSkillSprite(SkillType type) const {
     for (const auto& [skill, sprite] : SkillSets) {
