@@ -23,8 +23,9 @@ void BM_HeadlessIdleSpeedup(benchmark::State& state) {
         },
         out);
     std::string error;
-    for (const char* line : {"seed 11", "launch", "wait 20", "press ButtonUpgrades", "press Apgreid_2/ButtonUpgrade",
-                             "press Apgreid_3/ButtonUpgrade", "press ButtonUpgrades", "wait 60"}) {
+    for (const char* line :
+         {"seed 11", "tutorial done", "launch", "wait 20", "press ButtonUpgrades", "press Apgreid_2/ButtonUpgrade",
+          "press Apgreid_3/ButtonUpgrade", "press ButtonUpgrades", "wait 60"}) {
         if (!runner.Execute(line, error) && std::string(line).rfind("press Apgreid", 0) != 0) {
             state.SkipWithError(("setting up: " + error).c_str());
             return;

@@ -11,6 +11,7 @@
 #include "mining/PanelUpgrades.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
     }
     game.SetLevelValue(400);
     game.SetMoneyValue(1e60);
+    TutorialProgress::FinishAll();
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
     world.Step(1.0f / 60.0f);
@@ -58,6 +60,7 @@ void BM_LevelFrameAllHeroesPanelClosed(benchmark::State& state) {
         game.Upgrades[static_cast<std::size_t>(p)] = 150;
     }
     game.SetLevelValue(400);
+    TutorialProgress::FinishAll();
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
     for (int i = 0; i < 120; ++i) {

@@ -7,6 +7,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void BM_LevelSceneReload(benchmark::State& state) {
     engine::WorldScope scope(world);
     Quiet(world);
     Progress::game().SetLevelValue(400);
+    TutorialProgress::FinishAll();
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
     world.Step(1.0f / 60.0f);
@@ -39,6 +41,7 @@ void BM_LevelSceneFirstBuild(benchmark::State& state) {
         engine::World world;
         engine::WorldScope scope(world);
         Quiet(world);
+        TutorialProgress::FinishAll();
         LevelScene::RegisterScenes(world);
         world.Scenes().LoadSceneNow(LevelScene::Name);
         world.Step(1.0f / 60.0f);

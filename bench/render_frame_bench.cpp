@@ -13,6 +13,7 @@
 #include "mining/Apgreid.h"
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
         game.Upgrades[static_cast<std::size_t>(p)] = 50;
     }
     game.SetLevelValue(120);
+    TutorialProgress::FinishAll();
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
     engine::SdlAppOptions options;

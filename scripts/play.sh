@@ -33,7 +33,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$*" != "--help" 
 There is no display here, so the game's window cannot open.
 Play it headless with a script instead, for example:
 
-  printf 'launch\ntap\nwait 60\nprint HUD/TextLevel\nstate LevelValue MoneyValue\nquit\n' \\
+  printf 'tutorial done\nlaunch\ntap\nwait 60\nprint HUD/TextLevel\nstate LevelValue MoneyValue\nquit\n' \\
       | $GAME --config $CONFIG --headless --data-dir /tmp/deepdig --script -
 
 (see $GAME --help for the script commands; add "screenshot shot.png" to a script for a picture).

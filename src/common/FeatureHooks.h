@@ -23,8 +23,6 @@ struct FeatureHooks {
     FeatureHook<void(const std::string& lesson)> StartTutorial;
     // Whether a lesson is finished; lessons without their own flag in the record ask here.
     FeatureHook<bool(const std::string& lesson)> TutorialDone;
-    // Marks every lesson finished, as a player who has done them; lessons without a flag in the record answer it.
-    FeatureHook<void()> FinishAllTutorials;
     // The two gift timers of the main screen.
     FeatureHook<void()> StartGiftTimers;
     // Whether this is the first game scene after the first evacuation.

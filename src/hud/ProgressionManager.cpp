@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "common/FeatureHooks.h"
+#include "common/FinishedLessons.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "common/FeatureHooks.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillsManager.h"
 #include "progress/Progress.h"
@@ -33,6 +34,11 @@ void StartLesson(const char* lesson) {
     FeatureHooks::Get().StartTutorial(lesson);
 }
 
+// The first-miner lesson has no flag in the record; the tutorial knows, or every lesson was marked finished.
+bool FirstMinerLessonDone() {
+    return FinishedLessons::Get().LessonsWithoutFlags || FeatureHooks::Get().TutorialDone("BuyFirstHero");
+}
+
 bool AnyActiveSkillOwned() {
     for (int n = 1; n <= SkillsManager::ActiveSkillCount; ++n) {
         if (SkillsManager::IsActiveSkillOwned(SkillsManager::ActiveSkillType(n))) {
@@ -59,8 +65,8 @@ void ProgressionManager::OnEnable() {
 
 void ProgressionManager::Activate() {
     IsActive = true;
-    Check(false);
-    if (Progress::game().DonePrestige && FeatureHooks::Get().FirstSceneAfterFirstPrestige()) {
+    const bool started = Check(false);
+    if (!started && Progress::game().DonePrestige && FeatureHooks::Get().FirstSceneAfterFirstPrestige()) {
         StartLesson("HireArchaeologists");
     }
 }
@@ -76,8 +82,15 @@ void ProgressionManager::Update() {
     }
 }
 
-void ProgressionManager::Check(bool halfSecondStep) {
+bool ProgressionManager::Check(bool halfSecondStep) {
     auto& g = Progress::game();
+    bool started = false;
+    auto startOne = [&started](const char* lesson) {
+        if (!started) {
+            started = true;
+            StartLesson(lesson);
+        }
+    };
     const std::int32_t level = g.LevelValue();
     const bool prestige = g.DonePrestige;
     const double points = g.PrestigePointsValue();
@@ -94,19 +107,19 @@ void ProgressionManager::Check(bool halfSecondStep) {
     Usable(ButtonShop, g.DoneTutShop);
 
     if (!g.DoneTutSkins && level >= 30) {
-        StartLesson("Skins");
+        startOne("Skins");
     }
-    if (!prestige && g.MoneyValue() >= 50 && Apgreid::HeroLevel(2) == 0) {
-        StartLesson("BuyFirstHero");
+    if (!prestige && g.MoneyValue() >= 50 && Apgreid::HeroLevel(2) == 0 && !FirstMinerLessonDone()) {
+        startOne("BuyFirstHero");
     }
     if (level > 50 && !g.DoneTutEvacuation) {
-        StartLesson("Prestige");
+        startOne("Prestige");
     }
     if (!g.DoneTutSkills && level == 10) {
-        StartLesson("Skills");
+        startOne("Skills");
     }
     if (!g.DoneTutMercenaries && level > 32) {
-        StartLesson("Mercenaries");
+        startOne("Mercenaries");
     }
 
     Shown(ObjUpgradesMultiplier, prestige || Apgreid::HeroLevel(2) > 0);
@@ -117,11 +130,13 @@ void ProgressionManager::Check(bool halfSecondStep) {
     if (halfSecondStep) {
         const bool collectable = FeatureHooks::Get().AnyAchievementCollectable();
         Shown(ObjTutorialNotification, collectable);
-        if (collectable && !g.DoneTutAchievements) {
+        // Left for a later pass when another lesson has just started.
+        if (collectable && !g.DoneTutAchievements && !started) {
             g.DoneTutAchievements = true;
             Shown(ButtonAchievements, true);
             Usable(ButtonAchievements, true);
-            StartLesson("Achievements");
+            startOne("Achievements");
         }
     }
+    return started;
 }

@@ -8,7 +8,9 @@ class SceneObject;
 } // namespace engine
 
 // The gate that unlocks the feature buttons of the main screen as the player advances, and starts the
-// lessons that go with them. It runs when shown, on Activate() and every half second, only while active.
+// lessons that go with them. It runs when shown, on Activate() and every half second, only while active. It sits
+// on an object of its own, so hiding the bottom bar does not stop it, and starts at most one lesson per pass:
+// a lesson switches the gate off while it runs, and two at once would fight over the screen.
 class ProgressionManager : public Singletone<ProgressionManager> {
 public:
     static constexpr float Interval = 0.5f;
@@ -35,8 +37,9 @@ public:
 
     void Activate();
     void Deactivate() { IsActive = false; }
-    // One pass of the gate; the half-second pass also looks for collectable achievements.
-    void Check(bool halfSecondStep);
+    // One pass of the gate; the half-second pass also looks for collectable achievements. True when the pass
+    // started a lesson.
+    bool Check(bool halfSecondStep);
 
     void Awake() override;
     void OnEnable() override;

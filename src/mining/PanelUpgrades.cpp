@@ -48,8 +48,9 @@ void PanelUpgrades::SetupUpgrades() {
 
 void PanelUpgrades::RefreshRows() {
     SetupUpgrades();
+    // A row switched off (a lesson locks its button) keeps what it shows until it is switched on again.
     for (Apgreid* row : Upgrades) {
-        if (row->IsOpen) {
+        if (row->IsOpen && row->Enabled()) {
             row->Setup();
         }
     }

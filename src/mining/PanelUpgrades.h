@@ -32,7 +32,7 @@ public:
     // The reveal rule: a row opens once its hero is bought or its next level is affordable, and so does the
     // row after the highest such one. An opened row stays open for the rest of the scene; only open rows show.
     void SetupUpgrades();
-    // The reveal rule, then every open row's display.
+    // The reveal rule, then the display of every open row whose component is enabled.
     void RefreshRows();
 
     bool IsShown() const;

@@ -25,6 +25,7 @@
 #include "scenes/InitScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/RecordPrinter.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -213,6 +214,9 @@ bool AutomationRunner::Launch(std::string& error) {
     if (OnWorldCreated) {
         OnWorldCreated(*world);
     }
+    if (lessonsDone) {
+        TutorialProgress::FinishAll();
+    }
 
     LevelScene::RegisterScenes(*world);
     world->Scenes().LoadSceneNow(InitScene::Name);
@@ -297,6 +301,17 @@ bool AutomationRunner::Execute(const std::string& line, std::string& error) {
         network = args[0] == "on";
         if (reachability) {
             reachability->Set(network);
+        }
+        return true;
+    }
+    if (command == "tutorial") {
+        if (args.size() != 1 || args[0] != "done") {
+            error = "tutorial takes done";
+            return false;
+        }
+        lessonsDone = true;
+        if (world) {
+            TutorialProgress::FinishAll();
         }
         return true;
     }

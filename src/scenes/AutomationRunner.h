@@ -22,7 +22,9 @@ class World;
 //
 // The device (clock, random seed, language, network) belongs to the runner and outlives the game: `launch`
 // makes a fresh World through the factory (which opens the real store), `quit` ends it as a player would, and a
-// later `launch` starts the game again on the same store.
+// later `launch` starts the game again on the same store. `tutorial done` is a fact about the player, so it holds
+// from that line to the end of the script: it marks the running record at once and every record a later launch
+// opens, before the first scene reads it.
 class AutomationRunner {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;
@@ -82,6 +84,8 @@ private:
     engine::SystemLanguage language = engine::SystemLanguage::English;
     std::string culture = "en-US";
     bool network = true;
+    // `tutorial done` holds for the rest of the script: every later launch finds every lesson finished.
+    bool lessonsDone = false;
     double simulatedSeconds = 0.0;
     std::int64_t frames = 0;
 };

@@ -67,7 +67,8 @@ void BottomBarBuilder::Build(engine::SceneObject& canvas) {
         t.SizeDelta = {0.0f, Height};
     }
     W::AddImage(bar, "panel", engine::Color::White(), true);
-    auto& gate = bar.AddComponent<ProgressionManager>();
+    // The gate has an object of its own: hiding the bar (a lesson does) must not stop it.
+    auto& gate = canvas.CreateChild("ProgressionManager").AddComponent<ProgressionManager>();
     auto& packer = bar.AddComponent<GridPacker>();
     packer.Columns = Columns;
     auto& switcher = bar.AddComponent<PanelSwitcher>();

@@ -74,7 +74,7 @@ void Wire(engine::SceneObject& canvas) {
     }
     ui->ObjButtonInfoPrestigePoints = canvas.Find("BottomBar/ButtonPrestigeUpgrades/ObjButtonInfoPrestigePoints");
     ui->ObjMissionsNotification = canvas.Find("BottomBar/ButtonMercenaries/ObjMissionsNotification");
-    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "BottomBar")) {
+    if (auto* gate = ComponentAt<ProgressionManager>(canvas, "ProgressionManager")) {
         gate->ObjUpgradesMultiplier = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier");
     }
 }

@@ -87,6 +87,7 @@ protected:
 
 TEST_F(DeepdigProgramTest, AnHourOfPlaySurvivesQuittingAndStartingAgain) {
     const Outcome first = Play("seed 3\n"
+                               "tutorial done\n"
                                "launch\n"
                                "wait 20\n"
                                "press ButtonUpgrades\n"
@@ -107,9 +108,9 @@ TEST_F(DeepdigProgramTest, AnHourOfPlaySurvivesQuittingAndStartingAgain) {
 }
 
 TEST_F(DeepdigProgramTest, AFailingLineIsNamedAndEndsTheRunWithStatusOne) {
-    const Outcome o = Play("launch\nwait 1\npress Canvas/NoSuchPanel\nprint HUD/TextLevel\n");
+    const Outcome o = Play("tutorial done\nlaunch\nwait 1\npress Canvas/NoSuchPanel\nprint HUD/TextLevel\n");
     EXPECT_EQ(o.Status, 1);
-    EXPECT_NE(o.Err.find("script line 3"), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("script line 4"), std::string::npos) << o.Err;
     EXPECT_NE(o.Err.find("no object at Canvas/NoSuchPanel"), std::string::npos) << o.Err;
     EXPECT_EQ(o.Out.find("HUD/TextLevel"), std::string::npos);
 }
@@ -159,7 +160,7 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
 
 TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
     const fs::path shot = folder / "shot.png";
-    const Outcome o = Play("launch\nwait 1\nscreenshot " + shot.string() + "\n");
+    const Outcome o = Play("tutorial done\nlaunch\nwait 1\nscreenshot " + shot.string() + "\n");
     ASSERT_EQ(o.Status, 0) << o.Err;
     std::ifstream png(shot, std::ios::binary);
     char signature[8] = {};

@@ -15,6 +15,7 @@
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
         GetClock().SetFollowFrames(false);
         // High enough that one tap never breaks the block.
         Progress::game().SetLevelValue(120);
+        TutorialProgress::FinishAll();
         LevelScene::RegisterScenes(GetWorld());
         GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         RunFrames(1);

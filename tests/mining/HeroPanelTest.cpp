@@ -16,6 +16,7 @@ namespace {
 class HeroPanelTest : public MiningSceneFixture {
 protected:
     bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
+    bool Usable(const std::string& path) { return Obj(path).GetComponent<engine::Button>()->IsInteractable(); }
     std::int32_t LevelUps() { return MissionsManager::FindRecord(MissionType::LevelUpHeroes)->Value; }
     void OpenPanel() {
         ASSERT_TRUE(Press("ButtonUpgrades"));
@@ -199,6 +200,25 @@ TEST_F(HeroPanelTest, TheFirstPurchaseGrowsTheFigureAndLaterOnesFlashIt) {
     Record().ShowAnimations = false;
     ASSERT_TRUE(Press("Apgreid_4/ButtonUpgrade"));
     EXPECT_EQ(Obj("Digger_4").GetTransform().LocalScale.X, 1.0f);
+}
+
+TEST_F(HeroPanelTest, ARowSwitchedOffKeepsItsLockedButtonThroughTheRefreshes) {
+    Record().SetMoneyValue(1e6);
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    ASSERT_TRUE(Usable("Apgreid_1/ButtonUpgrade"));
+    // As a lesson does: the character's row is switched off and its button locked.
+    auto* row = Obj("Apgreid_1").GetComponent<Apgreid>();
+    row->SetEnabled(false);
+    Obj("Apgreid_1/ButtonUpgrade").GetComponent<engine::Button>()->Interactable = false;
+    Refresh();
+    Refresh();
+    EXPECT_FALSE(Usable("Apgreid_1/ButtonUpgrade"));
+    EXPECT_TRUE(Usable("Apgreid_2/ButtonUpgrade")) << "the other rows go on refreshing";
+    row->SetEnabled(true);
+    Refresh();
+    EXPECT_TRUE(Usable("Apgreid_1/ButtonUpgrade"));
 }
 
 } // namespace

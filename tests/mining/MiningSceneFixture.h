@@ -17,6 +17,7 @@
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
+#include "tutorial/TutorialProgress.h"
 #include "weapons/WeaponFactors.h"
 
 // The game scene "Level" as the player meets it, headless. Taps are recorded through the feedback the mining
@@ -33,7 +34,13 @@ protected:
     Game& TheGame() { return *Game::Instance(); }
     Block& Active() { return *TheGame().ActiveBlock; }
 
+    // The scene as a player who has finished the tutorial meets it, so no lesson takes over the screen.
     void LoadLevel() {
+        TutorialProgress::FinishAll();
+        LoadLevelWithLessonsOpen();
+    }
+    // The scene for a player who has not done the lessons yet.
+    void LoadLevelWithLessonsOpen() {
         LevelScene::RegisterScenes(GetWorld());
         GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         // The main screen listens too; this one only records.

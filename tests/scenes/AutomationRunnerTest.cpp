@@ -58,6 +58,7 @@ protected:
 TEST_F(AutomationRunnerTest, PlayQuitAndLaunchAgainKeepsTheRecord) {
     const auto result = Run("seed 42\n"
                             "now 2026-03-01T09:30:00\n"
+                            "tutorial done\n"
                             "launch\n"
                             "wait 20\n"
                             "press ButtonUpgrades\n"
@@ -81,7 +82,8 @@ TEST_F(AutomationRunnerTest, PlayQuitAndLaunchAgainKeepsTheRecord) {
 }
 
 TEST_F(AutomationRunnerTest, PrintShowsTextsAndTheStateOfOtherObjects) {
-    const auto result = Run("launch\n"
+    const auto result = Run("tutorial done\n"
+                            "launch\n"
                             "print HUD/TextLevel\n"
                             "print BottomBar/ButtonSkills\n"
                             "print Canvas/PanelSettings\n"
@@ -98,9 +100,9 @@ TEST_F(AutomationRunnerTest, PrintShowsTextsAndTheStateOfOtherObjects) {
 }
 
 TEST_F(AutomationRunnerTest, TheFailingLineIsNamedAndTheRestIsNotRun) {
-    const auto result = Run("# a comment\n\nlaunch\npress NoSuchButton\nquit\n");
+    const auto result = Run("# a comment\n\ntutorial done\nlaunch\npress NoSuchButton\nquit\n");
     EXPECT_FALSE(result.Ok);
-    EXPECT_EQ(result.Line, 4);
+    EXPECT_EQ(result.Line, 5);
     EXPECT_EQ(result.Text, "press NoSuchButton");
     EXPECT_NE(result.Message.find("no object at NoSuchButton"), std::string::npos);
     EXPECT_FALSE(runner.Running());
@@ -122,6 +124,8 @@ TEST_F(AutomationRunnerTest, BadCommandsFailWithAReason) {
         {"network maybe", "on or off"},
         {"skip -5", "seconds"},
         {"launch now", "nothing"},
+        {"tutorial", "tutorial takes done"},
+        {"tutorial skipped", "tutorial takes done"},
     };
     for (const Case& c : beforeLaunch) {
         SCOPED_TRACE(c.Line);
@@ -130,6 +134,7 @@ TEST_F(AutomationRunnerTest, BadCommandsFailWithAReason) {
         EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
     }
     std::string error;
+    ASSERT_TRUE(runner.Execute("tutorial done", error)) << error;
     ASSERT_TRUE(runner.Execute("launch", error)) << error;
     const Case running[] = {
         {"launch", "already running"},
@@ -155,6 +160,7 @@ TEST_F(AutomationRunnerTest, TheDeviceClockFollowsFramesSkipsAndSettings) {
     std::string error;
     ASSERT_TRUE(runner.Execute("now 2026-05-01T08:00:00", error));
     ASSERT_TRUE(runner.Execute("skip 60", error));
+    ASSERT_TRUE(runner.Execute("tutorial done", error));
     ASSERT_TRUE(runner.Execute("launch", error)) << error;
     engine::World& world = *runner.CurrentWorld();
     const engine::DateTime launched = world.GetClock().Now();
@@ -184,6 +190,39 @@ TEST_F(AutomationRunnerTest, TheDeviceClockFollowsFramesSkipsAndSettings) {
         EXPECT_EQ(world.GetPlatform().GetSystemLanguage(), c.Language) << c.Name;
         EXPECT_EQ(world.GetPlatform().CultureName(), c.Culture) << c.Name;
     }
+}
+
+// The lesson fields of a record whose every lesson is finished, and the fields a new player keeps.
+const char* const LessonFields = "state TutorialStep DoneTutSkills DoneTutEvacuation DoneTutSkins DoneTutMercenaries "
+                                 "DoneTutAchievements DoneTutShop LevelValue MoneyValue\n";
+const std::map<std::string, std::string> LessonsFinished = {
+    {"TutorialStep", "7"},
+    {"DoneTutSkills", "true"},
+    {"DoneTutEvacuation", "true"},
+    {"DoneTutSkins", "true"},
+    {"DoneTutMercenaries", "true"},
+    {"DoneTutAchievements", "true"},
+    {"DoneTutShop", "true"},
+    {"LevelValue", "1"},
+    {"MoneyValue", "0"},
+};
+
+TEST_F(AutomationRunnerTest, TutorialDoneBeforeTheLaunchMarksTheRecordTheGameOpens) {
+    const auto result = Run(std::string("tutorial done\nlaunch\n") + LessonFields);
+    ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_EQ(Printed(), LessonsFinished) << out.str();
+}
+
+TEST_F(AutomationRunnerTest, TutorialDoneInARunningGameHoldsAfterQuittingAndLaunchingAgain) {
+    const auto result = Run(std::string("launch\nstate DoneTutShop TutorialStep\n"));
+    ASSERT_TRUE(result.Ok) << result.Message;
+    EXPECT_EQ(Printed().at("DoneTutShop"), "false");
+    EXPECT_EQ(Printed().at("TutorialStep"), "0");
+    out.str("");
+    const auto again = Run(std::string("launch\ntutorial done\n") + LessonFields + "quit\nlaunch\n" + LessonFields);
+    ASSERT_TRUE(again.Ok) << again.Message;
+    EXPECT_EQ(Printed(), LessonsFinished) << out.str();
+    EXPECT_EQ(out.str().find("=false"), std::string::npos) << "both launches print every lesson finished";
 }
 
 TEST_F(AutomationRunnerTest, ASecondGameOnTheSameStoreIsRefused) {

@@ -13,13 +13,17 @@ class GiftsSceneTest : public LevelSceneFixture {
 protected:
     static constexpr float Step = 0.1f;
     void Load(bool tutorialDone = true, bool diggers = true) {
-        Record().TutorialStep = tutorialDone ? 7 : 6;
         if (diggers) {
             for (int i = 2; i <= 6; ++i) {
                 Record().Upgrades[static_cast<std::size_t>(i)] = 40;
             }
         }
-        LoadLevel();
+        if (tutorialDone) {
+            LoadLevel();
+        } else {
+            Record().TutorialStep = 6;
+            LoadLevelWithLessonsOpen();
+        }
     }
     void Run(double seconds) { RunSeconds(seconds, Step); }
 };

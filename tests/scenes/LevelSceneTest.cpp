@@ -268,7 +268,7 @@ TEST_F(LevelSceneTest, TheGateUnlocksFeatureButtonsByLevelAndPrestige) {
         {38, false, false, true, true, true, true, false},    {51, false, true, true, true, true, true, false},
         {2, true, true, true, false, false, true, true},
     };
-    LoadLevel();
+    LoadLevelWithLessonsOpen();
     for (const GateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.Level << (c.Prestige ? " after a prestige" : ""));
         Record().SetLevelValue(c.Level);
@@ -347,7 +347,7 @@ TEST_F(MainScreenMarksTest, TheFirstCollectableAchievementUnlocksItsButtonAndLes
     bool collectable = false;
     auto anyAchievementCollectableHook =
         FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
-    LoadLevel();
+    LoadLevelWithLessonsOpen();
     EXPECT_FALSE(Usable("BottomBar/ButtonAchievements"));
     collectable = true;
     RunSeconds(0.55);
@@ -376,6 +376,46 @@ TEST_F(InitSceneTest, TheFirstSceneWaitsAFrameAndASecondThenLoadsTheGame) {
     RunSeconds(0.2);
     EXPECT_EQ(GetWorld().Scenes().ActiveSceneName(), "Level");
     EXPECT_NO_THROW(Obj("Canvas/HUD/TextLevel"));
+}
+
+TEST_F(MainScreenMarksTest, TheGateStartsOneLessonAPassAndRunsWithTheBottomBarHidden) {
+    std::vector<std::string> lessons;
+    auto lessonHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
+    bool collectable = true;
+    auto achievementHook = FeatureHooks::Get().AnyAchievementCollectable.Install([&] { return collectable; });
+    // Skins (level 30 on), mercenaries (above 32) and evacuation (above 50) are all due, and an achievement waits.
+    Record().SetLevelValue(60);
+    StopAutomaticTaps();
+    LoadLevelWithLessonsOpen();
+    ASSERT_EQ(lessons, std::vector<std::string>{"Skins"}) << "the first pass, when the gate wakes";
+    // A lesson hides the bottom bar; the gate goes on, still one lesson a pass.
+    Obj("Canvas/BottomBar").SetActive(false);
+    RunSeconds(0.55);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"Skins", "Skins"}));
+    EXPECT_FALSE(Record().DoneTutAchievements) << "left for a pass that starts no other lesson";
+    // Each lesson marks itself done when it starts; here the test does it for them.
+    Record().DoneTutSkins = true;
+    RunSeconds(0.5);
+    Record().DoneTutEvacuation = true;
+    RunSeconds(0.5);
+    Record().DoneTutMercenaries = true;
+    RunSeconds(0.5);
+    EXPECT_EQ(lessons, (std::vector<std::string>{"Skins", "Skins", "Prestige", "Mercenaries", "Achievements"}));
+    EXPECT_TRUE(Record().DoneTutAchievements);
+}
+
+TEST_F(MainScreenMarksTest, APlayerWhoHasDoneTheLessonsIsOfferedNone) {
+    std::vector<std::string> lessons;
+    auto lessonHook =
+        FeatureHooks::Get().StartTutorial.Install([&](const std::string& lesson) { lessons.push_back(lesson); });
+    auto achievementHook = FeatureHooks::Get().AnyAchievementCollectable.Install([] { return true; });
+    Record().SetLevelValue(10);
+    Record().SetMoneyValue(1000); // the first miner is affordable and not bought
+    StopAutomaticTaps();
+    LoadLevel();
+    RunSeconds(1.1);
+    EXPECT_TRUE(lessons.empty()) << lessons.front();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "mining/UIPanelHeroSkills.h"
 #include "scenes/LevelScene.h"
 #include "support/LevelSceneFixture.h"
+#include "tutorial/TutorialProgress.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ public:
         easter = h.EasterEventRunning.Install([this] { return ++Calls > 0; });
         lesson = h.StartTutorial.Install([this](const std::string&) { ++Calls; });
         lessonDone = h.TutorialDone.Install([this](const std::string&) { return ++Calls > 0; });
-        allLessons = h.FinishAllTutorials.Install([this] { ++Calls; });
         gifts = h.StartGiftTimers.Install([this] { ++Calls; });
         firstScene = h.FirstSceneAfterFirstPrestige.Install([this] { return ++Calls > 0; });
         auto& f = MiningFeedback::Get();
@@ -49,7 +49,6 @@ public:
         easter.Release();
         lesson.Release();
         lessonDone.Release();
-        allLessons.Release();
         gifts.Release();
         firstScene.Release();
         tap.Release();
@@ -63,7 +62,7 @@ private:
     FeatureHook<bool()>::Token mercenary, dailyBonus, achievement, newYear, easter, firstScene;
     FeatureHook<void(const std::string&)>::Token lesson;
     FeatureHook<bool(const std::string&)>::Token lessonDone;
-    FeatureHook<void()>::Token allLessons, gifts;
+    FeatureHook<void()>::Token gifts;
     MiningFeedback::TapDamageSignal::Token tap;
     MiningFeedback::AmountSignal::Token gold, points;
     MiningFeedback::CandySignal::Token candy;
@@ -82,15 +81,14 @@ protected:
         h.EasterEventRunning();
         h.StartTutorial("Skins");
         h.TutorialDone("BuyFirstHero");
-        h.FinishAllTutorials();
         h.StartGiftTimers();
         h.FirstSceneAfterFirstPrestige();
     }
     // The hooks only a feature component lends; the scene lends the plain-function rules itself.
     static bool AnyHookInstalled() {
         auto& h = FeatureHooks::Get();
-        return h.StartTutorial.Installed() || h.TutorialDone.Installed() || h.FinishAllTutorials.Installed() ||
-               h.StartGiftTimers.Installed() || h.FirstSceneAfterFirstPrestige.Installed();
+        return h.StartTutorial.Installed() || h.TutorialDone.Installed() || h.StartGiftTimers.Installed() ||
+               h.FirstSceneAfterFirstPrestige.Installed();
     }
     static bool SceneRulesInstalled() {
         auto& h = FeatureHooks::Get();
@@ -112,6 +110,7 @@ TEST_F(SceneReloadTest, AHundredReloadsWithEveryFeatureLeaveNothingBehind) {
     Record().DonePrestige = true; // the daily bonus is asked at once, and the gate unlocks more
     Record().Upgrades[2] = 30;    // a digging hero swings
     Record().SetMoneyValue(1e9);
+    TutorialProgress::FinishAll();
     GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
     RunFrames(1);
 

@@ -14,6 +14,7 @@
 #include "progress/Progress.h"
 #include "scenes/LevelScene.h"
 #include "support/GameWorldFixture.h"
+#include "tutorial/TutorialProgress.h"
 
 // The real game scene, loaded headless; objects are reached by path as the automation runner reaches them.
 class LevelSceneFixture : public GameWorldFixture {
@@ -24,7 +25,13 @@ protected:
     // hit points hold still between two read-outs.
     void StopAutomaticTaps() { Record().AutoTapsBought = -3; }
 
+    // The scene as a player who has finished the tutorial meets it, so no lesson takes over the screen.
     void LoadLevel() {
+        TutorialProgress::FinishAll();
+        LoadLevelWithLessonsOpen();
+    }
+    // The scene for a player who has not done the lessons yet.
+    void LoadLevelWithLessonsOpen() {
         LevelScene::RegisterScenes(GetWorld());
         GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
         RunFrames(1);

@@ -132,6 +132,7 @@ void UIInput::PointerDown(Vector2 position, int pointerId) {
         // The release of the previous press never came (it happened outside the window): drop that press.
         PointerCancel(pointerId);
     }
+    ++pressCount;
     Pointer& p = pointers[pointerId];
     PointerEventData data{pointerId, position, position, {}, 0.0f};
     SceneObject* hit = UIRaycaster::Topmost(*world, position);
@@ -327,6 +328,7 @@ bool UIInput::Press(SceneObject& object) {
     if (focused && &focused->Object() != &object) {
         SetFocus(nullptr);
     }
+    ++pressCount;
     PointerEventData data{MousePointer, {}, {}, {}, 0.0f};
     Send(&object, Want::Press, [&](PointerHandler& h) { h.OnPointerDown(data); });
     if (Alive(&object)) {

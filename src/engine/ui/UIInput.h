@@ -57,6 +57,8 @@ public:
     // The object a press at the point would reach, or nullptr.
     SceneObject* PressTargetAt(Vector2 position);
     bool IsPressed(int pointerId = MousePointer) const;
+    // Presses so far, on the screen or by Press(): a sequence that waits for "the next press" compares counts.
+    std::uint64_t PressCount() const { return pressCount; }
 
 private:
     struct Pointer {
@@ -77,6 +79,7 @@ private:
     std::map<int, Pointer> pointers;
     std::map<std::uint64_t, EscapeHandler> escapeHandlers;
     std::uint64_t nextToken = 1;
+    std::uint64_t pressCount = 0;
     InputField* focused = nullptr;
 };
 
