@@ -305,7 +305,7 @@ UIPanelChooseQuests& BuildChooseQuests(SceneObject& canvas, UIPanelMercenaries& 
 
 void MercenariesPanelBuilder::Build(SceneObject& canvas) {
     MercenaryArt::Ensure();
-    QuestsManager::Instance();
+    canvas.CreateChild("QuestsManager").AddComponent<QuestsManager>();
 
     PanelFrame& frame = K::FeatureFrame(canvas, PanelName, "merc.title");
     SceneObject& panelObj = frame.Object();

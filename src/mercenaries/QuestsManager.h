@@ -28,9 +28,6 @@ public:
     using MercenaryData = ProgressMercenaryData;
     using QuestData = ProgressQuestData;
 
-    // It holds no scene references, so it lives on the persistent root and serves every scene.
-    static constexpr bool IsPersistent = true;
-
     // --- Tables ---
     // Chances of the quality roll in percent, single precision as the roll sums them.
     static float QualityChance(MercenaryQuality quality);
@@ -177,5 +174,7 @@ public:
     static double RollWithChance(double a);
     static float RollWithChance(float a);
 
+    // Each game scene makes one; a scene that starts without offers (the first start, or after a reset or an
+    // import) draws them.
     void Awake() override;
 };

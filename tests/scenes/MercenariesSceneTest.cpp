@@ -393,6 +393,20 @@ TEST_F(MercenariesSceneTest, APaidHireTakesFourHundredGemsOnlyWithRoom) {
     EXPECT_EQ(Record().PremiumMoneyValue(), 600);
 }
 
+TEST_F(MercenariesSceneTest, EveryGameSceneWithoutOffersDrawsThem) {
+    LoadLevel();
+    EXPECT_EQ(Record().CurrentPossibleQuests.size(), 4u);
+    const auto first = Record().CurrentPossibleQuests;
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+    RunFrames(1);
+    EXPECT_EQ(Record().CurrentPossibleQuests, first) << "offers do not expire";
+    // A reset or an imported record without offers.
+    Record().CurrentPossibleQuests.clear();
+    GetWorld().Scenes().LoadSceneNow(LevelScene::Name);
+    RunFrames(1);
+    EXPECT_EQ(Record().CurrentPossibleQuests.size(), 4u);
+}
+
 TEST_F(MercenariesSceneTest, ADamagedRosterEntryStillShowsAndTheHelpOpens) {
     MercenaryData& m = Add("Zed", "Shiny", "Charm", 0);
     m.AvatarID = 42;
