@@ -1,5 +1,6 @@
 #include "mercenaries/UIPanelChooseQuests.h"
 
+#include "common/AdsManager.h"
 #include "common/CurrencyType.h"
 #include "common/kit/LazyList.h"
 #include "common/kit/PriceButton.h"
@@ -10,7 +11,6 @@
 #include "mercenaries/UIPanelMercenaries.h"
 #include "mercenaries/UIQuestItem.h"
 #include "progress/Progress.h"
-#include "common/AdsManager.h"
 
 void UIPanelChooseQuests::OnEnable() {
     auto add = [this](engine::Button* b, auto handler) {
