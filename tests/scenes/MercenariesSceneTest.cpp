@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "common/kit/LazyList.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/Image.h"
+#include "hud/AnimFlyCoins.h"
+#include "hud/AnimationsFlyResourcesManager.h"
 #include "mercenaries/QuestsManager.h"
 #include "mercenaries/UIPanelChooseQuests.h"
 #include "support/LevelSceneFixture.h"
@@ -188,6 +191,9 @@ TEST_F(MercenariesSceneTest, CollectingWaitsForTheClockAndShowsTheRewardForFiveS
     EXPECT_EQ(Record().Mercenaries[0].Level, 2);
     EXPECT_TRUE(Shown(RowPath(0, "TextRewardGood")));
     EXPECT_EQ(TextOf(RowPath(0, "TextRewardGood")), "+10 Gems");
+    const auto& gemFlights = AnimationsFlyResourcesManager::Instance()->Gems;
+    EXPECT_TRUE(std::any_of(gemFlights.begin(), gemFlights.end(), [](AnimFlyCoins* a) { return a->IsRunning(); }))
+        << "the gems fly to their counter";
     EXPECT_TRUE(Shown(RowPath(0, "ButtonQuestSelect")));
     RunSeconds(4.9);
     EXPECT_TRUE(Shown(RowPath(0, "TextRewardGood")));
