@@ -174,5 +174,7 @@ public:
     static double RollWithChance(double a);
     static float RollWithChance(float a);
 
+    // Each game scene makes one; a scene that starts without offers (the first start, or after a reset or an
+    // import) draws them.
     void Awake() override;
 };

@@ -1,6 +1,7 @@
 #include "scenes/FeatureRules.h"
 
 #include "achievements/MissionsManager.h"
+#include "mercenaries/QuestsManager.h"
 #include "progress/TimedEventType.h"
 #include "rewards/DailyBonusRules.h"
 #include "rewards/SeasonalEvents.h"
@@ -13,6 +14,7 @@ void FeatureRules::OnEnable() {
         }
     };
     install(hooks.AnyAchievementCollectable, &MissionsManager::AnyAchievementCollectable);
+    install(hooks.MercenaryChangePending, &QuestsManager::ChangePending);
     install(hooks.DailyBonusClaimable, [] { return DailyBonusRules::Claimable(); });
     install(hooks.NewYearEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::NewYear); });
     install(hooks.EasterEventRunning, [] { return SeasonalEvents::IsRunning(TimedEventType::Easter); });

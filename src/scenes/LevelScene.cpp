@@ -14,6 +14,7 @@
 #include "mining/GraphicsDataCollection.h"
 #include "hud/ProgressionManager.h"
 #include "hud/UI.h"
+#include "mercenaries/MercenariesPanelBuilder.h"
 #include "mining/Apgreid.h"
 #include "mining/Game.h"
 #include "mining/GameBuilder.h"
@@ -123,6 +124,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     ShopPanelBuilder::Build(canvas);
     GemsPanelBuilder::Build(canvas);
     AchievementsPanelBuilder::Build(canvas);
+    MercenariesPanelBuilder::Build(canvas);
     DailyBonusPanelBuilder::Build(canvas);
     SeasonalEventsBuilder::BuildPanels(canvas);
     GiftsBuilder::Build(canvas);

@@ -77,21 +77,18 @@ protected:
         h.StartTutorial("Skins");
         h.TutorialDone("BuyFirstHero");
     }
-    // The hooks only a feature component lends; the scene lends the plain-function rules and the lessons itself.
-    static bool AnyHookInstalled() {
-        auto& h = FeatureHooks::Get();
-        return h.MercenaryChangePending.Installed();
-    }
+    // Every hook is lent by the scene itself (plain-function rules, the lessons, the mercenaries' mark): after a
+    // reload without the stand-in they must be the scene's again, never the stand-in's left behind.
     static bool SceneRulesInstalled() {
         auto& h = FeatureHooks::Get();
         return h.DailyBonusClaimable.Installed() && h.AnyAchievementCollectable.Installed() &&
-               h.NewYearEventRunning.Installed() && h.EasterEventRunning.Installed() && h.StartTutorial.Installed() &&
-               h.TutorialDone.Installed();
+               h.MercenaryChangePending.Installed() && h.NewYearEventRunning.Installed() &&
+               h.EasterEventRunning.Installed() && h.StartTutorial.Installed() && h.TutorialDone.Installed();
     }
 };
 
 TEST_F(SceneReloadTest, AHundredReloadsWithEveryFeatureLeaveNothingBehind) {
-    // Scenes with the stand-in alternate with scenes without it: in the second kind every hook must be empty.
+    // Scenes with the stand-in alternate with scenes without it: in the second kind every hook is the scene's own.
     bool withFeatures = true;
     GetWorld().Scenes().RegisterScene(LevelScene::Name, [&withFeatures](engine::SceneObject& root) {
         LevelScene::Build(root);
@@ -120,7 +117,6 @@ TEST_F(SceneReloadTest, AHundredReloadsWithEveryFeatureLeaveNothingBehind) {
         ASSERT_EQ(feedback.PrestigePoints.ListenerCount(), listeners);
         ASSERT_EQ(feedback.Candy.ListenerCount(), listeners);
         ASSERT_EQ(feedback.CandyParticle.ListenerCount(), withFeatures ? 1u : 0u);
-        ASSERT_EQ(AnyHookInstalled(), withFeatures);
         ASSERT_TRUE(SceneRulesInstalled() || withFeatures);
 
         // The features at work: taps, a broken block, the panels, a skill bought, the gate and the marks ticking.
