@@ -423,6 +423,11 @@ bool TutorialManager::StartLesson(const std::string& lesson) {
         return false;
     }
     auto& g = Progress::game();
+    // A player marked as having done every lesson gets none of those the record keeps no flag for either.
+    const bool flagless = lesson == "BuyFirstHero" || lesson == "ArchaeologyFragment" || lesson == "HireArchaeologists";
+    if (flagless && FinishedLessons::Get().LessonsWithoutFlags) {
+        return false;
+    }
     engine::Task task;
     if (lesson == "Skills" && !g.DoneTutSkills) {
         task = Skills();

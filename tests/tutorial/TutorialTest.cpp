@@ -100,3 +100,15 @@ TEST_F(TutorialTest, TheSkillsLessonRunsOnceWhenLevelTenIsFirstReached) {
     RunSeconds(2.0);
     EXPECT_EQ(LogLinesWith("Funnel_Tutorial_Skills_Start").size(), 1u);
 }
+
+TEST_F(TutorialTest, APlayerMarkedAsDoneGetsNoLessonAtAll) {
+    Record().SetLevelValue(60);
+    LoadLevel();
+    auto* manager = TutorialManager::Instance();
+    for (const char* lesson : {"Skills", "BuyFirstHero", "ArchaeologyFragment", "Prestige", "HireArchaeologists",
+                               "Skins", "Mercenaries", "Shop"}) {
+        EXPECT_FALSE(manager->StartLesson(lesson)) << lesson;
+    }
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown("Canvas/ObjTutorialText"));
+}
