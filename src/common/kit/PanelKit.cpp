@@ -60,17 +60,6 @@ engine::Image& PanelKit::AddImage(SceneObject& object, const std::string& sprite
     return image;
 }
 
-engine::Text& PanelKit::Value(SceneObject& object, const std::string& text, int size, TextAlignment alignment,
-                              engine::Color color) {
-    auto& label = object.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.Alignment = alignment;
-    label.Color = color;
-    object.AddComponent<LocalizedFontSetter>().Text = &label;
-    return label;
-}
-
 engine::Text& PanelKit::Number(SceneObject& object, const std::string& text, int size, TextAlignment alignment,
                                engine::Color color) {
     auto& label = object.AddComponent<engine::Text>();
@@ -78,6 +67,13 @@ engine::Text& PanelKit::Number(SceneObject& object, const std::string& text, int
     label.SetFontSize(size);
     label.Alignment = alignment;
     label.Color = color;
+    return label;
+}
+
+engine::Text& PanelKit::Value(SceneObject& object, const std::string& text, int size, TextAlignment alignment,
+                              engine::Color color) {
+    engine::Text& label = Number(object, text, size, alignment, color);
+    object.AddComponent<LocalizedFontSetter>().Text = &label;
     return label;
 }
 
