@@ -155,8 +155,8 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     engine::SceneObject& submit =
         W::Anchored(promoPanel, "ButtonSubmitCode", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, S::ButtonHeight});
     promo.ButtonSubmitCode = &W::AddButton(submit, "button_green", "promo.submit");
-    // The message over the input, hidden a few seconds after it shows.
-    engine::SceneObject& message = W::At(promoPanel, "ObjFailedPromoCode", 40.0f, 150.0f, 820.0f, 110.0f);
+    // The message under the input, hidden a few seconds after it shows.
+    engine::SceneObject& message = W::At(promoPanel, "ObjFailedPromoCode", 40.0f, 268.0f, 820.0f, 88.0f);
     W::AddImage(message, "panel", S::RowColor, true);
     promo.ObjFailedPromoCode = &message;
     promo.TextFailedPromoCode = &W::Value(W::Fill(message, "TextFailedPromoCode", 16.0f, 0.0f, 16.0f, 0.0f), "", 36);
