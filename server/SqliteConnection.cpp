@@ -12,6 +12,11 @@ void SqliteConnection::Finalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
+void SqliteConnection::ConfigureLibrary() {
+    // Refused with SQLITE_MISUSE once the library has started, which leaves the default; harmless.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 SqliteConnection::SqliteConnection(const std::string& path) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle,

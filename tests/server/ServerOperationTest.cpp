@@ -74,9 +74,8 @@ TEST(ServerOperationTest, RefusesToStartWithoutAUsableConfiguration) {
 TEST(ServerOperationTest, ASecondServiceCannotTakeAPortInUse) {
     TempDir dir;
     ServerProcess first({"--port", "0", "--db", (dir / "a.db").string()}, (dir / "a.log").string());
-    const auto second = RunToEnd(
-        dir, {"--port", std::to_string(first.Port()), "--db", (dir / "b.db").string()},
-        {std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key});
+    const auto second = RunToEnd(dir, {"--port", std::to_string(first.Port()), "--db", (dir / "b.db").string()},
+                                 {std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key});
     EXPECT_NE(second.ExitCode, 0);
     EXPECT_EQ(second.Stdout.find("listening"), std::string::npos) << second.Stdout;
     EXPECT_EQ(first.Get("/health")->status, 200);
@@ -116,6 +115,10 @@ TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
         server.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=d&username=N&score=3");
         // The server decodes parameter names, so this spelling is the write key too.
         server.Get("/leaderboard/miner_setvalue.php?k%65y=pickaxe&deviceid=d&username=N&score=3");
+        // Spellings that the parser does not take for the key, and the key in other places.
+        server.Get("/leaderboard/miner_setvalue.php??key=pickaxe&deviceid=d&username=N&score=3");
+        server.Get("/leaderboard/miner_setvalue.php?&=key=pickaxe&key%09=pickaxe&%u006Bey=pickaxe&username=pickaxe");
+        server.Get("/pickaxe");
         server.Get("/leaderboard/miner_getvalues_50.php");
         server.Get("/missing");
         server.Process().Signal(SIGTERM);
@@ -126,9 +129,10 @@ TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
     EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?key=[redacted]&deviceid=d&username=N&score=3 200 "),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?k%65y=[redacted]&deviceid=d&username=N&score=3 200 "),
+    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php??key=[redacted]&deviceid=d&username=N&score=3 403 "),
               std::string::npos)
         << log;
+    EXPECT_NE(log.find(" GET /[redacted] 404 "), std::string::npos) << log;
     EXPECT_NE(log.find(" GET /leaderboard/miner_getvalues_50.php 200 "), std::string::npos) << log;
     EXPECT_NE(log.find(" GET /missing 404 "), std::string::npos) << log;
 }
@@ -174,14 +178,16 @@ private:
     std::thread sender;
 };
 
-TEST(ServerOperationTest, SlowClientsHoldOthersNoLongerThanTheReadTimeout) {
+TEST(ServerOperationTest, SlowClientsHoldNothingAndLoseTheirConnectionAtTheReadTimeout) {
     TempDir dir;
-    // Two request threads, both taken by slow clients: the next request waits until the read timeout frees one.
+    // Far more slow clients than event threads: none of them may hold a thread.
     ServerProcess server({"--db", (dir / "board.db").string(), "--threads", "2", "--read-timeout-ms", "400"},
                          (dir / "stderr.log").string());
-    SlowClient first(server.Port());
-    SlowClient second(server.Port());
-    ASSERT_TRUE(first.Connected() && second.Connected());
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<SlowClient>(server.Port()));
+        ASSERT_TRUE(slow.back()->Connected());
+    }
     std::this_thread::sleep_for(100ms);
 
     const auto start = std::chrono::steady_clock::now();
@@ -189,10 +195,13 @@ TEST(ServerOperationTest, SlowClientsHoldOthersNoLongerThanTheReadTimeout) {
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
-    EXPECT_LT(waited, 1200ms) << "a request waited past the 400 ms read timeout plus slack";
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(first.ClosedByServer());
-    EXPECT_TRUE(second.ClosedByServer());
+    EXPECT_LT(waited, 200ms) << "a request waited on slow clients";
+
+    // They keep sending a byte a second, which resets any timeout that counts only silence.
+    std::this_thread::sleep_for(700ms);
+    for (auto& client : slow) {
+        EXPECT_TRUE(client->ClosedByServer());
+    }
 }
 
 TEST(ServerOperationTest, AnswersUnavailableWhileRedisIsDownAndRecovers) {
