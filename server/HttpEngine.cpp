@@ -20,6 +20,7 @@ public:
     bool Dispatched = false;
     bool Queued = false;
     std::size_t BodyBytes = 0;
+    bool BodyTooLarge = false;
 
     std::mutex Mutex;
     bool Parked = false;
@@ -118,12 +119,22 @@ struct EngineCallbacks {
             // A body is read and dropped: no route takes one, and none may run as a request of its own.
             exchange->BodyBytes += *uploadSize;
             *uploadSize = 0;
-            if (exchange->BodyBytes > engine.settings.PayloadLimit && !exchange->Queued) {
-                engine.Send(connection, *exchange, Refusal(413, "payload too large", true));
+            // Only a chunked body gets here past the limit (a declared length over it was refused with the
+            // head). The parser takes no response until the body has ended, so the rest is read and dropped up
+            // to a bound, and a body that goes on past it loses its connection without an answer.
+            if (exchange->BodyBytes > engine.settings.PayloadLimit) {
+                exchange->BodyTooLarge = true;
+                if (exchange->BodyBytes > std::max<std::size_t>(16 * engine.settings.PayloadLimit, 1 << 20)) {
+                    return MHD_NO;
+                }
             }
             return MHD_YES;
         }
         if (exchange->Queued) {
+            return MHD_YES;
+        }
+        if (exchange->BodyTooLarge) {
+            engine.Send(connection, *exchange, Refusal(413, "payload too large", true));
             return MHD_YES;
         }
         if (!exchange->Dispatched) {
