@@ -4,9 +4,12 @@
 #include "TempDir.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -105,6 +108,73 @@ TEST(ServerOperationTest, StopsCleanlyOnSignalsAndKeepsTheData) {
     auto top = again.Get("/leaderboard/miner_getvalues_50.php");
     ASSERT_TRUE(top);
     EXPECT_EQ(top->body, "d15[delim]N[delim]15[endl]d2[delim]N[delim]2[endl]");
+}
+
+TEST(ServerOperationTest, KillDuringAWriteBurstLosesNoAcknowledgedWrite) {
+    TempDir dir;
+    const std::vector<std::string> arguments{"--db", (dir / "board.db").string()};
+    auto server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    const int port = server->Port();
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(std::chrono::seconds(5));
+            for (int i = 0; !stop; ++i) {
+                const auto device = "w" + std::to_string(w) + "-" + std::to_string(i);
+                auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
+                                         "&username=N&score=" + std::to_string(i + 1));
+                if (!result) {
+                    return;
+                }
+                if (result->status == 200) {
+                    std::lock_guard lock(mutex);
+                    acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(400ms);
+    server->Process().Signal(SIGKILL);
+    server->Process().Wait(5s);
+    stop = true;
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    ASSERT_GT(acknowledged.size(), 100u) << "the burst was too small to show anything";
+
+    server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    for (const auto& row : acknowledged) {
+        const auto device = row.substr(0, row.find('['));
+        auto result = server->Get("/leaderboard/miner_getvalue.php?device=" + device);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->body, row);
+    }
+}
+
+TEST(ServerOperationTest, ReopensItsLogOnSighup) {
+    TempDir dir;
+    const auto log = dir / "server.log";
+    ServerProcess server({"--db", (dir / "board.db").string(), "--log-file", log.string()},
+                         (dir / "stderr.log").string());
+    server.Get("/health");
+    std::filesystem::rename(log, dir / "server.log.1");
+    server.Process().Signal(SIGHUP);
+    // The reopen is asynchronous; poll for the new file rather than guess a delay.
+    for (int i = 0; i < 100 && !std::filesystem::exists(log); ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    server.Get("/leaderboard/miner_getvalues_50.php");
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(server.Process().Wait(5s), 0);
+    const auto rotated = ReadFile(dir / "server.log.1");
+    const auto fresh = ReadFile(log);
+    EXPECT_NE(rotated.find(" GET /health 200 "), std::string::npos) << rotated;
+    EXPECT_NE(fresh.find(" GET /leaderboard/miner_getvalues_50.php 200 "), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("/health"), std::string::npos) << fresh;
 }
 
 TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
