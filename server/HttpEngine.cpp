@@ -235,7 +235,7 @@ bool HttpEngine::Listen() {
     // The header limit bounds what the parser keeps of a request; the pool also holds the read buffer and the
     // response head. A request that does not fit is refused with 431 or 414 by the parser itself.
     const auto memoryLimit = std::max<std::size_t>(16384, settings.HeaderLimit * 2 + 8192);
-    const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_TURBO;
+    const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&EngineCallbacks::Access), this,
         MHD_OPTION_LISTEN_SOCKET, listenFd, MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(settings.Threads),

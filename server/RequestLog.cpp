@@ -2,6 +2,7 @@
 
 #include "UtcTime.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -30,12 +31,12 @@ RequestLog::~RequestLog() {
 
 namespace {
 
-// Bytes that are not printable ASCII, and the query's own separators inside names and values, go out as %XX:
-// one line per request, and a logged target reads back into the same names and values.
-void AppendEscaped(std::string& line, std::string_view text, std::string_view alsoEscaped) {
+// Remote addresses and methods: bytes that could forge a line go out as %XX.
+std::string Escaped(std::string_view text) {
     static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string line;
     for (unsigned char c : text) {
-        if (c < 0x21 || c >= 0x7f || c == '%' || alsoEscaped.find(static_cast<char>(c)) != std::string_view::npos) {
+        if (c < 0x21 || c >= 0x7f) {
             line.push_back('%');
             line.push_back(Hex[c >> 4]);
             line.push_back(Hex[c & 15]);
@@ -43,41 +44,52 @@ void AppendEscaped(std::string& line, std::string_view text, std::string_view al
             line.push_back(static_cast<char>(c));
         }
     }
-}
-
-std::string Escaped(std::string_view text) {
-    std::string line;
-    AppendEscaped(line, text, "");
     return line;
 }
 
-// Blots out the secret in decoded text before it is escaped, so no spelling of it survives.
-std::string Concealed(std::string_view text, std::string_view secret) {
-    std::string result(text);
+// Decoded parts of a target are encoded again as the game encodes query values: every byte outside the
+// unreserved set (and `kept`) as %XX. A line then shows a game request as it was sent, stays one line, and reads
+// back into the same names and values.
+std::string Encoded(std::string_view text, std::string_view kept) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' ||
+            kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            encoded.push_back(static_cast<char>(c));
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(Hex[c >> 4]);
+            encoded.push_back(Hex[c & 15]);
+        }
+    }
+    return encoded;
+}
+
+// Encoding works byte by byte, so wherever the secret stood in the decoded text, its encoded form stands in the
+// encoded text; blotting that out leaves no spelling of it.
+std::string Concealed(std::string text, const std::string& secret) {
     if (secret.empty()) {
-        return result;
+        return text;
     }
-    for (auto at = result.find(secret); at != std::string::npos; at = result.find(secret, at + 10)) {
-        result.replace(at, secret.size(), "[redacted]");
+    constexpr std::string_view Marker = "[redacted]";
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + Marker.size())) {
+        text.replace(at, secret.size(), Marker);
     }
-    return result;
+    return text;
 }
 
 } // namespace
 
 std::string RequestLog::LoggedTarget(std::string_view path, const Query& query, std::string_view secret) {
-    std::string line;
-    AppendEscaped(line, Concealed(path, secret), "?");
+    const auto hidden = Encoded(secret, "");
+    std::string line = Concealed(Encoded(path, "/"), hidden);
     for (size_t i = 0; i < query.size(); ++i) {
         line.push_back(i == 0 ? '?' : '&');
         const auto& [name, value] = query[i];
-        AppendEscaped(line, Concealed(name, secret), "&=");
+        line.append(Concealed(Encoded(name, ""), hidden));
         line.push_back('=');
-        if (name == "key") {
-            line.append("[redacted]");
-        } else {
-            AppendEscaped(line, Concealed(value, secret), "&=");
-        }
+        line.append(name == "key" ? std::string("[redacted]") : Concealed(Encoded(value, ""), hidden));
     }
     return line;
 }

@@ -38,8 +38,8 @@ public:
     // Waits until every line handed over so far is written.
     void Flush();
 
-    // The decoded target as logged: the value of every "key" parameter replaced, every byte that could make
-    // the line ambiguous or forge another line escaped, and `secret` (when not empty) blotted out.
+    // The decoded target as logged: encoded again byte by byte (all but unreserved bytes, and "/" in the path,
+    // as %XX), the value of every "key" parameter replaced, and `secret` (when not empty) blotted out.
     static std::string LoggedTarget(std::string_view path, const Query& query, std::string_view secret = {});
 
     // Lines waiting beyond this many bytes are dropped and counted, so a log disk that stalls cannot grow the

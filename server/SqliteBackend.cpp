@@ -156,7 +156,14 @@ SqliteBackend::SqliteBackend(std::string path)
     } catch (const BackendUnavailable& error) {
         throw std::runtime_error("database " + this->path + " cannot be used: " + error.what());
     }
-    writer = std::make_unique<SqliteWriter>(std::make_unique<SqliteConnection>(this->path), writeMutex);
+    auto writing = std::make_unique<SqliteConnection>(this->path);
+    // Each write dirties a handful of scattered pages, and the count tables' pages in every commit; the
+    // writer's own cache keeps the pages it rewrites all the time. The WAL is cut back to 64 MiB once a
+    // checkpoint has emptied it.
+    writing->Exec("PRAGMA journal_size_limit=67108864");
+    writing->Exec("PRAGMA cache_size=-65536");
+    writer =
+        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {

@@ -4,8 +4,23 @@
 
 #include <future>
 
-SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::mutex& exclusive)
-    : connection(std::move(connection)), exclusive(exclusive), thread([this] { Loop(); }) {}
+namespace {
+
+const std::string Savepoint = "SAVEPOINT write";
+const std::string Release = "RELEASE write";
+const std::string RollbackTo = "ROLLBACK TO write";
+
+} // namespace
+
+SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
+                           std::mutex& exclusive)
+    : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive) {
+    // Under a steady stream of commits the background checkpoints never catch up with the end of the WAL, so
+    // it cannot start over and grows; past 256 MiB the writer checkpoints itself once, between two commits.
+    this->connection->Exec("PRAGMA wal_autocheckpoint=65536");
+    thread = std::thread([this] { Loop(); });
+    checkpointing = std::thread([this] { Checkpoints(); });
+}
 
 SqliteWriter::~SqliteWriter() {
     {
@@ -13,7 +28,27 @@ SqliteWriter::~SqliteWriter() {
         stopping = true;
     }
     wake.notify_all();
+    checkpointWake.notify_all();
     thread.join();
+    checkpointing.join();
+}
+
+void SqliteWriter::Checkpoints() {
+    std::unique_lock lock(mutex);
+    while (true) {
+        const bool last = checkpointWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping; });
+        lock.unlock();
+        try {
+            // PASSIVE copies what no reader still needs and never blocks the writer or the readers.
+            checkpointer->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const std::exception&) {
+            // Busy with a backup or a checkpoint of another process; the next round catches up.
+        }
+        if (last) {
+            return;
+        }
+        lock.lock();
+    }
 }
 
 void SqliteWriter::Submit(Job job, Done done) {
@@ -65,14 +100,14 @@ void SqliteWriter::Commit(std::vector<Pending>& batch) {
         SqliteTransaction transaction(*connection);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             // A savepoint per write: one bad write fails alone and leaves no trace, the others still commit.
-            connection->Exec("SAVEPOINT write");
+            connection->Query(Savepoint).Run();
             try {
                 batch[i].Work(*connection);
-                connection->Exec("RELEASE write");
+                connection->Query(Release).Run();
             } catch (...) {
                 errors[i] = std::current_exception();
-                connection->Exec("ROLLBACK TO write");
-                connection->Exec("RELEASE write");
+                connection->Query(RollbackTo).Run();
+                connection->Query(Release).Run();
             }
         }
         transaction.Commit();

@@ -23,8 +23,10 @@ public:
     static constexpr std::size_t MaxBatch = 512;
 
     // `exclusive` is held around every transaction, so writes that bypass the writer (bulk loads, schema
-    // changes) never meet a busy database.
-    SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::mutex& exclusive);
+    // changes) never meet a busy database. `checkpointer` copies the WAL back into the file on a thread of its
+    // own, so no commit waits for a checkpoint and its sync.
+    SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
+                 std::mutex& exclusive);
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
     // Commits what was submitted before.
@@ -42,12 +44,16 @@ private:
     };
     void Loop();
     void Commit(std::vector<Pending>& batch);
+    void Checkpoints();
 
     std::unique_ptr<SqliteConnection> connection;
+    std::unique_ptr<SqliteConnection> checkpointer;
     std::mutex& exclusive;
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable checkpointWake;
     std::vector<Pending> queue;
     bool stopping = false;
     std::thread thread;
+    std::thread checkpointing;
 };

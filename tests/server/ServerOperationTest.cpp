@@ -199,7 +199,7 @@ TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
     EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?key=[redacted]&deviceid=d&username=N&score=3 200 "),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php??key=[redacted]&deviceid=d&username=N&score=3 403 "),
+    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?%3Fkey=[redacted]&deviceid=d&username=N&score=3 403 "),
               std::string::npos)
         << log;
     EXPECT_NE(log.find(" GET /[redacted] 404 "), std::string::npos) << log;

@@ -94,11 +94,12 @@ TEST(RequestLogTest, LogsWhatWasParsedWithTheKeyRedactedAndControlBytesEscaped) 
     // Whatever a parameter is called, a value that holds the key is blotted out; so is a name.
     EXPECT_EQ(
         RequestLog::LoggedTarget("/x", Query{{"?key", "pickaxe"}, {"", "key=pickaxe"}, {"pickaxe", "1"}}, "pickaxe"),
-        "/x??key=[redacted]&=key%3D[redacted]&[redacted]=1");
+        "/x?%3Fkey=[redacted]&=key%3D[redacted]&[redacted]=1");
     EXPECT_EQ(RequestLog::LoggedTarget("/x", Query{{"keys", "1"}, {"monkey", "2"}}), "/x?keys=1&monkey=2");
-    // Separators inside names and values are escaped, so a line reads back into the same parameters.
-    EXPECT_EQ(RequestLog::LoggedTarget("/a\nb c", Query{{"n&m", "v=w%"}, {"t", "a\tb\xC2\x85"}}),
-              "/a%0Ab%20c?n%26m=v%3Dw%25&t=a%09b%C2%85");
+    // Encoded again as the game encodes values, so a line reads back into the same parameters.
+    EXPECT_EQ(RequestLog::LoggedTarget("/a\nb c", Query{{"n&m", "v=w%"}, {"t", "a\tb\xC2\x85*"}}),
+              "/a%0Ab%20c?n%26m=v%3Dw%25&t=a%09b%C2%85%2A");
+    EXPECT_EQ(RequestLog::LoggedTarget("/x", Query{{"v", "a pick*axe"}}, "pick*axe"), "/x?v=a%20[redacted]");
     EXPECT_EQ(RequestLog::LoggedTarget("/p?q", Query{}), "/p%3Fq");
 }
 
