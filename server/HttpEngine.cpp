@@ -21,6 +21,8 @@ public:
     bool Queued = false;
     std::size_t BodyBytes = 0;
     bool BodyTooLarge = false;
+    // Refused with its head; never dispatched, whatever comes after.
+    bool Refused = false;
 
     std::mutex Mutex;
     bool Parked = false;
@@ -113,7 +115,12 @@ struct EngineCallbacks {
         if (!exchange->HeadSeen) {
             exchange->HeadSeen = true;
             engine.Begin(connection, *exchange, url, method);
-            return MHD_YES;
+            // The first call only sees the head; the request runs once its body, if any, has been read.
+            return !exchange->Refused || exchange->Queued ? MHD_YES : MHD_NO;
+        }
+        if (exchange->Refused) {
+            // A refusal the parser would not take closes the connection instead.
+            return exchange->Queued ? MHD_YES : MHD_NO;
         }
         if (*uploadSize != 0) {
             // A body is read and dropped: no route takes one, and none may run as a request of its own.
@@ -273,6 +280,10 @@ void HttpEngine::Stop() {
 }
 
 void HttpEngine::Begin(MHD_Connection* connection, Exchange& exchange, const char* url, const char* method) {
+    const auto refuse = [&](int status, const char* reason) {
+        exchange.Refused = true;
+        Send(connection, exchange, Refusal(status, reason, true));
+    };
     auto& request = exchange.Request;
     const auto* client = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     request.Remote = Address(client != nullptr ? client->client_addr : nullptr);
@@ -283,11 +294,11 @@ void HttpEngine::Begin(MHD_Connection* connection, Exchange& exchange, const cha
     HeadSize head;
     MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &CountHeader, &head);
     if (exchange.RawUriBytes > settings.HeaderLimit) {
-        Send(connection, exchange, Refusal(414, "request target too long", true));
+        refuse(414, "request target too long");
         return;
     }
     if (head.Count > settings.HeaderCountLimit || head.Bytes + exchange.RawUriBytes > settings.HeaderLimit) {
-        Send(connection, exchange, Refusal(431, "request header fields too large", true));
+        refuse(431, "request header fields too large");
         return;
     }
     if (const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
@@ -295,12 +306,12 @@ void HttpEngine::Begin(MHD_Connection* connection, Exchange& exchange, const cha
         const auto* end = length + std::strlen(length);
         const auto [stop, ec] = std::from_chars(length, end, bytes);
         if (ec != std::errc() || stop != end || bytes > settings.PayloadLimit) {
-            Send(connection, exchange, Refusal(413, "payload too large", true));
+            refuse(413, "payload too large");
             return;
         }
     }
     if (request.Method != "GET" && request.Method != "HEAD") {
-        Send(connection, exchange, Refusal(405, "method not allowed", true));
+        refuse(405, "method not allowed");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "BackendUnavailable.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 void SqliteConnection::Closer::operator()(sqlite3* handle) const {
@@ -47,6 +48,15 @@ void SqliteConnection::Exec(const char* sql) {
         sqlite3_free(error);
         throw BackendUnavailable("sqlite: " + message);
     }
+}
+
+int SqliteConnection::Checkpoint() {
+    int frames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK) {
+        throw BackendUnavailable(std::string("sqlite checkpoint: ") + sqlite3_errmsg(db.get()));
+    }
+    return std::max(0, frames - copied);
 }
 
 SqliteQuery SqliteConnection::Query(const std::string& sql) {

@@ -24,6 +24,9 @@ public:
 
     // Runs SQL text that holds no outside values (schema, pragmas, transaction control).
     void Exec(const char* sql);
+    // A passive checkpoint: copies what no reader still needs from the WAL into the file, blocking nobody.
+    // Returns how many WAL frames are left to copy; throws BackendUnavailable when it could not run.
+    int Checkpoint();
     // The cached statement for this SQL text, ready to bind.
     SqliteQuery Query(const std::string& sql);
 

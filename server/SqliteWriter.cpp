@@ -15,9 +15,9 @@ const std::string RollbackTo = "ROLLBACK TO write";
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
                            std::mutex& exclusive)
     : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive) {
-    // Under a steady stream of commits the background checkpoints never catch up with the end of the WAL, so
-    // it cannot start over and grows; past 256 MiB the writer checkpoints itself once, between two commits.
-    this->connection->Exec("PRAGMA wal_autocheckpoint=65536");
+    // The background checkpoints keep the WAL short (see Checkpoints). Should writes come back to back for
+    // long, the writer checkpoints itself once the WAL passes 1 GiB, between two commits.
+    this->connection->Exec("PRAGMA wal_autocheckpoint=262144");
     thread = std::thread([this] { Loop(); });
     checkpointing = std::thread([this] { Checkpoints(); });
 }
@@ -39,8 +39,10 @@ void SqliteWriter::Checkpoints() {
         const bool last = checkpointWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping; });
         lock.unlock();
         try {
-            // PASSIVE copies what no reader still needs and never blocks the writer or the readers.
-            checkpointer->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            // While commits go on back to back, a checkpoint never reaches the end of the WAL, and only one
+            // that does lets the WAL start over; the first lull in the writes does. The writer is never held
+            // back for a checkpoint: with scattered pages its sync takes far longer than a commit.
+            checkpointer->Checkpoint();
         } catch (const std::exception&) {
             // Busy with a backup or a checkpoint of another process; the next round catches up.
         }

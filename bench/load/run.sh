@@ -128,6 +128,8 @@ closed_loop() {
     run_wrk "$name top-50" "$base/miner_getvalues_50.php"
     run_wrk "$name own place" "$base/" "$HERE/own_place.lua" "$PLAYERS"
     run_wrk "$name set score" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    # Below saturation: what a write waits when the storage is not the bottleneck.
+    CONNECTIONS=8 run_wrk "$name set score, 8 conns" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
     stop_server
 }
 
