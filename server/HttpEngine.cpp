@@ -74,7 +74,8 @@ MHD_Result AddArgument(void* cls, MHD_ValueKind, const char* key, size_t keySize
     return MHD_YES;
 }
 
-// The parser leaves "+" alone in query values; browsers and the game's URL encoder mean a space by it.
+// The parser leaves "+" alone; in a query, browsers and the game's URL encoder mean a space by it. (Paths go
+// through here too; none of the routes holds a "+".)
 std::size_t UnescapeQuery(void*, MHD_Connection*, char* text) {
     char* out = text;
     for (const char* in = text; *in != '\0'; ++in) {
