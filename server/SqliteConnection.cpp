@@ -34,6 +34,9 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     // With WAL, NORMAL never corrupts the file; a power cut may lose the last commits, which clients resend
     // with their next score.
     Exec("PRAGMA synchronous=NORMAL");
+    // Readers map the file instead of copying each page into a cache of their own: one copy in the page cache
+    // serves every connection.
+    Exec("PRAGMA mmap_size=1073741824");
 }
 
 SqliteConnection::~SqliteConnection() {
