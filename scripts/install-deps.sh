@@ -10,7 +10,7 @@ PACKAGES=(
     libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
     libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libmicrohttpd-dev libhiredis-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    redis-server wrk nginx-light nghttp2-client sqlite3 curl
+    redis-server wrk nginx-light sqlite3 curl
 )
 
 missing=()
