@@ -134,9 +134,7 @@ int main(int argc, char** argv) {
 
     RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
-    settings.Threads = options.Threads > 0
-                           ? options.Threads
-                           : static_cast<int>(std::clamp(2 * std::thread::hardware_concurrency(), 2u, 64u));
+    settings.Threads = options.Threads;
     settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
     settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);
     settings.HeaderLimit = static_cast<size_t>(options.HeaderLimit);
