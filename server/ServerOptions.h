@@ -9,7 +9,8 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
-    int Threads = 64;
+    // 0: twice the cores, at most 64.
+    int Threads = 0;
     int MaxConnections = 20000;
     int MaxConnectionsPerIp = 1024;
     std::int64_t HeaderLimit = 8192;

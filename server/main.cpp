@@ -134,7 +134,11 @@ int main(int argc, char** argv) {
 
     RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
-    settings.Threads = options.Threads;
+    // Reads hold their thread while the storage answers, so the pool is larger than the cores; much larger, and
+    // every new connection wakes more threads than it needs.
+    settings.Threads = options.Threads > 0
+                           ? options.Threads
+                           : static_cast<int>(std::clamp(2 * std::thread::hardware_concurrency(), 2u, 64u));
     settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
     settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);
     settings.HeaderLimit = static_cast<size_t>(options.HeaderLimit);

@@ -391,8 +391,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.Mode == "held") {
-        // The crowd arrives over two seconds, then the normal client measures while it holds on.
-        const auto setup = Clock::now() + std::chrono::seconds(2);
+        // The crowd arrives over four seconds, then the normal client measures while it holds on.
+        const auto setup = Clock::now() + std::chrono::seconds(4);
         int idle = 0;
         int slow = 0;
         loop.Run(setup, [&] {
