@@ -8,7 +8,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
     fonts-noto-cjk fonts-dejavu-core libfontconfig-dev
     libpugixml-dev libsqlite3-dev libcurl4-openssl-dev
-    libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libhiredis-dev
+    libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libmicrohttpd-dev libhiredis-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     redis-server wrk nginx-light sqlite3 curl
 )

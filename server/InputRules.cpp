@@ -6,9 +6,15 @@
 
 namespace {
 
+// C0, DEL and C1 (U+0080 .. U+009F, "\xC2\x80" .. "\xC2\x9F" in UTF-8): terminals and log viewers act on
+// them, and U+0085 is a line break to many of them. Only called on valid UTF-8.
 bool HasControl(std::string_view text) {
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) {
+            return true;
+        }
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
             return true;
         }
     }
@@ -120,9 +126,15 @@ bool InputRules::IsDay(std::string_view day) {
             return false;
         }
     }
+    const int year = (day[0] - '0') * 1000 + (day[1] - '0') * 100 + (day[2] - '0') * 10 + (day[3] - '0');
     const int month = (day[5] - '0') * 10 + (day[6] - '0');
     const int dayOfMonth = (day[8] - '0') * 10 + (day[9] - '0');
-    return month >= 1 && month <= 12 && dayOfMonth >= 1 && dayOfMonth <= 31;
+    if (month < 1 || month > 12 || dayOfMonth < 1) {
+        return false;
+    }
+    static constexpr int Lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return dayOfMonth <= Lengths[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 std::optional<std::int32_t> InputRules::ParseScore(std::string_view text) {

@@ -21,7 +21,7 @@ public:
     static std::optional<std::string> CheckDetails(std::string_view field, std::string_view text);
     // An analytics name (required) or parameter (may be empty).
     static std::optional<std::string> CheckEventText(std::string_view field, std::string_view text, bool required);
-    // "YYYY-MM-DD".
+    // "YYYY-MM-DD", a day of the proleptic Gregorian calendar.
     static bool IsDay(std::string_view day);
 
     // A score: decimal digits only, 1 .. 2^31-1.

@@ -5,6 +5,8 @@
 #include "ScoreWrite.h"
 #include "StatisticsLine.h"
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +32,18 @@ public:
 
     // Raises the device's score when the new one is higher and always stores the name.
     virtual void SaveScore(const ScoreWrite& write) = 0;
+    // SaveScore that reports through `done`, from any thread, once the write is stored (no error) or has failed.
+    // The default stores at once on the calling thread.
+    using WriteDone = std::function<void(std::exception_ptr)>;
+    virtual void SaveScoreAsync(const ScoreWrite& write, WriteDone done) {
+        try {
+            SaveScore(write);
+        } catch (...) {
+            done(std::current_exception());
+            return;
+        }
+        done(nullptr);
+    }
     // The same as SaveScore for each write in order, in as few round trips as the storage allows.
     virtual void SaveScores(std::span<const ScoreWrite> writes) = 0;
 

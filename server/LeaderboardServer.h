@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpServer.h"
+#include "HttpEngine.h"
 #include "LeaderboardBackend.h"
 #include "RequestLog.h"
 #include "WriteKey.h"
@@ -13,14 +13,7 @@
 // the health check, and a Date header on every response so that any URL can serve as the game's time server.
 class LeaderboardServer {
 public:
-    struct Settings {
-        int Threads = 64;
-        std::chrono::milliseconds ReadTimeout{5000};
-        std::chrono::milliseconds WriteTimeout{5000};
-        int KeepAliveTimeoutSeconds = 5;
-        size_t KeepAliveMaxCount = 100000;
-        size_t PayloadLimit = 8192;
-    };
+    using Settings = HttpEngine::Settings;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr int TopListSize = 50;
@@ -38,22 +31,20 @@ public:
     void Stop();
 
 private:
-    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-    void Route(const std::string& pattern, Handler handler);
-    void RegisterRoutes();
+    void Handle(const HttpRequest& request, HttpEngine::Completion done);
+    void Finish(const HttpRequest& request, HttpResponse& response);
 
-    void GetValue(const httplib::Request& request, httplib::Response& response, bool withPlace);
-    void GetTop(const httplib::Request& request, httplib::Response& response);
-    void SetValue(const httplib::Request& request, httplib::Response& response);
-    void SetInfo(const httplib::Request& request, httplib::Response& response);
-    void CountEvent(const httplib::Request& request, httplib::Response& response);
-    void Summary(const httplib::Request& request, httplib::Response& response);
-    void Health(const httplib::Request& request, httplib::Response& response);
+    HttpResponse GetValue(const HttpRequest& request, bool withPlace);
+    HttpResponse GetTop();
+    void SetValue(const HttpRequest& request, HttpEngine::Completion done);
+    HttpResponse SetInfo(const HttpRequest& request);
+    HttpResponse CountEvent(const HttpRequest& request);
+    HttpResponse Summary(const HttpRequest& request);
+    HttpResponse Health();
 
     LeaderboardBackend& backend;
     WriteKey writeKey;
     RequestLog& log;
-    Settings settings;
     Clock clock;
-    HttpServer http;
+    HttpEngine http;
 };

@@ -15,12 +15,16 @@ const std::string ScoresKey = "{deepdig}:scores";
 const std::string NamesKey = "{deepdig}:names";
 const std::string ReachedKey = "{deepdig}:reached";
 const std::string BestKey = "{deepdig}:best";
+const std::string TopVersionKey = "{deepdig}:top_version";
 const std::string StatsPrefix = "{deepdig}:stats:";
 const std::string AnalyticsPrefix = "{deepdig}:analytics:";
 const std::string TieRange = std::to_string(RedisScore::TieRange);
 
-// KEYS: scores, names, reached, best. ARGV: device, name, score, tie range.
+// KEYS: scores, names, reached, best, top version. ARGV: device, name, score, tie range, cached top size.
 // string.format('%.0f') writes the encoded value exactly; it stays below 2^53.
+// A write that leaves the device among the cached top rows changed them (its name or score, or who dropped
+// out): it moves the top version on, which every service instance reading this Redis checks before it uses
+// its cached top list.
 const std::string SaveScoreScript = R"lua(
 local tie = tonumber(ARGV[4])
 local score = tonumber(ARGV[3])
@@ -32,8 +36,20 @@ if (not old) or math.floor(tonumber(old) / tie) < score then
     redis.call('HSET', KEYS[4], ARGV[1], ARGV[3])
 end
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+local rank = redis.call('ZREVRANK', KEYS[1], ARGV[1])
+if rank and rank < tonumber(ARGV[5]) then
+    redis.call('INCR', KEYS[5])
+end
 return 1
 )lua";
+
+// The cached top rows cover this many places; writes below them leave the cache alone.
+constexpr int CachedTopSize = 50;
+const std::string CachedTopSizeText = std::to_string(CachedTopSize);
+
+bool IsNoScript(const BackendUnavailable& error) {
+    return std::string_view(error.what()).find("NOSCRIPT") != std::string_view::npos;
+}
 
 std::string Text(const redisReply* reply) {
     if (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS) {
@@ -132,60 +148,123 @@ std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
     if (limit <= 0) {
         return {};
     }
+    if (limit > CachedTopSize) {
+        return WithConnection([&](RedisConnection& redis) { return ReadTop(redis, limit).second; });
+    }
     return WithConnection([&](RedisConnection& redis) {
-        const auto last = std::to_string(limit - 1);
-        // Scores come from the plain "best" hash: formatting 50 sorted-set doubles costs Redis more than
-        // the rest of the request.
-        auto ranked = redis.Command({"ZREVRANGE", ScoresKey, "0", last});
-        ExpectArray(ranked.get(), 0);
-        std::vector<PlayerRow> rows;
-        if (ranked->elements == 0) {
-            return rows;
+        const auto now = std::chrono::steady_clock::now();
+        std::shared_ptr<const TopCache> cached;
+        {
+            std::lock_guard lock(topMutex);
+            cached = topCache;
         }
-        std::vector<std::string_view> names{"HMGET", NamesKey};
-        std::vector<std::string_view> best{"HMGET", BestKey};
-        for (size_t i = 0; i < ranked->elements; ++i) {
-            names.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
-            best.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
-        }
-        // A rename landing between the two steps only shows the newer name.
-        const auto replies = redis.Pipeline({names, best});
-        ExpectArray(replies[0].get(), ranked->elements);
-        ExpectArray(replies[1].get(), ranked->elements);
-        for (size_t i = 0; i < ranked->elements; ++i) {
-            const auto* score = replies[1]->element[i];
-            rows.push_back(PlayerRow{Text(ranked->element[i]), Text(replies[0]->element[i]),
-                                     score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
-            if (score->type == REDIS_REPLY_NIL) {
-                // Not written by this server: the sorted set still knows the score.
-                rows.back().Score = EncodedScore(redis.Command({"ZSCORE", ScoresKey, rows.back().DeviceId}).get());
+        // One cheap GET instead of a range and two lookups of 50 fields. The age bound covers changes made
+        // without the script (by hand, or by an older service), which do not move the version.
+        if (cached && now - cached->ReadAt < settings.TopCacheTime) {
+            if (Text(redis.Command({"GET", TopVersionKey}).get()) == cached->Version) {
+                return std::vector<PlayerRow>(cached->Rows.begin(),
+                                              cached->Rows.begin() + std::min<size_t>(limit, cached->Rows.size()));
             }
         }
+        auto [version, rows] = ReadTop(redis, CachedTopSize);
+        auto fresh = std::make_shared<TopCache>(TopCache{version, now, rows});
+        {
+            std::lock_guard lock(topMutex);
+            topCache = fresh;
+        }
+        rows.resize(std::min<size_t>(limit, rows.size()));
         return rows;
     });
+}
+
+std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(RedisConnection& redis, int limit) {
+    const auto last = std::to_string(limit - 1);
+    // The version is read first: a write landing after it makes the rows newer than their version, never older,
+    // so a cached list is never served past a change.
+    auto first = redis.Pipeline({{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}});
+    const auto version = Text(first[0].get());
+    const auto* ranked = first[1].get();
+    ExpectArray(ranked, 0);
+    std::vector<PlayerRow> rows;
+    if (ranked->elements == 0) {
+        return {version, rows};
+    }
+    // Scores come from the plain "best" hash: formatting 50 sorted-set doubles costs Redis more than the rest
+    // of the request.
+    std::vector<std::string_view> names{"HMGET", NamesKey};
+    std::vector<std::string_view> best{"HMGET", BestKey};
+    for (size_t i = 0; i < ranked->elements; ++i) {
+        names.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+        best.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+    }
+    // A rename landing between the two steps only shows the newer name.
+    const auto replies = redis.Pipeline({names, best});
+    ExpectArray(replies[0].get(), ranked->elements);
+    ExpectArray(replies[1].get(), ranked->elements);
+    for (size_t i = 0; i < ranked->elements; ++i) {
+        const auto* score = replies[1]->element[i];
+        rows.push_back(PlayerRow{Text(ranked->element[i]), Text(replies[0]->element[i]),
+                                 score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
+        if (score->type == REDIS_REPLY_NIL) {
+            // Not written by this server: the sorted set still knows the score.
+            rows.back().Score = EncodedScore(redis.Command({"ZSCORE", ScoresKey, rows.back().DeviceId}).get());
+        }
+    }
+    return {version, rows};
 }
 
 void RedisBackend::SaveScore(const ScoreWrite& write) {
     SaveScores(std::span(&write, 1));
 }
 
+std::string RedisBackend::ScriptSha(RedisConnection& redis) {
+    {
+        std::lock_guard lock(shaMutex);
+        if (!scriptSha.empty()) {
+            return scriptSha;
+        }
+    }
+    auto sha = Text(redis.Command({"SCRIPT", "LOAD", SaveScoreScript}).get());
+    std::lock_guard lock(shaMutex);
+    scriptSha = sha;
+    return sha;
+}
+
+void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
+    WithConnection([&](RedisConnection& redis) {
+        // EVALSHA sends 40 bytes instead of the script, which Redis would also hash on every call.
+        const auto sha = ScriptSha(redis);
+        std::vector<std::string> scores;
+        scores.reserve(writes.size());
+        std::vector<std::vector<std::string_view>> commands;
+        commands.reserve(writes.size());
+        for (const auto& write : writes) {
+            scores.push_back(std::to_string(write.Score));
+            commands.push_back({"EVALSHA", sha, "5", ScoresKey, NamesKey, ReachedKey, BestKey, TopVersionKey,
+                                write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
+        }
+        redis.Pipeline(commands);
+    });
+}
+
 void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
     constexpr size_t Batch = 1000;
-    WithConnection([&](RedisConnection& redis) {
-        for (size_t start = 0; start < writes.size(); start += Batch) {
-            const auto end = std::min(writes.size(), start + Batch);
-            std::vector<std::string> scores;
-            scores.reserve(end - start);
-            std::vector<std::vector<std::string_view>> commands;
-            commands.reserve(end - start);
-            for (size_t i = start; i < end; ++i) {
-                scores.push_back(std::to_string(writes[i].Score));
-                commands.push_back({"EVAL", SaveScoreScript, "4", ScoresKey, NamesKey, ReachedKey, BestKey,
-                                    writes[i].DeviceId, writes[i].UserName, scores.back(), TieRange});
+    for (size_t start = 0; start < writes.size(); start += Batch) {
+        const auto batch = writes.subspan(start, std::min(Batch, writes.size() - start));
+        try {
+            SaveScoreBatch(batch);
+        } catch (const BackendUnavailable& error) {
+            if (!IsNoScript(error)) {
+                throw;
             }
-            redis.Pipeline(commands);
+            // Redis restarted or its scripts were flushed. Nothing of the batch ran; load the script again.
+            {
+                std::lock_guard lock(shaMutex);
+                scriptSha.clear();
+            }
+            SaveScoreBatch(batch);
         }
-    });
+    }
 }
 
 void RedisBackend::SaveStatistics(const StatisticsLine& line) {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 // The scale path: Redis through hiredis.
@@ -15,10 +17,13 @@
 //   {deepdig}:names             hash, device -> name
 //   {deepdig}:best              hash, device -> score as decimal text (for cheap top lists)
 //   {deepdig}:reached           hash, score -> how many devices have reached it (the reach ordinal)
+//   {deepdig}:top_version       counter moved on by every write that changes the top 50
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 //
-// The score write runs as one Lua script (atomic, one round trip); reads use MULTI/EXEC or plain commands.
+// The score write runs as one Lua script (atomic, one round trip, sent by its hash); reads use MULTI/EXEC or
+// plain commands. The top 50 is cached per instance and checked against the top version before each use, so
+// instances sharing one Redis never serve a top list older than an acknowledged write.
 // Connections are opened on demand; a failed one is dropped and the next request reconnects.
 class RedisBackend : public LeaderboardBackend {
 public:
@@ -27,6 +32,8 @@ public:
         int Port = 6379;
         std::chrono::milliseconds Timeout{1000};
         std::string Password;
+        // Longest use of one cached top list, for changes that did not come through the script.
+        std::chrono::milliseconds TopCacheTime{1000};
     };
 
     explicit RedisBackend(Settings settings);
@@ -47,7 +54,21 @@ private:
     // Runs `work` on a pooled connection and drops the connection if anything went wrong with it.
     template <class Work> auto WithConnection(Work&& work) -> decltype(work(std::declval<RedisConnection&>()));
     std::optional<PlayerRow> ReadPlayer(std::string_view deviceId, bool withPlace);
+    // The top version as read before the rows, and the best `limit` rows.
+    std::pair<std::string, std::vector<PlayerRow>> ReadTop(RedisConnection& redis, int limit);
+    std::string ScriptSha(RedisConnection& redis);
+    void SaveScoreBatch(std::span<const ScoreWrite> writes);
+
+    struct TopCache {
+        std::string Version;
+        std::chrono::steady_clock::time_point ReadAt;
+        std::vector<PlayerRow> Rows;
+    };
 
     Settings settings;
     ConnectionPool<RedisConnection> pool;
+    std::mutex topMutex;
+    std::shared_ptr<const TopCache> topCache;
+    std::mutex shaMutex;
+    std::string scriptSha;
 };

@@ -2,6 +2,7 @@
 
 #include "UtcTime.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -10,105 +11,183 @@ void RequestLog::Closer::operator()(std::FILE* file) const {
     std::fclose(file);
 }
 
-RequestLog::RequestLog() : out(stderr) {}
+RequestLog::RequestLog() : out(stderr), writer([this] { Run(); }) {}
 
-RequestLog::RequestLog(const std::string& path) : owned(std::fopen(path.c_str(), "a")), out(owned.get()) {
+RequestLog::RequestLog(const std::string& path) : path(path), owned(std::fopen(path.c_str(), "a")), out(owned.get()) {
     if (!owned) {
         throw std::runtime_error("cannot open the log file " + path + ": " + std::strerror(errno));
     }
+    writer = std::thread([this] { Run(); });
+}
+
+RequestLog::~RequestLog() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    writer.join();
 }
 
 namespace {
 
+// Remote addresses and methods: bytes that could forge a line go out as %XX.
 std::string Escaped(std::string_view text) {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
+    std::string line;
     for (unsigned char c : text) {
         if (c < 0x21 || c >= 0x7f) {
-            escaped.push_back('%');
-            escaped.push_back(Hex[c >> 4]);
-            escaped.push_back(Hex[c & 15]);
+            line.push_back('%');
+            line.push_back(Hex[c >> 4]);
+            line.push_back(Hex[c & 15]);
         } else {
-            escaped.push_back(static_cast<char>(c));
+            line.push_back(static_cast<char>(c));
         }
     }
-    return escaped;
+    return line;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-    std::string decoded;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            decoded.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
+// Decoded parts of a target are encoded again as the game encodes query values: every byte outside the
+// unreserved set (and `kept`) as %XX. A line then shows a game request as it was sent, stays one line, and reads
+// back into the same names and values.
+std::string Encoded(std::string_view text, std::string_view kept) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' ||
+            kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            encoded.push_back(static_cast<char>(c));
         } else {
-            decoded.push_back(text[i] == '+' ? ' ' : text[i]);
+            encoded.push_back('%');
+            encoded.push_back(Hex[c >> 4]);
+            encoded.push_back(Hex[c & 15]);
         }
     }
-    return decoded;
+    return encoded;
+}
+
+// Encoding works byte by byte, so wherever the secret stood in the decoded text, its encoded form stands in the
+// encoded text; blotting that out leaves no spelling of it.
+std::string Concealed(std::string text, const std::string& secret) {
+    if (secret.empty()) {
+        return text;
+    }
+    constexpr std::string_view Marker = "[redacted]";
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + Marker.size())) {
+        text.replace(at, secret.size(), Marker);
+    }
+    return text;
 }
 
 } // namespace
 
-std::string RequestLog::RedactedTarget(std::string_view target) {
-    const auto question = target.find('?');
-    if (question == std::string_view::npos) {
-        return Escaped(target);
+std::string RequestLog::LoggedTarget(std::string_view path, const Query& query, std::string_view secret) {
+    const auto hidden = Encoded(secret, "");
+    std::string line = Concealed(Encoded(path, "/"), hidden);
+    for (size_t i = 0; i < query.size(); ++i) {
+        line.push_back(i == 0 ? '?' : '&');
+        const auto& [name, value] = query[i];
+        line.append(Concealed(Encoded(name, ""), hidden));
+        line.push_back('=');
+        line.append(name == "key" ? std::string("[redacted]") : Concealed(Encoded(value, ""), hidden));
     }
-    std::string result(target.substr(0, question + 1));
-    auto query = target.substr(question + 1);
-    bool first = true;
-    while (true) {
-        const auto amp = query.find('&');
-        const auto pair = query.substr(0, amp);
-        const auto equals = pair.find('=');
-        if (!first) {
-            result.push_back('&');
-        }
-        first = false;
-        // The server decodes names before matching them, so "k%65y" is the key too.
-        if (equals != std::string_view::npos && PercentDecoded(pair.substr(0, equals)) == "key") {
-            result.append(pair.substr(0, equals)).append("=[redacted]");
-        } else {
-            result.append(pair);
-        }
-        if (amp == std::string_view::npos) {
-            break;
-        }
-        query = query.substr(amp + 1);
-    }
-    return Escaped(result);
+    return line;
 }
 
-void RequestLog::WriteLine(const std::string& line) {
-    std::lock_guard lock(mutex);
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+void RequestLog::Conceal(std::string text) {
+    secret = std::move(text);
 }
 
-void RequestLog::Request(std::string_view remote, std::string_view method, std::string_view target, int status,
-                         std::string_view duration) {
+void RequestLog::Request(std::string_view remote, std::string_view method, std::string_view path, const Query& query,
+                         int status, std::string_view duration) {
     std::string line = UtcTime::Iso(std::chrono::system_clock::now());
     line.append(" ").append(Escaped(remote)).append(" ").append(Escaped(method)).append(" ");
-    line.append(RedactedTarget(target)).append(" ").append(std::to_string(status)).append(" ").append(duration);
-    WriteLine(line);
+    line.append(LoggedTarget(path, query, secret)).append(" ").append(std::to_string(status)).append(" ");
+    line.append(duration);
+    Submit(std::move(line));
 }
 
 void RequestLog::Message(std::string_view text) {
-    WriteLine(UtcTime::Iso(std::chrono::system_clock::now()) + " " + std::string(text));
+    Submit(UtcTime::Iso(std::chrono::system_clock::now()) + " " + std::string(text));
+}
+
+void RequestLog::Submit(std::string line) {
+    line.push_back('\n');
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        if (pending.size() + line.size() > MaxPendingBytes) {
+            ++dropped;
+            return;
+        }
+        first = pending.empty();
+        pending.append(line);
+        ++submitted;
+    }
+    // The writer sleeps on a timer anyway; waking it only for the first line of a batch keeps the
+    // notifications few under load.
+    if (first) {
+        wake.notify_one();
+    }
+}
+
+void RequestLog::Reopen() {
+    {
+        std::lock_guard lock(mutex);
+        if (!reopen) {
+            reopen = true;
+            reopenAt = pending.size();
+        }
+    }
+    wake.notify_one();
+}
+
+void RequestLog::Flush() {
+    std::unique_lock lock(mutex);
+    const auto target = submitted;
+    wake.notify_one();
+    written.wait(lock, [&] { return flushed >= target || stopping; });
+}
+
+void RequestLog::Run() {
+    std::unique_lock lock(mutex);
+    while (true) {
+        wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping || reopen || !pending.empty(); });
+        std::string batch;
+        batch.swap(pending);
+        const auto upTo = submitted;
+        const auto lost = dropped;
+        dropped = 0;
+        const bool reopening = reopen;
+        const auto split = reopening ? reopenAt : batch.size();
+        reopen = false;
+        const bool last = stopping;
+        lock.unlock();
+
+        if (lost > 0) {
+            const auto note = UtcTime::Iso(std::chrono::system_clock::now()) + " log fell behind; dropped " +
+                              std::to_string(lost) + " lines\n";
+            std::fwrite(note.data(), 1, note.size(), out);
+        }
+        std::fwrite(batch.data(), 1, split, out);
+        std::fflush(out);
+        if (reopening && owned) {
+            // Opened before the old one closes: if the path cannot be opened now, the log goes on where it was.
+            if (std::FILE* fresh = std::fopen(path.c_str(), "a")) {
+                owned.reset(fresh);
+                out = fresh;
+            }
+        }
+        if (split < batch.size()) {
+            std::fwrite(batch.data() + split, 1, batch.size() - split, out);
+            std::fflush(out);
+        }
+
+        lock.lock();
+        flushed = upTo;
+        written.notify_all();
+        if (last && pending.empty()) {
+            return;
+        }
+    }
 }

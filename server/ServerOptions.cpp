@@ -64,10 +64,16 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
             options.Port = Int(flag, value(), 0, 65535);
         } else if (flag == "--threads") {
             options.Threads = Int(flag, value(), 1, 1024);
+        } else if (flag == "--max-connections") {
+            options.MaxConnections = Int(flag, value(), 1, 1000000);
+        } else if (flag == "--max-connections-per-ip") {
+            options.MaxConnectionsPerIp = Int(flag, value(), 0, 1000000);
+        } else if (flag == "--header-limit") {
+            options.HeaderLimit = Number(flag, value(), 256, 1 << 20);
+        } else if (flag == "--header-count-limit") {
+            options.HeaderCountLimit = Int(flag, value(), 1, 10000);
         } else if (flag == "--read-timeout-ms") {
             options.ReadTimeoutMs = Int(flag, value(), 1, 3600000);
-        } else if (flag == "--write-timeout-ms") {
-            options.WriteTimeoutMs = Int(flag, value(), 1, 3600000);
         } else if (flag == "--keep-alive-timeout-s") {
             options.KeepAliveTimeoutSeconds = Int(flag, value(), 1, 3600);
         } else if (flag == "--payload-limit") {
@@ -115,12 +121,17 @@ Write key (required to serve):
 HTTP:
   --listen ADDR              address to listen on (default: 127.0.0.1)
   --port N                   port; 0 picks a free one (default: 8765)
-  --threads N                request threads; each open connection holds one (default: 64)
-  --read-timeout-ms N        longest wait for the next bytes of a request (default: 5000)
-  --write-timeout-ms N       longest wait while sending a response (default: 5000)
-  --keep-alive-timeout-s N   how long an idle connection is kept open (default: 5)
-  --payload-limit BYTES      largest request body accepted (default: 8192)
-  --log-file PATH            append request lines here instead of stderr
+  --threads N                event threads; connections cost none, a request waiting on the storage holds
+                             one (default: twice the cores, at most 64)
+  --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
+  --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
+                             service behind a proxy on the same machine needs (default: 1024)
+  --header-limit BYTES       request line and header lines together; more gets 431 (default: 8192)
+  --header-count-limit N     header lines of one request; more gets 431 (default: 64)
+  --read-timeout-ms N        longest time to send one whole request, head and body (default: 5000)
+  --keep-alive-timeout-s N   longest silence on a connection, idle or not (default: 5)
+  --payload-limit BYTES      largest request body; bodies are read and dropped, more gets 413 (default: 8192)
+  --log-file PATH            append request lines here instead of stderr; SIGHUP reopens it
 
 Maintenance:
   --seed-players N           add N synthetic players "seed-1" .. "seed-N" to the storage and exit

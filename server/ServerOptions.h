@@ -9,9 +9,13 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
-    int Threads = 64;
+    // 0: twice the cores, at most 64.
+    int Threads = 0;
+    int MaxConnections = 20000;
+    int MaxConnectionsPerIp = 1024;
+    std::int64_t HeaderLimit = 8192;
+    int HeaderCountLimit = 64;
     int ReadTimeoutMs = 5000;
-    int WriteTimeoutMs = 5000;
     int KeepAliveTimeoutSeconds = 5;
     std::int64_t PayloadLimit = 8192;
     std::string LogFile;

@@ -156,6 +156,14 @@ SqliteBackend::SqliteBackend(std::string path)
     } catch (const BackendUnavailable& error) {
         throw std::runtime_error("database " + this->path + " cannot be used: " + error.what());
     }
+    auto writing = std::make_unique<SqliteConnection>(this->path);
+    // Each write dirties a handful of scattered pages, and the count tables' pages in every commit; the
+    // writer's own cache keeps the pages it rewrites all the time. The WAL is cut back to 64 MiB once a
+    // checkpoint has emptied it.
+    writing->Exec("PRAGMA journal_size_limit=67108864");
+    writing->Exec("PRAGMA cache_size=-65536");
+    writer =
+        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {
@@ -247,7 +255,12 @@ void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& w
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
-    SaveScores(std::span(&write, 1));
+    writer->Run([this, &write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); });
+}
+
+void SqliteBackend::SaveScoreAsync(const ScoreWrite& write, WriteDone done) {
+    writer->Submit([this, write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); },
+                   std::move(done));
 }
 
 void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
@@ -262,17 +275,17 @@ void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
 }
 
 void SqliteBackend::SaveStatistics(const StatisticsLine& line) {
-    auto connection = pool.Acquire();
-    std::lock_guard lock(writeMutex);
-    auto query = connection->Query(UpsertStatistics);
-    query.Bind(1, line.DeviceId)
-        .Bind(2, line.Gems)
-        .Bind(3, line.Weapons)
-        .Bind(4, line.GemsDetails)
-        .Bind(5, line.TimeDetails)
-        .Bind(6, line.PrestigeDetails)
-        .Bind(7, line.ReceivedAtMs != 0 ? line.ReceivedAtMs : NowMs())
-        .Run();
+    writer->Run([&line](SqliteConnection& connection) {
+        auto query = connection.Query(UpsertStatistics);
+        query.Bind(1, line.DeviceId)
+            .Bind(2, line.Gems)
+            .Bind(3, line.Weapons)
+            .Bind(4, line.GemsDetails)
+            .Bind(5, line.TimeDetails)
+            .Bind(6, line.PrestigeDetails)
+            .Bind(7, line.ReceivedAtMs != 0 ? line.ReceivedAtMs : NowMs())
+            .Run();
+    });
 }
 
 std::optional<StatisticsLine> SqliteBackend::GetStatistics(std::string_view deviceId) {
@@ -287,10 +300,10 @@ std::optional<StatisticsLine> SqliteBackend::GetStatistics(std::string_view devi
 }
 
 void SqliteBackend::CountEvent(std::string_view day, const AnalyticsEvent& event) {
-    auto connection = pool.Acquire();
-    std::lock_guard lock(writeMutex);
-    auto query = connection->Query(CountAnalytics);
-    query.Bind(1, day).Bind(2, event.Name).Bind(3, event.Param).Bind(4, event.Value).Run();
+    writer->Run([&](SqliteConnection& connection) {
+        auto query = connection.Query(CountAnalytics);
+        query.Bind(1, day).Bind(2, event.Name).Bind(3, event.Param).Bind(4, event.Value).Run();
+    });
 }
 
 std::vector<AnalyticsEvent> SqliteBackend::GetEventCounts(std::string_view day) {

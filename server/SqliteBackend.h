@@ -3,12 +3,14 @@
 #include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
 #include "SqliteConnection.h"
+#include "SqliteWriter.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 
-// The embedded default: one SQLite file in WAL mode. Readers run in parallel on their own connections;
-// writers are serialised in the process so they never wait on each other's locks.
+// The embedded default: one SQLite file in WAL mode. Readers run in parallel on their own connections; the
+// request writes go through one writer thread that commits them in groups (see SqliteWriter).
 //
 // Places come from player counts per block of scores, per score and per block of reaches, kept by triggers, so
 // finding a place reads a bounded number of rows instead of every player above.
@@ -22,6 +24,7 @@ public:
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
     std::vector<PlayerRow> GetTop(int limit) override;
     void SaveScore(const ScoreWrite& write) override;
+    void SaveScoreAsync(const ScoreWrite& write, WriteDone done) override;
     void SaveScores(std::span<const ScoreWrite> writes) override;
     void SaveStatistics(const StatisticsLine& line) override;
     std::optional<StatisticsLine> GetStatistics(std::string_view deviceId) override;
@@ -39,4 +42,5 @@ private:
     std::string path;
     ConnectionPool<SqliteConnection> pool;
     std::mutex writeMutex;
+    std::unique_ptr<SqliteWriter> writer;
 };

@@ -2,6 +2,7 @@
 
 #include "BackendUnavailable.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 void SqliteConnection::Closer::operator()(sqlite3* handle) const {
@@ -10,6 +11,11 @@ void SqliteConnection::Closer::operator()(sqlite3* handle) const {
 
 void SqliteConnection::Finalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
+}
+
+void SqliteConnection::ConfigureLibrary() {
+    // Refused with SQLITE_MISUSE once the library has started, which leaves the default; harmless.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
 SqliteConnection::SqliteConnection(const std::string& path) {
@@ -28,6 +34,9 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     // With WAL, NORMAL never corrupts the file; a power cut may lose the last commits, which clients resend
     // with their next score.
     Exec("PRAGMA synchronous=NORMAL");
+    // Readers map the file instead of copying each page into a cache of their own: one copy in the page cache
+    // serves every connection.
+    Exec("PRAGMA mmap_size=1073741824");
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -42,6 +51,15 @@ void SqliteConnection::Exec(const char* sql) {
         sqlite3_free(error);
         throw BackendUnavailable("sqlite: " + message);
     }
+}
+
+int SqliteConnection::Checkpoint() {
+    int frames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK) {
+        throw BackendUnavailable(std::string("sqlite checkpoint: ") + sqlite3_errmsg(db.get()));
+    }
+    return std::max(0, frames - copied);
 }
 
 SqliteQuery SqliteConnection::Query(const std::string& sql) {

@@ -12,6 +12,10 @@ struct sqlite3_stmt;
 // One SQLite connection in WAL mode with its prepared statements. Used by one thread at a time.
 class SqliteConnection {
 public:
+    // Process-wide SQLite settings; call before the first connection opens. Memory statistics are off: keeping
+    // them takes one global mutex on every allocation, which all request threads would queue on.
+    static void ConfigureLibrary();
+
     // Throws BackendUnavailable when the file cannot be opened.
     explicit SqliteConnection(const std::string& path);
     SqliteConnection(const SqliteConnection&) = delete;
@@ -20,6 +24,9 @@ public:
 
     // Runs SQL text that holds no outside values (schema, pragmas, transaction control).
     void Exec(const char* sql);
+    // A passive checkpoint: copies what no reader still needs from the WAL into the file, blocking nobody.
+    // Returns how many WAL frames are left to copy; throws BackendUnavailable when it could not run.
+    int Checkpoint();
     // The cached statement for this SQL text, ready to bind.
     SqliteQuery Query(const std::string& sql);
 

@@ -16,6 +16,8 @@ public:
     // Compares in time that depends only on the expected key's length, so a wrong guess tells nothing about
     // how much of it was right.
     bool Matches(std::string_view given) const;
+    // Only for the request log, which blots it out of every line.
+    const std::string& Text() const { return key; }
 
 private:
     explicit WriteKey(std::string key) : key(std::move(key)) {}

@@ -4,19 +4,36 @@
 #include "RequestLog.h"
 #include "ServerOptions.h"
 #include "SqliteBackend.h"
+#include "SqliteConnection.h"
 #include "WriteKey.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
 
 constexpr const char* Program = "deepdig-leaderboard";
+
+// Every connection is a descriptor; the usual soft limit of 1024 would refuse phones long before the
+// connection limit does.
+void RaiseOpenFileLimit(int connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    const rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
@@ -60,6 +77,7 @@ int Seed(LeaderboardBackend& backend, std::int64_t count) {
 } // namespace
 
 int main(int argc, char** argv) {
+    SqliteConnection::ConfigureLibrary();
     ServerOptions options;
     try {
         options = ServerOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -80,6 +98,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -113,12 +132,21 @@ int main(int argc, char** argv) {
         log->Message(backend->Describe() + " is not reachable yet; answering 503 until it is");
     }
 
+    RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
-    settings.Threads = options.Threads;
-    settings.ReadTimeout = std::chrono::milliseconds(options.ReadTimeoutMs);
-    settings.WriteTimeout = std::chrono::milliseconds(options.WriteTimeoutMs);
-    settings.KeepAliveTimeoutSeconds = options.KeepAliveTimeoutSeconds;
+    // Reads hold their thread while the storage answers, so the pool is larger than the cores; much larger, and
+    // every new connection wakes more threads than it needs.
+    settings.Threads = options.Threads > 0
+                           ? options.Threads
+                           : static_cast<int>(std::clamp(2 * std::thread::hardware_concurrency(), 2u, 64u));
+    settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
+    settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);
+    settings.HeaderLimit = static_cast<size_t>(options.HeaderLimit);
+    settings.HeaderCountLimit = static_cast<size_t>(options.HeaderCountLimit);
     settings.PayloadLimit = static_cast<size_t>(options.PayloadLimit);
+    settings.RequestTimeout = std::chrono::milliseconds(options.ReadTimeoutMs);
+    settings.IdleTimeoutSeconds = static_cast<unsigned>(options.KeepAliveTimeoutSeconds);
+    log->Conceal(writeKey->Text());
     LeaderboardServer server(*backend, std::move(*writeKey), *log, settings);
 
     const int port = server.Bind(options.Listen, options.Port);
@@ -135,7 +163,10 @@ int main(int argc, char** argv) {
         const timespec poll{0, 200'000'000};
         while (listening) {
             const int signal = sigtimedwait(&stopSignals, nullptr, &poll);
-            if (signal == SIGINT || signal == SIGTERM) {
+            if (signal == SIGHUP) {
+                log->Reopen();
+                log->Message("log reopened on SIGHUP");
+            } else if (signal == SIGINT || signal == SIGTERM) {
                 log->Message(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
                 stoppedBySignal = true;
                 // Repeat until Listen() returns: a stop that lands before the accept loop starts is not kept.

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Load test of deepdig-leaderboard on 127.0.0.1 (not run by CI).
+# Load test of deepdig-leaderboard on 127.0.0.1 (not run by CI). Every run is bounded in time and stops by itself.
 #
-# Seeds PLAYERS synthetic players into SQLite and into a private redis-server, then runs wrk with 64
-# connections against the top list, the own place and the score write, and against nginx serving a static body
-# of the top list's size as the ceiling of this machine's loopback HTTP.
+# Seeds PLAYERS synthetic players into SQLite and into a private redis-server, then
+#   - closed loop: wrk with 64 connections against the top list, the own place and the score write, and against
+#     nginx serving a static body of the top list's size, the ceiling of this machine's loopback HTTP;
+#   - open loop: load_probe opens OPEN_RATE new keep-alive clients a second, each sending one request and keeping
+#     its connection open (wrk's latency counts only answered requests and hides clients that starve);
+#   - held connections: IDLE idle keep-alive connections and SLOW slowloris clients while a normal client opens
+#     100 new connections a second and measures its latency;
+#   - header flood: HEADER_BYTES of header lines, and as many bytes without a newline, with the service's peak
+#     resident memory.
 #
-#   bench/load/run.sh [path/to/deepdig-leaderboard]
-#   PLAYERS=1000000 DURATION=10s CONNECTIONS=64 THREADS=8 bench/load/run.sh build/server/deepdig-leaderboard
+#   bench/load/run.sh [path/to/deepdig-leaderboard [path/to/load_probe]]
+#   PLAYERS=1000000 DURATION=10s CONNECTIONS=64 THREADS=8 bench/load/run.sh build/default/server/deepdig-leaderboard
+# BASELINE=path/to/an/older/deepdig-leaderboard adds its closed-loop rows to the table, for comparison.
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-SERVER="${1:-${HERE}/../../build/server/deepdig-leaderboard}"
+SERVER="${1:-${HERE}/../../build/default/server/deepdig-leaderboard}"
+PROBE="${2:-${HERE}/../../build/default/bench/load_probe}"
+BASELINE="${BASELINE:-}"
+OPEN_RATE="${OPEN_RATE:-1000}"
+IDLE="${IDLE:-10000}"
+SLOW="${SLOW:-500}"
+HEADER_BYTES="${HEADER_BYTES:-400000000}"
 PLAYERS="${PLAYERS:-1000000}"
 DURATION="${DURATION:-10s}"
 CONNECTIONS="${CONNECTIONS:-64}"
@@ -21,6 +34,10 @@ for tool in wrk redis-server nginx; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 [ -x "$SERVER" ] || { echo "no server binary at $SERVER" >&2; exit 1; }
+[ -x "$PROBE" ] || { echo "no load_probe at $PROBE (built with the benchmarks)" >&2; exit 1; }
+SECONDS_EACH="${DURATION%s}"
+# Thousands of held connections need descriptors on both sides.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/deepdig-load-XXXXXX")"
 PIDS=()
@@ -48,13 +65,35 @@ wait_for_port() {
     echo "nothing listens on $1" >&2; exit 1
 }
 
-# Starts the server on a free port in the background; sets SERVER_PORT.
+# start_server BINARY LABEL [flags...]: starts a server on a free port in the background; sets SERVER_PORT and
+# SERVER_PID.
 start_server() {
+    local binary="$1" label="$2"
+    shift 2
     SERVER_PORT="$(free_port)"
-    DEEPDIG_WRITE_KEY="$KEY" "$SERVER" --port "$SERVER_PORT" --log-file "$WORK/requests-$1.log" "${@:2}" \
-        >"$WORK/server-$1.out" 2>&1 &
-    PIDS+=($!)
+    DEEPDIG_WRITE_KEY="$KEY" "$binary" --port "$SERVER_PORT" --log-file "$WORK/requests-$label.log" "$@" \
+        >"$WORK/server-$label.out" 2>&1 &
+    SERVER_PID=$!
+    PIDS+=("$SERVER_PID")
     wait_for_port "$SERVER_PORT"
+}
+
+stop_server() {
+    kill "$SERVER_PID" 2>/dev/null || true
+    wait "$SERVER_PID" 2>/dev/null || true
+}
+
+# run_probe LABEL probe-arguments...: one line of the table from load_probe's latency line.
+run_probe() {
+    local label="$1"
+    shift
+    local out="$WORK/probe.out"
+    "$PROBE" "$@" >"$out" 2>&1 || true
+    sed "s/^/   /" "$out"
+    local summary latency
+    summary="$(grep -m1 ' answered, ' "$out" | sed 's/^[^:]*: //')"
+    latency="$(grep -m1 'latency ms' "$out" | sed 's/^.*latency ms: //')"
+    printf '%-28s %s | %s\n' "$label" "$latency" "$summary" | tee -a "$RESULTS"
 }
 
 RESULTS="$WORK/results.txt"
@@ -79,6 +118,21 @@ run_wrk() {
     printf '%-28s %12s req/s   p99 %10s   %s\n' "$label" "${rps:-?}" "${p99:-?}" "$errors" | tee -a "$RESULTS"
 }
 
+# closed_loop BINARY LABEL [storage flags...]
+closed_loop() {
+    local binary="$1" name="$2"
+    shift 2
+    start_server "$binary" "$name" "$@"
+    local base="http://127.0.0.1:$SERVER_PORT/leaderboard"
+    curl -s "$base/miner_getvalues_50.php" >"$WORK/top50.txt"
+    run_wrk "$name top-50" "$base/miner_getvalues_50.php"
+    run_wrk "$name own place" "$base/" "$HERE/own_place.lua" "$PLAYERS"
+    run_wrk "$name set score" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    # Below saturation: what a write waits when the storage is not the bottleneck.
+    CONNECTIONS=8 run_wrk "$name set score, 8 conns" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    stop_server
+}
+
 bench_backend() {
     local name="$1"
     shift
@@ -86,15 +140,31 @@ bench_backend() {
     local start=$SECONDS
     "$SERVER" --seed-players "$PLAYERS" "$@" | tail -1
     echo "   seeded in $((SECONDS - start)) s"
-    start_server "$name" "$@"
-    local base="http://127.0.0.1:$SERVER_PORT/leaderboard"
-    curl -s "$base/miner_getvalues_50.php" >"$WORK/top50.txt"
-    run_wrk "$name top-50" "$base/miner_getvalues_50.php"
-    run_wrk "$name own place" "$base/" "$HERE/own_place.lua" "$PLAYERS"
-    run_wrk "$name set score" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    closed_loop "$SERVER" "$name" "$@"
+    if [ -n "$BASELINE" ]; then
+        closed_loop "$BASELINE" "$name (baseline)" "$@"
+    fi
 }
 
 bench_backend sqlite --db "$WORK/board.db"
+
+echo "== open loop: $OPEN_RATE new keep-alive clients a second for $DURATION"
+start_server "$SERVER" open --db "$WORK/board.db"
+run_probe "sqlite open-loop top-50" open-loop --port "$SERVER_PORT" --rate "$OPEN_RATE" --seconds "$SECONDS_EACH"
+stop_server
+
+echo "== held connections: $IDLE idle, $SLOW slowloris, a normal client at 100 new connections a second"
+# Idle connections stay for the whole run; the slowloris clients meet the default read timeout.
+start_server "$SERVER" held --db "$WORK/board.db" --keep-alive-timeout-s 120
+run_probe "sqlite held, normal client" held --port "$SERVER_PORT" --idle "$IDLE" --slow "$SLOW" --rate 100 \
+    --seconds "$SECONDS_EACH"
+stop_server
+
+echo "== header flood: $HEADER_BYTES bytes of header lines, then as many without a newline"
+start_server "$SERVER" flood --db "$WORK/board.db"
+"$PROBE" headers --port "$SERVER_PORT" --pid "$SERVER_PID" --bytes "$HEADER_BYTES" | tee "$WORK/flood.out" | sed "s/^/   /"
+printf '%-28s %s\n' "header flood" "$(grep -m1 'resident' "$WORK/flood.out" | sed 's/^headers: //')" | tee -a "$RESULTS"
+stop_server
 
 REDIS_PORT="$(free_port)"
 redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no --dir "$WORK" \
@@ -111,7 +181,8 @@ cat >"$WORK/nginx/nginx.conf" <<CONF
 worker_processes auto;
 pid $WORK/nginx/nginx.pid;
 error_log $WORK/nginx/logs/error.log;
-events { worker_connections 1024; }
+worker_rlimit_nofile 30000;
+events { worker_connections 30000; }
 http {
     access_log off;
     client_body_temp_path $WORK/nginx/body;
@@ -134,6 +205,8 @@ PIDS+=($!)
 wait_for_port "$NGINX_PORT"
 echo "== nginx static body of $(wc -c <"$WORK/top50.txt") bytes"
 run_wrk "nginx static" "http://127.0.0.1:$NGINX_PORT/top50.txt"
+run_probe "nginx open-loop static" open-loop --port "$NGINX_PORT" --rate "$OPEN_RATE" --seconds "$SECONDS_EACH" \
+    --path /top50.txt
 
 echo
 echo "== summary ($PLAYERS players, $CONNECTIONS connections, $DURATION each)"

@@ -4,9 +4,12 @@
 #include "TempDir.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -74,9 +77,8 @@ TEST(ServerOperationTest, RefusesToStartWithoutAUsableConfiguration) {
 TEST(ServerOperationTest, ASecondServiceCannotTakeAPortInUse) {
     TempDir dir;
     ServerProcess first({"--port", "0", "--db", (dir / "a.db").string()}, (dir / "a.log").string());
-    const auto second = RunToEnd(
-        dir, {"--port", std::to_string(first.Port()), "--db", (dir / "b.db").string()},
-        {std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key});
+    const auto second = RunToEnd(dir, {"--port", std::to_string(first.Port()), "--db", (dir / "b.db").string()},
+                                 {std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key});
     EXPECT_NE(second.ExitCode, 0);
     EXPECT_EQ(second.Stdout.find("listening"), std::string::npos) << second.Stdout;
     EXPECT_EQ(first.Get("/health")->status, 200);
@@ -108,6 +110,73 @@ TEST(ServerOperationTest, StopsCleanlyOnSignalsAndKeepsTheData) {
     EXPECT_EQ(top->body, "d15[delim]N[delim]15[endl]d2[delim]N[delim]2[endl]");
 }
 
+TEST(ServerOperationTest, KillDuringAWriteBurstLosesNoAcknowledgedWrite) {
+    TempDir dir;
+    const std::vector<std::string> arguments{"--db", (dir / "board.db").string()};
+    auto server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    const int port = server->Port();
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(std::chrono::seconds(5));
+            for (int i = 0; !stop; ++i) {
+                const auto device = "w" + std::to_string(w) + "-" + std::to_string(i);
+                auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
+                                         "&username=N&score=" + std::to_string(i + 1));
+                if (!result) {
+                    return;
+                }
+                if (result->status == 200) {
+                    std::lock_guard lock(mutex);
+                    acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(400ms);
+    server->Process().Signal(SIGKILL);
+    server->Process().Wait(5s);
+    stop = true;
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    ASSERT_GT(acknowledged.size(), 50u) << "the burst was too small to show anything";
+
+    server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    for (const auto& row : acknowledged) {
+        const auto device = row.substr(0, row.find('['));
+        auto result = server->Get("/leaderboard/miner_getvalue.php?device=" + device);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->body, row);
+    }
+}
+
+TEST(ServerOperationTest, ReopensItsLogOnSighup) {
+    TempDir dir;
+    const auto log = dir / "server.log";
+    ServerProcess server({"--db", (dir / "board.db").string(), "--log-file", log.string()},
+                         (dir / "stderr.log").string());
+    server.Get("/health");
+    std::filesystem::rename(log, dir / "server.log.1");
+    server.Process().Signal(SIGHUP);
+    // The reopen is asynchronous; poll for the new file rather than guess a delay.
+    for (int i = 0; i < 100 && !std::filesystem::exists(log); ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    server.Get("/leaderboard/miner_getvalues_50.php");
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(server.Process().Wait(5s), 0);
+    const auto rotated = ReadFile(dir / "server.log.1");
+    const auto fresh = ReadFile(log);
+    EXPECT_NE(rotated.find(" GET /health 200 "), std::string::npos) << rotated;
+    EXPECT_NE(fresh.find(" GET /leaderboard/miner_getvalues_50.php 200 "), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("/health"), std::string::npos) << fresh;
+}
+
 TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
     TempDir dir;
     {
@@ -116,6 +185,10 @@ TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
         server.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=d&username=N&score=3");
         // The server decodes parameter names, so this spelling is the write key too.
         server.Get("/leaderboard/miner_setvalue.php?k%65y=pickaxe&deviceid=d&username=N&score=3");
+        // Spellings that the parser does not take for the key, and the key in other places.
+        server.Get("/leaderboard/miner_setvalue.php??key=pickaxe&deviceid=d&username=N&score=3");
+        server.Get("/leaderboard/miner_setvalue.php?&=key=pickaxe&key%09=pickaxe&%u006Bey=pickaxe&username=pickaxe");
+        server.Get("/pickaxe");
         server.Get("/leaderboard/miner_getvalues_50.php");
         server.Get("/missing");
         server.Process().Signal(SIGTERM);
@@ -126,9 +199,10 @@ TEST(ServerOperationTest, LogsOneLinePerRequestWithoutTheWriteKey) {
     EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?key=[redacted]&deviceid=d&username=N&score=3 200 "),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?k%65y=[redacted]&deviceid=d&username=N&score=3 200 "),
+    EXPECT_NE(log.find(" GET /leaderboard/miner_setvalue.php?%3Fkey=[redacted]&deviceid=d&username=N&score=3 403 "),
               std::string::npos)
         << log;
+    EXPECT_NE(log.find(" GET /[redacted] 404 "), std::string::npos) << log;
     EXPECT_NE(log.find(" GET /leaderboard/miner_getvalues_50.php 200 "), std::string::npos) << log;
     EXPECT_NE(log.find(" GET /missing 404 "), std::string::npos) << log;
 }
@@ -174,14 +248,16 @@ private:
     std::thread sender;
 };
 
-TEST(ServerOperationTest, SlowClientsHoldOthersNoLongerThanTheReadTimeout) {
+TEST(ServerOperationTest, SlowClientsHoldNothingAndLoseTheirConnectionAtTheReadTimeout) {
     TempDir dir;
-    // Two request threads, both taken by slow clients: the next request waits until the read timeout frees one.
+    // Far more slow clients than event threads: none of them may hold a thread.
     ServerProcess server({"--db", (dir / "board.db").string(), "--threads", "2", "--read-timeout-ms", "400"},
                          (dir / "stderr.log").string());
-    SlowClient first(server.Port());
-    SlowClient second(server.Port());
-    ASSERT_TRUE(first.Connected() && second.Connected());
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<SlowClient>(server.Port()));
+        ASSERT_TRUE(slow.back()->Connected());
+    }
     std::this_thread::sleep_for(100ms);
 
     const auto start = std::chrono::steady_clock::now();
@@ -189,10 +265,13 @@ TEST(ServerOperationTest, SlowClientsHoldOthersNoLongerThanTheReadTimeout) {
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
-    EXPECT_LT(waited, 1200ms) << "a request waited past the 400 ms read timeout plus slack";
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(first.ClosedByServer());
-    EXPECT_TRUE(second.ClosedByServer());
+    EXPECT_LT(waited, 350ms) << "a request waited on slow clients";
+
+    // They keep sending a byte a second, which resets any timeout that counts only silence.
+    std::this_thread::sleep_for(700ms);
+    for (auto& client : slow) {
+        EXPECT_TRUE(client->ClosedByServer());
+    }
 }
 
 TEST(ServerOperationTest, AnswersUnavailableWhileRedisIsDownAndRecovers) {

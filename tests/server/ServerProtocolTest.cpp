@@ -194,6 +194,7 @@ TEST_P(ServerProtocolTest, RejectsBadInputAndWritesNothing) {
         {set + "&deviceid=bad&username=x%5Bendl%5Dy&score=5", "username holds a protocol separator"},
         {set + "&deviceid=bad&username=x%5Bdelim%5Dy&score=5", "username holds a protocol separator"},
         {set + "&deviceid=bad&username=line%0Abreak&score=5", "username holds a control character"},
+        {set + "&deviceid=bad&username=a%C2%85b&score=5", "username holds a control character"},
         {set + "&deviceid=bad&username=N&score=0", "score is not a whole number from 1 to 2147483647"},
         {set + "&deviceid=bad&username=N&score=-3", "score is not a whole number from 1 to 2147483647"},
         {set + "&deviceid=bad&username=N&score=2147483648", "score is not a whole number from 1 to 2147483647"},
@@ -219,6 +220,7 @@ TEST_P(ServerProtocolTest, RejectsBadInputAndWritesNothing) {
         {"/analytics?name=" + long65, "name is longer than 64 bytes"},
         {"/analytics?name=A%09B", "name holds a control character"},
         {"/analytics/summary?day=2025-13-01", "day is not of the form YYYY-MM-DD"},
+        {"/analytics/summary?day=2025-02-31", "day is not of the form YYYY-MM-DD"},
         {"/analytics/summary?day=..%2F..%2Fetc", "day is not of the form YYYY-MM-DD"},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,8 @@
 #include "UtcTime.h"
 #include "WriteKey.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -84,13 +86,64 @@ TEST(InputRulesTest, ParsesScoresAndCounters) {
     }
 }
 
-TEST(RequestLogTest, RedactsTheWriteKeyAndEscapesControlBytes) {
-    EXPECT_EQ(RequestLog::RedactedTarget("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=d&score=5"),
+TEST(RequestLogTest, LogsWhatWasParsedWithTheKeyRedactedAndControlBytesEscaped) {
+    using Query = RequestLog::Query;
+    EXPECT_EQ(RequestLog::LoggedTarget("/leaderboard/miner_setvalue.php",
+                                       Query{{"key", "pickaxe"}, {"deviceid", "d"}, {"score", "5"}}),
               "/leaderboard/miner_setvalue.php?key=[redacted]&deviceid=d&score=5");
-    EXPECT_EQ(RequestLog::RedactedTarget("/x?deviceid=d&k%65y=pickaxe&key=again"),
-              "/x?deviceid=d&k%65y=[redacted]&key=[redacted]");
-    EXPECT_EQ(RequestLog::RedactedTarget("/x?keys=1&monkey=2"), "/x?keys=1&monkey=2");
-    EXPECT_EQ(RequestLog::RedactedTarget("/a\nb c"), "/a%0Ab%20c");
+    // Whatever a parameter is called, a value that holds the key is blotted out; so is a name.
+    EXPECT_EQ(
+        RequestLog::LoggedTarget("/x", Query{{"?key", "pickaxe"}, {"", "key=pickaxe"}, {"pickaxe", "1"}}, "pickaxe"),
+        "/x?%3Fkey=[redacted]&=key%3D[redacted]&[redacted]=1");
+    EXPECT_EQ(RequestLog::LoggedTarget("/x", Query{{"keys", "1"}, {"monkey", "2"}}), "/x?keys=1&monkey=2");
+    // Encoded again as the game encodes values, so a line reads back into the same parameters.
+    EXPECT_EQ(RequestLog::LoggedTarget("/a\nb c", Query{{"n&m", "v=w%"}, {"t", "a\tb\xC2\x85*"}}),
+              "/a%0Ab%20c?n%26m=v%3Dw%25&t=a%09b%C2%85%2A");
+    EXPECT_EQ(RequestLog::LoggedTarget("/x", Query{{"v", "a pick*axe"}}, "pick*axe"), "/x?v=a%20[redacted]");
+    EXPECT_EQ(RequestLog::LoggedTarget("/p?q", Query{}), "/p%3Fq");
+}
+
+TEST(RequestLogTest, WritesEveryLineByItsOwnThreadAndReopensTheFile) {
+    TempDir dir;
+    const auto path = dir / "service.log";
+    {
+        RequestLog log(path.string());
+        log.Message("first");
+        log.Flush();
+        std::filesystem::rename(path, dir / "service.log.1");
+        log.Reopen();
+        log.Message("second");
+        for (int i = 0; i < 1000; ++i) {
+            log.Request("127.0.0.1", "GET", "/health", {}, 200, "0.1ms");
+        }
+    }
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto rotated = read(dir / "service.log.1");
+    const auto fresh = read(path);
+    EXPECT_NE(rotated.find(" first\n"), std::string::npos) << rotated;
+    EXPECT_EQ(rotated.find("second"), std::string::npos);
+    EXPECT_NE(fresh.find(" second\n"), std::string::npos) << fresh;
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 1001);
+}
+
+TEST(InputRulesTest, RefusesC1ControlsAndDaysThatDoNotExist) {
+    EXPECT_TRUE(InputRules::CheckUserName("a\xC2\x85"
+                                          "b"));
+    EXPECT_TRUE(InputRules::CheckUserName("a\xC2\x80"
+                                          "b"));
+    EXPECT_FALSE(InputRules::CheckUserName("a\xC2\xA0"
+                                           "b"))
+        << "no-break space is text";
+    EXPECT_FALSE(InputRules::CheckUserName("\xC3\x85se"));
+    for (const char* day : {"2024-02-29", "2000-02-29", "2025-12-31", "2025-04-30"}) {
+        EXPECT_TRUE(InputRules::IsDay(day)) << day;
+    }
+    for (const char* day : {"2025-02-29", "1900-02-29", "2025-02-31", "2025-04-31", "2025-00-10", "2025-01-00"}) {
+        EXPECT_FALSE(InputRules::IsDay(day)) << day;
+    }
 }
 
 TEST(SqliteBackendTest, RefusesFilesItCannotUseAndLeavesThemAlone) {

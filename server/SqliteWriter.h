@@ -1,0 +1,59 @@
+#pragma once
+
+#include "SqliteConnection.h"
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The one thread that writes to the SQLite file. Writes that arrive while a commit is running wait for the
+// next one, and each commit takes all of them in one transaction (group commit): under load a commit costs the
+// same for one write as for hundreds, so writers neither queue on one another's locks nor on one another's
+// commits. A write's completion runs after its transaction has committed, so an acknowledged write survives
+// the process being killed.
+class SqliteWriter {
+public:
+    using Job = std::function<void(SqliteConnection&)>;
+    using Done = std::function<void(std::exception_ptr)>;
+
+    static constexpr std::size_t MaxBatch = 512;
+
+    // `exclusive` is held around every transaction, so writes that bypass the writer (bulk loads, schema
+    // changes) never meet a busy database. `checkpointer` copies the WAL back into the file on a thread of its
+    // own, so no commit waits for a checkpoint and its sync.
+    SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
+                 std::mutex& exclusive);
+    SqliteWriter(const SqliteWriter&) = delete;
+    SqliteWriter& operator=(const SqliteWriter&) = delete;
+    // Commits what was submitted before.
+    ~SqliteWriter();
+
+    // `done` runs on the writer thread, with the job's own failure or the commit's.
+    void Submit(Job job, Done done);
+    // Submit and wait; throws what the job or the commit threw.
+    void Run(Job job);
+
+private:
+    struct Pending {
+        Job Work;
+        Done Finished;
+    };
+    void Loop();
+    void Commit(std::vector<Pending>& batch);
+    void Checkpoints();
+
+    std::unique_ptr<SqliteConnection> connection;
+    std::unique_ptr<SqliteConnection> checkpointer;
+    std::mutex& exclusive;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable checkpointWake;
+    std::vector<Pending> queue;
+    bool stopping = false;
+    std::thread thread;
+    std::thread checkpointing;
+};

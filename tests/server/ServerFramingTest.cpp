@@ -1,0 +1,200 @@
+// How the real executable reads requests off the wire: pipelining, bodies, and the limits on heads and bodies.
+#include "ServerProcess.h"
+#include "TempDir.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A plain TCP connection that sends exactly the bytes it is given.
+class RawConnection {
+public:
+    explicit RawConnection(int port) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+    ~RawConnection() { close(fd); }
+
+    bool Connected() const { return connected; }
+
+    // False once the server stopped taking bytes.
+    bool Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const auto sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) {
+                return false;
+            }
+            bytes.remove_prefix(static_cast<size_t>(sent));
+        }
+        return true;
+    }
+
+    // Everything the server sends until it closes the connection or stays silent for `quiet`.
+    std::string Receive(std::chrono::milliseconds quiet = 1500ms) {
+        std::string received;
+        char buffer[65536];
+        while (true) {
+            pollfd waiting{fd, POLLIN, 0};
+            if (poll(&waiting, 1, static_cast<int>(quiet.count())) <= 0) {
+                closedByServer = false;
+                return received;
+            }
+            const auto got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                closedByServer = true;
+                return received;
+            }
+            received.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    bool ClosedByServer() const { return closedByServer; }
+
+private:
+    int fd = -1;
+    bool connected = false;
+    bool closedByServer = false;
+};
+
+// The status codes of the responses in a received stream, in order.
+std::vector<int> Statuses(const std::string& stream) {
+    std::vector<int> statuses;
+    for (auto at = stream.find("HTTP/1.1 "); at != std::string::npos; at = stream.find("HTTP/1.1 ", at + 1)) {
+        statuses.push_back(std::stoi(stream.substr(at + 9, 3)));
+    }
+    return statuses;
+}
+
+std::int64_t ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stoll(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+const std::string Get = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+
+class ServerFramingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--db", (dir / "board.db").string(), "--payload-limit", "1000"},
+            (dir / "stderr.log").string());
+    }
+    TempDir dir;
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_F(ServerFramingTest, AnswersPipelinedRequestsAllAndInOrder) {
+    RawConnection connection(server->Port());
+    ASSERT_TRUE(connection.Connected());
+    std::string burst;
+    for (const char* target : {"/health", "/missing", "/leaderboard/miner_getvalue.php?device=d", "/nope", "/"}) {
+        burst += "GET " + std::string(target) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    }
+    ASSERT_TRUE(connection.Send(burst));
+    const auto stream = connection.Receive(700ms);
+    EXPECT_EQ(Statuses(stream), (std::vector<int>{200, 404, 200, 404, 200})) << stream;
+    EXPECT_LT(stream.find("\r\n\r\nok"), stream.find("\r\n\r\nnone"));
+    EXPECT_NE(stream.find("\r\n\r\ndeepdig-leaderboard"), std::string::npos);
+}
+
+TEST_F(ServerFramingTest, ReadsAndDropsTheBodyOfAGetInsteadOfRunningIt) {
+    const std::string smuggled = "GET /missing HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const std::string& framing :
+         {"Content-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+          "Transfer-Encoding: chunked\r\n\r\n" + (std::stringstream() << std::hex << smuggled.size()).str() + "\r\n" +
+              smuggled + "\r\n0\r\n\r\n"}) {
+        RawConnection connection(server->Port());
+        ASSERT_TRUE(connection.Send("GET /health HTTP/1.1\r\nHost: x\r\n" + framing + Get));
+        const auto stream = connection.Receive(700ms);
+        EXPECT_EQ(Statuses(stream), (std::vector<int>{200, 200})) << framing << "\n" << stream;
+    }
+}
+
+TEST_F(ServerFramingTest, RefusesRequestsOverALimitAndClosesTheConnection) {
+    struct Case {
+        std::string Name;
+        std::string Request;
+        int Status;
+    };
+    std::string manyHeaders;
+    for (int i = 0; i < 100; ++i) {
+        manyHeaders += "X-H" + std::to_string(i) + ": v\r\n";
+    }
+    const std::vector<Case> cases{
+        {"body over the payload limit",
+         "GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'b'), 413},
+        {"chunked body over the payload limit",
+         "GET /health HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n800\r\n" + std::string(2048, 'b') +
+             "\r\n0\r\n\r\n",
+         413},
+        {"negative length", "GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n", 400},
+        {"long header line", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(10000, 'h') + "\r\n\r\n", 431},
+        {"too many header lines", "GET /health HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n", 431},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server->Port());
+        connection.Send(c.Request + Get);
+        const auto stream = connection.Receive();
+        const auto statuses = Statuses(stream);
+        ASSERT_FALSE(statuses.empty()) << c.Name;
+        // The request after the refused one is never answered. (libmicrohttpd 0.9.75 sends the head of its own
+        // 400 for a malformed length twice; the status is still the first thing the client reads.)
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), c.Status), statuses.size()) << c.Name << "\n"
+                                                                                           << stream.substr(0, 500);
+        EXPECT_TRUE(connection.ClosedByServer()) << c.Name;
+    }
+    auto fine = server->Get("/health");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+}
+
+TEST_F(ServerFramingTest, EndlessHeadersDoNotGrowTheService) {
+    const auto before = ResidentKiB(server->Process().Pid());
+    const std::string lines = [] {
+        std::string text;
+        while (text.size() < (1 << 20)) {
+            text += "X-Filler: " + std::string(90, 'f') + "\r\n";
+        }
+        return text;
+    }();
+    for (const std::string& flood : {lines, std::string(1 << 20, 'n')}) {
+        std::vector<std::unique_ptr<RawConnection>> connections;
+        for (int i = 0; i < 8; ++i) {
+            connections.push_back(std::make_unique<RawConnection>(server->Port()));
+            ASSERT_TRUE(connections.back()->Send("GET /health HTTP/1.1\r\nHost: x\r\n"));
+        }
+        // 8 x 32 MB offered; the service stops reading long before.
+        for (auto& connection : connections) {
+            for (int i = 0; i < 32 && connection->Send(flood); ++i) {
+            }
+        }
+    }
+    const auto after = ResidentKiB(server->Process().Pid());
+    EXPECT_LT(after, 64 * 1024) << "resident " << before << " KiB before, " << after << " KiB after";
+    auto fine = server->Get("/health");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+}
+
+} // namespace
