@@ -15,9 +15,11 @@
 
 namespace {
 
+} // namespace
+
 // FNV-1a over every key and value, each ended by a zero byte: catches a text damaged or edited by hand in a
 // way that still reads as XML.
-std::string Checksum(const SaveTransfer::Entries& entries) {
+std::string SaveTransfer::Checksum(const Entries& entries) {
     std::uint64_t hash = 14695981039346656037ull;
     auto add = [&hash](const std::string& bytes) {
         for (unsigned char c : bytes) {
@@ -33,6 +35,8 @@ std::string Checksum(const SaveTransfer::Entries& entries) {
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
 }
+
+namespace {
 
 engine::xml::Options OptionsOf(engine::World& world) {
     return {world.GetClock().LocalOffset(), &world.GetClock()};

@@ -44,6 +44,9 @@ public:
     // Makes backup `id` the record, keeping the current one as a "before-restore" backup first.
     static bool Restore(engine::World& world, std::int64_t id, std::string& error);
 
+    // The check value a text carries over its documents (FNV-1a, 16 hex digits).
+    static std::string Checksum(const Entries& documents);
+
     static std::string SettingsKey();
     static std::string GameKey();
 
