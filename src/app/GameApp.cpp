@@ -295,6 +295,7 @@ int GameApp::RunWindow() {
     engine::SdlAppOptions sdl;
     sdl.Width = options.WindowWidth;
     sdl.Height = options.WindowHeight;
+    sdl.FrameCap = settings.FrameCap;
     engine::SdlApp app(*world, sdl);
     if (!app.Ok()) {
         std::cerr << "deepdig: the window cannot be opened: " << app.Error() << "\n"

@@ -1,5 +1,6 @@
 #include "scenes/BuildSettings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,21 @@ public:
         return true;
     }
 
+    bool Whole(const char* section, const char* key, int low, int high, int& out) {
+        const toml::node* node = Find(section, key);
+        if (!node) {
+            return true;
+        }
+        std::optional<std::int64_t> v = node->value<std::int64_t>();
+        if (!node->is_integer() || !v || *v < low || *v > high) {
+            Error = Where(section, key) + " must be a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high);
+            return false;
+        }
+        out = static_cast<int>(*v);
+        return true;
+    }
+
 private:
     const toml::node* Find(const char* section, const char* key) const {
         const toml::table* table = root[section].as_table();
@@ -73,6 +89,7 @@ constexpr const char* Known[][5] = {
     {"analytics", "url", nullptr, nullptr, nullptr},
     {"time", "server_url", nullptr, nullptr, nullptr},
     {"network", "connect_timeout_seconds", "total_timeout_seconds", nullptr, nullptr},
+    {"display", "frame_cap", nullptr, nullptr, nullptr},
 };
 
 std::string UnknownKeys(const toml::table& root) {
@@ -128,7 +145,8 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.Url("analytics", "url", s.Online.AnalyticsUrl, true) &&
                     r.Url("time", "server_url", s.TimeServerUrl, false) &&
                     r.Seconds("network", "connect_timeout_seconds", s.Online.ConnectTimeoutSeconds) &&
-                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds);
+                    r.Seconds("network", "total_timeout_seconds", s.Online.TotalTimeoutSeconds) &&
+                    r.Whole("display", "frame_cap", MinFrameCap, MaxFrameCap, s.FrameCap);
     if (!ok) {
         error = r.Error;
         return false;

@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlayerNotice.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -311,6 +312,68 @@ TEST_F(SdlAppTest, SpritesAreUploadedOnceAndAgainWhenTheyChange) {
     world.State<SpriteAtlas>().Remove("red");
     app->Render();
     EXPECT_EQ(app->Renderer().SpriteTextures(), 0u);
+}
+
+TEST_F(SdlAppTest, AHiddenWindowIsNotDrawnButTheGameKeepsItsPace) {
+    ASSERT_TRUE(app->RunFrame());
+    const std::uint64_t drawn = app->PresentedFrames();
+    const std::int64_t frames = world.Time().FrameCount;
+    const double time = world.Time().UnscaledTime;
+    SDL_HideWindow(app->Window());
+    ASSERT_TRUE(app->WindowHidden());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(app->RunFrame());
+    }
+    EXPECT_EQ(app->PresentedFrames(), drawn);
+    EXPECT_EQ(world.Time().FrameCount, frames + 4);
+    // Each hidden step sleeps about HiddenStepSeconds and hands the World the time that really passed.
+    EXPECT_GT(world.Time().UnscaledTime - time, 3 * 0.04);
+    SDL_ShowWindow(app->Window());
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->PresentedFrames(), drawn + 1);
+}
+
+TEST_F(SdlAppTest, TheFrameCapHoldsWhenTheRendererDoesNotWait) {
+    app.reset();
+    SdlAppOptions options;
+    options.SoftwareRenderer = true;
+    options.FrameCap = 30;
+    app = std::make_unique<SdlApp>(world, options);
+    ASSERT_TRUE(app->Ok());
+    ASSERT_TRUE(app->RunFrame());
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(app->RunFrame());
+    }
+    const double seconds =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Only the lower bound is certain: six frames at 30 a second cannot take less than five periods.
+    EXPECT_GE(seconds, 5.0 / 30.0);
+}
+
+TEST_F(SdlAppTest, APlayerNoticeIsDrawnOverTheSceneUntilItRunsOut) {
+    auto& notice = world.State<PlayerNotice>();
+    notice.Show(" ", 1.0f);
+    Png blank(Shot("blank-notice.png"));
+    notice.Show("Progress not saved", 1.0f);
+    Png shown(Shot("notice.png"));
+    ASSERT_TRUE(blank.Ok() && shown.Ok());
+    // A dark red band across the top of the window (ref 40..160 high), over what the scene has there.
+    const Rgb band = shown.At(500, 75);
+    EXPECT_GT(band.R, 110);
+    EXPECT_LT(band.G, 50);
+    int glyphPixels = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 20; x < 520; ++x) {
+            const Rgb a = blank.At(x, y);
+            const Rgb b = shown.At(x, y);
+            glyphPixels += std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B) > 60;
+        }
+    }
+    EXPECT_GT(glyphPixels, 200) << "the notice's text";
+    notice.Tick(1.5f);
+    Png gone(Shot("gone.png"));
+    ExpectNear(gone.At(500, 75), Background);
 }
 
 TEST(SdlAudioTest, PlaysGeneratedMusicOnTheDummyDevice) {
