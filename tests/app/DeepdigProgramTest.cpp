@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +150,9 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
         {"--window 12", 2, "--window takes"},
         {"--seed ten --headless --script -", 2, "--seed takes"},
         {"--headless", 2, "--headless needs --script"},
+        {"--restore 0", 2, "--restore takes the number of a backup"},
+        {"--export a --import b", 2, "each run alone"},
+        {"--list-backups --headless --script -", 2, "each run alone"},
         {"--config '" + badConfig.string() + "' --headless --script -", 2, "base_url must be an http"},
         {"--config '" + brokenConfig.string() + "' --headless --script -", 2, "broken.toml:1:"},
         {"--config '" + (folder / "missing.toml").string() + "' --headless --script -", 2, "cannot be read"},
@@ -165,6 +175,95 @@ TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
     char signature[8] = {};
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(DeepdigProgramTest, ExportImportAndRestoreMoveTheGameAndKeepWhatTheyReplace) {
+    const std::string data = "--data-dir '" + (folder / "data").string() + "'";
+    const fs::path saved = folder / "my-game.deepdig";
+    ASSERT_EQ(Play("seed 1\nlaunch\nwait 30\nquit\n").Status, 0);
+    const std::string atExport = Play("launch\nstate LevelValue\nquit\n").Out;
+
+    Outcome o = Run(data + " --export '" + saved.string() + "'");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(Read(saved).find("<DeepdigSave"), std::string::npos);
+
+    ASSERT_EQ(Play("launch\nwait 600\nquit\n").Status, 0);
+    const std::string later = Play("launch\nstate LevelValue\nquit\n").Out;
+    ASSERT_NE(later, atExport);
+
+    // A damaged file and a foreign one are refused, and the game stays as it was.
+    std::string damaged = Read(saved);
+    damaged.resize(damaged.size() * 2 / 3);
+    std::ofstream(folder / "damaged.deepdig") << damaged;
+    std::ofstream(folder / "foreign.deepdig") << "<?xml version=\"1.0\"?><Game><UserName>x</UserName></Game>";
+    for (const char* name : {"damaged.deepdig", "foreign.deepdig", "missing.deepdig"}) {
+        SCOPED_TRACE(name);
+        o = Run(data + " --import '" + (folder / name).string() + "'");
+        EXPECT_EQ(o.Status, 4);
+        EXPECT_NE(o.Err.find("nothing was changed"), std::string::npos) << o.Err;
+    }
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, later);
+
+    o = Run(data + " --import '" + saved.string() + "'");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, atExport);
+
+    // The game the import replaced is listed, and restoring it brings the later game back.
+    o = Run(data + " --list-backups");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    std::string aside;
+    std::istringstream lines(o.Out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("before-import") != std::string::npos) {
+            aside = line.substr(0, line.find('\t'));
+        }
+    }
+    ASSERT_FALSE(aside.empty()) << o.Out;
+    o = Run(data + " --restore " + aside);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, later);
+    EXPECT_NE(Run(data + " --list-backups").Out.find("before-restore"), std::string::npos);
+    EXPECT_EQ(Run(data + " --restore 9999").Status, 4);
+}
+
+// A disk that fills during play: the game is told at every save and the final one fails the run.
+TEST_F(DeepdigProgramTest, AFinalSaveOnAFullDiskEndsTheRunWithStatusFour) {
+    const fs::path small = folder / "small";
+    fs::create_directories(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=512k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path Point;
+        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Program().string() +
+                                "' --headless --data-dir '" + (small / "data").string() + "' --script - > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    FILE* script = popen(command.c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs("launch\nwait 5\nprint HUD/TextLevel\n", script);
+    std::fflush(script);
+    for (int i = 0; i < 300 && Read(out).find("HUD/TextLevel") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(Read(out).find("HUD/TextLevel"), std::string::npos) << Read(err);
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    std::fputs("wait 40\nquit\n", script);
+    const int raw = pclose(script);
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::string said = Read(err);
+    EXPECT_EQ(status, 4) << said;
+    EXPECT_NE(said.find("could not be saved as it ended"), std::string::npos) << said;
+    EXPECT_NE(said.find("the disk is full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not a readable"), std::string::npos) << said;
 }
 
 } // namespace
