@@ -11,6 +11,7 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
 #include "hud/FeatureHooks.h"
@@ -18,6 +19,7 @@
 #include "hud/NotationState.h"
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
+#include "hud/TextDamageStack.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
@@ -316,15 +318,18 @@ void UI::ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 tou
     }
     engine::Vector2 at = touchPoint;
     if (!manual) {
+        // Automatic taps hit the active block, so their numbers start there; the screen centre lies on another
+        // block of the column.
         const auto& screen = GetWorld().State<engine::ScreenInfo>();
         at = engine::Vector2{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f};
-    }
-    for (TextDamage* text : TextsDamage) {
-        if (text && !text->Object().ActiveSelf()) {
-            text->Show(at.X, at.Y, 0.0f, value, crit);
-            return;
+        if (::Game::HasInstance()) {
+            if (const Block* active = ::Game::Instance()->ActiveBlock) {
+                const engine::Rect block = engine::RectTransform::WorldRect(active->Object());
+                at = engine::Vector2{block.X + block.Width * 0.5f, block.Y + block.Height * 0.5f};
+            }
         }
     }
+    TextDamageStack::Show(TextsDamage, value, crit, at, GetWorld().Time().UnscaledTime);
 }
 
 void UI::UpdateMercenaryNotification() {
