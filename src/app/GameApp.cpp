@@ -10,9 +10,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/net/CurlHttpClient.h"
-#include "online/HttpAnalyticsSink.h"
-#include "online/JsonLinesAnalyticsSink.h"
-#include "online/OnlineSettings.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/random/Random.h"
 #include "engine/sdl/SdlApp.h"
@@ -21,6 +18,10 @@
 #include "engine/time/Clock.h"
 #include "engine/time/SystemClock.h"
 #include "hud/MusicOutput.h"
+#include "hud/SoundOutput.h"
+#include "online/HttpAnalyticsSink.h"
+#include "online/JsonLinesAnalyticsSink.h"
+#include "online/OnlineSettings.h"
 #include "progress/SaveTransfer.h"
 #include "scenes/AutomationRunner.h"
 #include "scenes/InitScene.h"
@@ -154,9 +155,7 @@ std::unique_ptr<engine::World> GameApp::OpenWorld(std::string& error) {
     // Backups are stamped by the game's clock, so a script's manual clock stamps them too.
     engine::SqliteKeyValueStore::BackupPolicy backups;
     backups.Rolling = true;
-    backups.Now = [w = world.get()] {
-        return (w->GetClock().UtcNow().Ticks() - UnixEpochTicks) / TicksPerSecond;
-    };
+    backups.Now = [w = world.get()] { return (w->GetClock().UtcNow().Ticks() - UnixEpochTicks) / TicksPerSecond; };
     store->SetBackupPolicy(std::move(backups));
     world->SetStore(std::move(store));
     world->SetHttp(std::make_unique<engine::CurlHttpClient>());
@@ -307,6 +306,10 @@ int GameApp::RunWindow() {
         app.Audio().PlayMusic(samples, rate, loop);
     };
     music.Stop = [&app] { app.Audio().StopMusic(); };
+    auto& sounds = world->State<SoundOutput>();
+    sounds.Play = [&app](SoundEffect effect, const std::vector<std::int16_t>& samples, int rate) {
+        app.Audio().PlayEffect(static_cast<int>(effect), samples, rate);
+    };
 
     LevelScene::RegisterScenes(*world);
     world->Scenes().LoadSceneNow(InitScene::Name);
@@ -316,6 +319,7 @@ int GameApp::RunWindow() {
     // The music must stop before the front end that plays it goes away.
     music.Play = nullptr;
     music.Stop = nullptr;
+    sounds.Play = nullptr;
     // The quit's own flush logs a failure; a store still holding changes afterwards did not take them.
     const bool saved = world->Store().Flush();
     if (!saved) {

@@ -1,6 +1,5 @@
 #include "hud/TextDamage.h"
 
-
 #include "common/StaticUtilities.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

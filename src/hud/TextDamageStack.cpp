@@ -17,8 +17,8 @@ bool SamePlace(engine::Vector2 a, engine::Vector2 b) {
 
 } // namespace
 
-TextDamage* TextDamageStack::Show(const std::vector<TextDamage*>& pool, double value, bool crit,
-                                  engine::Vector2 point, double now) {
+TextDamage* TextDamageStack::Show(const std::vector<TextDamage*>& pool, double value, bool crit, engine::Vector2 point,
+                                  double now) {
     TextDamage* newestHere = nullptr;
     TextDamage* oldest = nullptr;
     TextDamage* free = nullptr;

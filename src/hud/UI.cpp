@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
+#include "hud/AudioManager.h"
 #include "hud/FeatureHooks.h"
 #include "hud/LootManager.h"
 #include "hud/NotationState.h"
@@ -162,8 +163,13 @@ void UI::OnEnable() {
     auto& feedback = MiningFeedback::Get();
     feedback.TapDamage = [this](double damage, bool manual, bool critical, engine::Vector2 point) {
         ShowTapDamage(damage, manual, critical, point);
+        // Only the player's own taps sound; the automatic ones would tick without end.
+        if (manual) {
+            AudioManager::PlayEffect(critical ? SoundEffect::Crit : SoundEffect::Tap);
+        }
     };
     feedback.BlockGold = [this](double gold, engine::Vector2) {
+        AudioManager::PlayEffect(SoundEffect::BlockBroken);
         if (LootManager::HasInstance()) {
             LootManager::Instance()->OnEnemyDead(nullptr, gold);
         }
@@ -172,6 +178,7 @@ void UI::OnEnable() {
         }
     };
     feedback.PrestigePoints = [](double points, engine::Vector2) {
+        AudioManager::PlayEffect(SoundEffect::Boss);
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowArchaeologyFragments(points);
         }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hud/AudioManager.h"
 #include "hud/GraphicsDataCollection.h"
 #include "hud/UI.h"
 #include "mining/Game.h"
@@ -248,6 +249,7 @@ void Apgreid::OnClickUpgrade() {
         return;
     }
     game.SetMoneyValue(game.MoneyValue() - total);
+    AudioManager::PlayEffect(SoundEffect::Purchase);
     Game* mining = Game::Instance();
     if (mining) {
         if (level == 0) {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
+#include "hud/AudioManager.h"
 #include "hud/GraphicsDataCollection.h"
 #include "mining/Game.h"
 #include "mining/SkillBonuses.h"
@@ -354,6 +355,7 @@ bool SkillsManager::BuySkill(int position, int slot) {
         return false;
     }
     game.SetMoneyValue(game.MoneyValue() - price);
+    AudioManager::PlayEffect(SoundEffect::Purchase);
     *bought = slot + 1;
     Recalculate();
     if (Game* mining = MiningGame()) {

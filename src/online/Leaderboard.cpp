@@ -144,12 +144,12 @@ void Leaderboard::SendDataInfo(std::int32_t gems, std::int32_t weaponFragments, 
           nullptr);
 }
 
-void Leaderboard::Start(engine::Component* runner, std::string operation, Access access, std::string url,
-                        OnBody onBody, std::uint64_t scoreTicket) {
+void Leaderboard::Start(engine::Component* runner, std::string operation, Access access, std::string url, OnBody onBody,
+                        std::uint64_t scoreTicket) {
     engine::Component& owner = runner != nullptr ? *runner : *this;
     // A hidden runner cannot run the request, just as it would drop one that was waiting.
-    owner.StartCoroutine(Request(self, owner.GetWorld(), std::move(operation), access, std::move(url),
-                                 std::move(onBody), scoreTicket));
+    owner.StartCoroutine(
+        Request(self, owner.GetWorld(), std::move(operation), access, std::move(url), std::move(onBody), scoreTicket));
 }
 
 engine::Task Leaderboard::Request(std::weak_ptr<Leaderboard*> self, engine::World& world, std::string operation,

@@ -13,9 +13,7 @@
 #include "progress/Progress.h"
 #include "progress/RecordDocument.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // FNV-1a over every key and value, each ended by a zero byte: catches a text damaged or edited by hand in a
 // way that still reads as XML.
@@ -139,13 +137,13 @@ bool SaveTransfer::Check(engine::World& world, const std::string& text, Entries&
     Entries found;
     try {
         pugi::xml_document document;
-        const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                                   pugi::encoding_utf8);
+        const pugi::xml_parse_result parsed =
+            document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
         const pugi::xml_node root = document.document_element();
         if (!parsed || std::string(root.name()) != RootName) {
-            error = parsed && root ? "this is not a Deepdig save"
-                                   : std::string("this is not a Deepdig save, or it is damaged (") +
-                                         parsed.description() + ")";
+            error = parsed && root
+                        ? "this is not a Deepdig save"
+                        : std::string("this is not a Deepdig save, or it is damaged (") + parsed.description() + ")";
             return false;
         }
         const int format = root.attribute("format").as_int(0);

@@ -55,6 +55,5 @@ private:
     static bool CheckDocuments(engine::World& world, const Entries& entries, std::string& error);
     // Commits what is staged, then replaces the whole store with `entries` in one transaction that also keeps
     // the old record as a backup of `asideKind`.
-    static bool Replace(engine::World& world, const Entries& entries, const std::string& asideKind,
-                        std::string& error);
+    static bool Replace(engine::World& world, const Entries& entries, const std::string& asideKind, std::string& error);
 };

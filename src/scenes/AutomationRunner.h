@@ -36,9 +36,9 @@ public:
 
     struct Result {
         bool Ok = true;
-        int Line = 0;        // the failing line, counted from 1
-        std::string Text;    // that line
-        std::string Message; // what went wrong
+        int Line = 0;            // the failing line, counted from 1
+        std::string Text;        // that line
+        std::string Message;     // what went wrong
         bool SaveFailed = false; // the game could not be saved as it ended
     };
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerNotice.h"
 #include "engine/time/Clock.h"
 #include "engine/xml/Xml.h"
 #include "progress/Progress.h"
-#include "engine/platform/PlayerNotice.h"
 #include "progress/Save.h"
 #include "support/GameWorldFixture.h"
 
@@ -266,7 +266,8 @@ public:
     bool Full = false;
     bool Flush() override { return !Full && engine::MemoryKeyValueStore::Flush(); }
     std::string LastError() const override {
-        return Full ? "cannot write the save file /x/progress.db here: the disk is full (commit: database or disk is full)"
+        return Full ? "cannot write the save file /x/progress.db here: the disk is full (commit: database or disk is "
+                      "full)"
                     : "";
     }
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -77,8 +77,8 @@ TEST_F(SaveTransferTest, AnExportedGameComesBackOnImportAndTheReplacedOneIsKept)
     // The import is committed, and the game it replaced is one restore away.
     engine::KeyValueStore& store = GetWorld().Store();
     std::vector<engine::StoreBackup> backups = SaveTransfer::ListBackups(GetWorld());
-    const auto aside = std::find_if(backups.begin(), backups.end(),
-                                    [](const auto& b) { return b.Kind == "before-import"; });
+    const auto aside =
+        std::find_if(backups.begin(), backups.end(), [](const auto& b) { return b.Kind == "before-import"; });
     ASSERT_NE(aside, backups.end());
     EXPECT_NE(store.BackupEntries(aside->Id)->at(SaveTransfer::GameKey()).find("Played on"), std::string::npos);
 

@@ -108,9 +108,12 @@ TEST(BuildSettings, TheFrameCapIsAWholeNumberOfFramesInRange) {
         int Cap;
     };
     const Case cases[] = {
-        {"[display]\nframe_cap = 30\n", true, 30},   {"[display]\nframe_cap = 240\n", true, 240},
-        {"[display]\nframe_cap = 0\n", false, 60},   {"[display]\nframe_cap = 9\n", false, 60},
-        {"[display]\nframe_cap = 30.5\n", false, 60}, {"[display]\nframe_cap = \"30\"\n", false, 60},
+        {"[display]\nframe_cap = 30\n", true, 30},
+        {"[display]\nframe_cap = 240\n", true, 240},
+        {"[display]\nframe_cap = 0\n", false, 60},
+        {"[display]\nframe_cap = 9\n", false, 60},
+        {"[display]\nframe_cap = 30.5\n", false, 60},
+        {"[display]\nframe_cap = \"30\"\n", false, 60},
         {"[display]\nframe_cap = 100000000000\n", false, 60},
     };
     for (const Case& c : cases) {

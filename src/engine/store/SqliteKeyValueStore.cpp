@@ -147,9 +147,9 @@ bool SqliteKeyValueStore::Initialise(std::string& error) {
     db.reset(handle);
     if (rc != SQLITE_OK) {
         const std::string detail = handle ? std::string(sqlite3_errmsg(handle)) : std::string(sqlite3_errstr(rc));
-        error = IsWriteProblem(rc) ? "cannot write the save file " + path + " here: " + WriteReason(rc) + " (" +
-                                         detail + ")"
-                                   : "cannot open the save file " + path + ": " + detail;
+        error = IsWriteProblem(rc)
+                    ? "cannot write the save file " + path + " here: " + WriteReason(rc) + " (" + detail + ")"
+                    : "cannot open the save file " + path + ": " + detail;
         return false;
     }
     sqlite3_extended_result_codes(db.get(), 1);
@@ -214,9 +214,9 @@ bool SqliteKeyValueStore::Initialise(std::string& error) {
                  "key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY(id, key))",
                  error)) {
         const int code = sqlite3_extended_errcode(db.get());
-        error = IsWriteProblem(code) ? "cannot write the save file " + path + " here: " + WriteReason(code) + " (" +
-                                           error + ")"
-                                     : "cannot set up the save file " + path + ": " + error;
+        error = IsWriteProblem(code)
+                    ? "cannot write the save file " + path + " here: " + WriteReason(code) + " (" + error + ")"
+                    : "cannot set up the save file " + path + ": " + error;
         return false;
     }
     if (!Prepare("BEGIN IMMEDIATE", begin, error) || !Prepare("COMMIT", commit, error) ||
@@ -224,8 +224,8 @@ bool SqliteKeyValueStore::Initialise(std::string& error) {
         !Prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  upsert, error) ||
         !Prepare("DELETE FROM kv WHERE key = ?1", remove, error) || !Prepare("DELETE FROM kv", clear, error) ||
-        !Prepare("INSERT INTO backups(id, made, kind, key, value) SELECT ?1, ?2, ?3, key, value FROM kv",
-                 copyToBackup, error) ||
+        !Prepare("INSERT INTO backups(id, made, kind, key, value) SELECT ?1, ?2, ?3, key, value FROM kv", copyToBackup,
+                 error) ||
         !Prepare("DELETE FROM backups WHERE kind = ?1 AND id NOT IN "
                  "(SELECT DISTINCT id FROM backups WHERE kind = ?1 ORDER BY id DESC LIMIT ?2)",
                  pruneBackups, error)) {

@@ -103,7 +103,7 @@ private:
     StagedChanges staged;
     std::string lastError;
     BackupPolicy policy;
-    std::string asideKind; // the kind KeepCommittedAside asked for, until a flush writes it
+    std::string asideKind;                  // the kind KeepCommittedAside asked for, until a flush writes it
     std::optional<std::int64_t> lastRecent; // newest rolling backup of any kind
     std::optional<std::int64_t> lastHourly;
     // The rolling backup the flush under way has written, until its commit makes it count.

@@ -415,10 +415,33 @@ TEST(SdlAudioTest, WithoutADeviceEverythingStillWorksSilently) {
         audio.SetMusicEnabled(false);
         audio.SetMusicVolume(0.5f);
         EXPECT_FALSE(audio.MusicPlaying());
+        EXPECT_TRUE(audio.PlayEffect(1, std::vector<std::int16_t>(500, 100), 22050));
         EXPECT_EQ(log.size(), 1u);
     }
     SDL_Quit();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlAudioTest, EffectsPlayBesideTheMusicAndBadBuffersAreRefused) {
+    ASSERT_EQ(SDL_Init(0), 0);
+    {
+        SdlAudio audio;
+        if (!audio.Available()) {
+            GTEST_SKIP() << "no dummy audio device";
+        }
+        std::vector<std::int16_t> tone(4410);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<std::int16_t>((i / 20) % 2 ? 8000 : -8000);
+        }
+        ASSERT_TRUE(audio.PlayMusic(tone, 22050, true));
+        EXPECT_TRUE(audio.PlayEffect(1, tone, 22050));
+        EXPECT_TRUE(audio.PlayEffect(1, tone, 22050)) << "the kept sound again, on another channel";
+        EXPECT_TRUE(audio.MusicPlaying()) << "effects never take the music's channel";
+        EXPECT_FALSE(audio.PlayEffect(2, {}, 22050));
+        EXPECT_FALSE(audio.PlayEffect(3, tone, 100));
+        EXPECT_FALSE(audio.PlayEffect(4, std::vector<std::int16_t>(22050 * 6), 22050));
+    }
+    SDL_Quit();
 }
 
 TEST(SdlPlatformTest, LocalesAndLinks) {

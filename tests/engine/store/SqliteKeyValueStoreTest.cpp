@@ -5,14 +5,14 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -312,8 +312,8 @@ TEST_F(SqliteKeyValueStoreTest, RollingBackupsAreWrittenWithTheirFlushAndKeptToT
         for (const auto& b : backups) {
             seen.push_back(b.Kind + "@" + store->BackupEntries(b.Id).value().at("minute"));
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{"recent@175", "recent@170", "recent@165", "recent@160",
-                                                  "recent@155", "hourly@120", "hourly@60", "hourly@0"}));
+        EXPECT_EQ(seen, (std::vector<std::string>{"recent@175", "recent@170", "recent@165", "recent@160", "recent@155",
+                                                  "hourly@120", "hourly@60", "hourly@0"}));
         for (std::size_t i = 1; i < backups.size(); ++i) {
             EXPECT_GT(backups[i - 1].Id, backups[i].Id) << "newest first";
         }
