@@ -59,9 +59,9 @@ protected:
         const fs::path outFile = folder / "stdout.txt";
         const fs::path errFile = folder / "stderr.txt";
         std::ofstream(in) << script;
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Program().string() + "' " +
-                                    arguments + " < '" + in.string() + "' > '" + outFile.string() + "' 2> '" +
-                                    errFile.string() + "'";
+        const std::string command = environment + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    Program().string() + "' " + arguments + " < '" + in.string() + "' > '" +
+                                    outFile.string() + "' 2> '" + errFile.string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -90,6 +90,8 @@ protected:
     }
 
     fs::path folder;
+    // Put in front of the command, for the runs that need it.
+    std::string environment;
 };
 
 TEST_F(DeepdigProgramTest, AnHourOfPlaySurvivesQuittingAndStartingAgain) {
@@ -168,6 +170,8 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
 }
 
 TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
+    // In a sanitizer build: what SDL and its drivers keep until the end is theirs (see the SDL tests).
+    environment = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
     const fs::path shot = folder / "shot.png";
     const Outcome o = Play("launch\nwait 1\nscreenshot " + shot.string() + "\n");
     ASSERT_EQ(o.Status, 0) << o.Err;

@@ -423,6 +423,7 @@ TEST(SdlAudioTest, WithoutADeviceEverythingStillWorksSilently) {
 }
 
 TEST(SdlAudioTest, EffectsPlayBesideTheMusicAndBadBuffersAreRefused) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(0), 0);
     {
         SdlAudio audio;
