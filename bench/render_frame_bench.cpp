@@ -3,12 +3,16 @@
 // Drawing needs the SDL front end; a build whose benchmarks do not link it times nothing here.
 #if __has_include(<SDL.h>)
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Reachability.h"
 #include "engine/sdl/SdlApp.h"
 #include "mining/Apgreid.h"
 #include "progress/Progress.h"
@@ -16,19 +20,52 @@
 
 namespace {
 
-// One frame of the game scene drawn by the software renderer into a 540x960 window (offscreen when there is no
-// display): the draw list built from the scene and every command executed. A mid-game scene: ten heroes
-// swinging, automatic taps with their numbers, the read-outs.
-void BM_RenderLevelFrame540x960(benchmark::State& state) {
+void UseOffscreenWithoutADisplay() {
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+engine::SdlAppOptions BenchOptions() {
+    engine::SdlAppOptions options;
+    options.SoftwareRenderer = true;
+    options.Audio = false;
+    options.LimitFrameRate = false;
+    return options;
+}
+
+// The floor every frame pays on this machine: clearing the 540x960 window and presenting it, nothing drawn.
+void BM_ClearAndPresent540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    engine::World world;
+    engine::WorldScope scope(world);
+    engine::SdlApp app(world, BenchOptions());
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    SDL_Renderer* renderer = SDL_GetRenderer(app.Window());
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+}
+BENCHMARK(BM_ClearAndPresent540x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One frame of the game scene drawn by the software renderer into a 540x960 window (offscreen when there is no
+// display) and presented, so that SDL's queued commands are really executed: the draw list built from the scene,
+// every command drawn, the frame shown. A mid-game scene: ten heroes swinging, automatic taps with their numbers,
+// the read-outs. The argument is how many frames were played offline first (the network off).
+void BM_RenderLevelFrame540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
     engine::World world;
     engine::WorldScope scope(world);
     auto platform = std::make_unique<engine::HeadlessPlatform>();
     platform->SetLogSink({});
     world.SetPlatform(std::move(platform));
+    world.SetReachability(std::make_unique<engine::FixedReachability>(state.range(0) == 0));
     auto& game = Progress::game();
     for (int p = 1; p <= 10; ++p) {
         game.Upgrades[static_cast<std::size_t>(p)] = 50;
@@ -36,11 +73,10 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     game.SetLevelValue(120);
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
-    engine::SdlAppOptions options;
-    options.SoftwareRenderer = true;
-    options.Audio = false;
-    options.LimitFrameRate = false;
-    engine::SdlApp app(world, options);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        world.Step(1.0f / 60.0f);
+    }
+    engine::SdlApp app(world, BenchOptions());
     if (!app.Ok()) {
         state.SkipWithError(app.Error().c_str());
         return;
@@ -48,16 +84,46 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         world.Step(1.0f / 60.0f);
         app.Render();
+        app.Present();
     }
     for (auto _ : state) {
         app.Render();
+        app.Present();
         state.PauseTiming();
         world.Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
     state.counters["commands"] = static_cast<double>(app.LastDrawList().Commands.size());
+    state.counters["cached"] = static_cast<double>(app.Renderer().BackdropCommands());
+    state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
+    state.counters["level"] = game.LevelValue();
 }
-BENCHMARK(BM_RenderLevelFrame540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game's own work in a frame after a long offline game, without drawing: what piles up would show here.
+void BM_LevelStepAfterOfflineFrames(benchmark::State& state) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    world.SetReachability(std::make_unique<engine::FixedReachability>(false));
+    auto& game = Progress::game();
+    for (int p = 1; p <= 10; ++p) {
+        game.Upgrades[static_cast<std::size_t>(p)] = 50;
+    }
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        world.Step(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+    }
+    state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
+    state.counters["level"] = game.LevelValue();
+}
+BENCHMARK(BM_LevelStepAfterOfflineFrames)->Arg(0)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -48,6 +48,10 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
         t.Height = sprite.Height;
     }
     SDL_UpdateTexture(t.Texture.get(), nullptr, sprite.Pixels.data(), sprite.Width * 4);
+    t.Opaque = true;
+    for (std::size_t i = 3; i < sprite.Pixels.size() && t.Opaque; i += 4) {
+        t.Opaque = sprite.Pixels[i] == 255;
+    }
     t.Version = sprite.Version;
     ++uploads;
     return t.Texture.get();
@@ -82,11 +86,28 @@ bool SdlRenderer::SetClip(const DrawCommand& cmd, const ScreenInfo& screen) {
 
 void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
     Prune(atlas);
+    ++frame;
+    const std::size_t first = Backdrop(list, atlas, screen);
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (first > 0) {
+        SDL_RenderCopy(renderer, backdrop.get(), nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    DrawRange(list, first, list.Commands.size(), atlas, screen);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // Scaled copies not used for a few seconds are given up.
+    for (auto it = scaled.begin(); it != scaled.end();) {
+        it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
+    }
+}
+
+void SdlRenderer::DrawRange(const DrawList& list, std::size_t first, std::size_t last, const SpriteAtlas& atlas,
+                            const ScreenInfo& screen) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& cmd : list.Commands) {
+    for (std::size_t i = first; i < last; ++i) {
+        const DrawCommand& cmd = list.Commands[i];
         if (!SetClip(cmd, screen)) {
             continue;
         }
@@ -102,7 +123,108 @@ void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
             break;
         }
     }
+}
+
+void SdlRenderer::KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const {
+    out.clear();
+    for (const DrawCommand& cmd : list.Commands) {
+        // Only plain quads: anything clipped, turned or written is where the moving part of the frame starts.
+        if (cmd.Type != DrawCommandType::Quad || cmd.Clip) {
+            break;
+        }
+        const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+        out.push_back(QuadKey{cmd.Dest, cmd.Tint, cmd.Uv, cmd.Sprite, sprite ? sprite->Version : 0});
+    }
+}
+
+std::size_t SdlRenderer::Backdrop(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    // Below this many quads a cached copy saves less than it costs.
+    constexpr std::size_t MinimumCommands = 4;
+    std::vector<QuadKey> keys;
+    KeysOf(list, atlas, keys);
+    std::size_t match = 0;
+    while (match < keys.size() && match < lastKeys.size() && keys[match] == lastKeys[match]) {
+        ++match;
+    }
+    const std::size_t stable = std::min(match, lastMatch);
+    lastMatch = match;
+    lastKeys = keys;
+
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const bool sameWindow = backdrop && w == backdropWidth && h == backdropHeight && screen.Viewport == backdropViewport;
+    const std::size_t held = backdropKeys.size();
+    if (sameWindow && held > 0 && keys.size() >= held && std::equal(backdropKeys.begin(), backdropKeys.end(), keys.begin())) {
+        backdropUsed = held;
+        return held;
+    }
+    backdropKeys.clear();
+    backdropUsed = 0;
+    // Only what has held still for a frame already is worth keeping; a scrolling column is drawn directly.
+    if (stable < MinimumCommands) {
+        return 0;
+    }
+    if (!sameWindow) {
+        backdrop.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!backdrop) {
+            return 0;
+        }
+        SDL_SetTextureBlendMode(backdrop.get(), SDL_BLENDMODE_NONE);
+        backdropWidth = w;
+        backdropHeight = h;
+        backdropViewport = screen.Viewport;
+    }
+    if (SDL_SetRenderTarget(renderer, backdrop.get()) != 0) {
+        backdrop.reset();
+        return 0;
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawRange(list, 0, stable, atlas, screen);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    backdropKeys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(stable));
+    ++backdropBuilds;
+    backdropUsed = stable;
+    return stable;
+}
+
+SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h) {
+    // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
+    // sprite growing or shrinking; and never huge ones.
+    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) {
+        return nullptr;
+    }
+    ScaledCopy& copy = scaled[ScaledKey{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h, w, h}];
+    copy.LastFrame = frame;
+    if (copy.Texture) {
+        return copy.Texture.get();
+    }
+    if (++copy.Uses < 3) {
+        return nullptr;
+    }
+    SdlTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, texture.get()) != 0) {
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(full, 255, 255, 255);
+    SDL_SetTextureAlphaMod(full, 255);
+    SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, full, &src, nullptr);
+    SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    copy.Texture = std::move(texture);
+    return copy.Texture.get();
 }
 
 void SdlRenderer::DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {
@@ -112,7 +234,11 @@ void SdlRenderer::DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
     SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
     if (!tex) {
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        if (c.a == 255) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderFillRectF(renderer, &dst);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_Rect src{static_cast<int>(std::nearbyint(cmd.Uv.X * sprite->Width)),
@@ -122,9 +248,29 @@ void SdlRenderer::DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
     if (src.w <= 0 || src.h <= 0) {
         return;
     }
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyF(renderer, tex, &src, &dst);
+    const bool opaque = sprites.find(sprite->Name)->second.Opaque && c.a == 255;
+    // The copy is drawn at whole pixels, where SDL would put the scaled sprite too.
+    const int x = static_cast<int>(std::nearbyint(dst.x));
+    const int y = static_cast<int>(std::nearbyint(dst.y));
+    const int w = static_cast<int>(std::nearbyint(dst.x + dst.w)) - x;
+    const int h = static_cast<int>(std::nearbyint(dst.y + dst.h)) - y;
+    SDL_Texture* source = tex;
+    const SDL_Rect* part = &src;
+    if ((w != src.w || h != src.h) && (source = ScaledFor(*sprite, tex, src, w, h)) != nullptr) {
+        part = nullptr;
+    } else {
+        source = tex;
+    }
+    SDL_SetTextureColorMod(source, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(source, c.a);
+    SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (part) {
+        SDL_RenderCopyF(renderer, source, part, &dst);
+    } else {
+        const SDL_Rect whole{x, y, w, h};
+        SDL_RenderCopy(renderer, source, nullptr, &whole);
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {

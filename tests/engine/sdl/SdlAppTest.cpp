@@ -314,6 +314,33 @@ TEST_F(SdlAppTest, SpritesAreUploadedOnceAndAgainWhenTheyChange) {
     EXPECT_EQ(app->Renderer().SpriteTextures(), 0u);
 }
 
+TEST_F(SdlAppTest, TheCachedBackdropAndScaledCopiesDrawWhatDirectDrawingDoes) {
+    Png direct(Shot("direct.png"));
+    EXPECT_EQ(app->Renderer().BackdropCommands(), 0u) << "nothing is cached from a single frame";
+    for (int i = 0; i < 4; ++i) {
+        app->Render();
+    }
+    Png cached(Shot("cached.png"));
+    EXPECT_GT(app->Renderer().BackdropCommands(), 0u);
+    EXPECT_EQ(app->Renderer().BackdropBuilds(), 1u) << "a still scene is drawn into it once";
+    EXPECT_GT(app->Renderer().ScaledCopies(), 0u);
+    ASSERT_TRUE(direct.Ok() && cached.Ok());
+    int differing = 0;
+    for (int y = 0; y < direct.Height(); ++y) {
+        for (int x = 0; x < direct.Width(); ++x) {
+            const Rgb a = direct.At(x, y);
+            const Rgb b = cached.At(x, y);
+            differing += std::abs(a.R - b.R) > 3 || std::abs(a.G - b.G) > 3 || std::abs(a.B - b.B) > 3;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // A change under the cached part shows at once.
+    world.Scenes().Find("GreenBlock")->GetComponent<Image>()->Color = {0.9f, 0.1f, 0.9f, 1.0f};
+    Png changed(Shot("changed.png"));
+    ExpectNear(changed.At(190, 70), {230, 25, 230});
+}
+
 TEST_F(SdlAppTest, AHiddenWindowIsNotDrawnButTheGameKeepsItsPace) {
     ASSERT_TRUE(app->RunFrame());
     const std::uint64_t drawn = app->PresentedFrames();
