@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/SceneManager.h"
@@ -99,6 +100,48 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     state.counters["level"] = game.LevelValue();
 }
 BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The share of one core the window build uses in the main screen at rest, shown and then hidden, with the frame
+// cap and the frame limiter as the game runs them (three seconds of real frames each).
+void BM_WindowCpuShareAtRest(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+    engine::SdlAppOptions options = BenchOptions();
+    options.LimitFrameRate = true;
+    engine::SdlApp app(world, options);
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    const bool hidden = state.range(0) != 0;
+    if (hidden) {
+        SDL_HideWindow(app.Window());
+    }
+    double cpu = 0;
+    double wall = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        const std::uint64_t wallStart = SDL_GetPerformanceCounter();
+        const std::int64_t frameStart = world.Time().FrameCount;
+        while (static_cast<double>(SDL_GetPerformanceCounter() - wallStart) / SDL_GetPerformanceFrequency() < 3.0) {
+            app.RunFrame();
+        }
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        wall += static_cast<double>(SDL_GetPerformanceCounter() - wallStart) / SDL_GetPerformanceFrequency();
+        frames += world.Time().FrameCount - frameStart;
+    }
+    state.counters["cpu_share_pct"] = wall > 0 ? cpu / wall * 100.0 : 0.0;
+    state.counters["steps_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
+    state.counters["presented"] = static_cast<double>(app.PresentedFrames());
+}
+BENCHMARK(BM_WindowCpuShareAtRest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The game's own work in a frame after a long offline game, without drawing: what piles up would show here.
 void BM_LevelStepAfterOfflineFrames(benchmark::State& state) {

@@ -87,15 +87,27 @@ bool SdlRenderer::SetClip(const DrawCommand& cmd, const ScreenInfo& screen) {
 void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
     Prune(atlas);
     ++frame;
-    const std::size_t first = Backdrop(list, atlas, screen);
+    const std::size_t leading = PrepareLayers(list, atlas, screen);
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (first > 0) {
-        SDL_RenderCopy(renderer, backdrop.get(), nullptr, nullptr);
+    std::size_t next = 0;
+    if (!layers.empty() && layers.front().Valid && layers.front().First == 0) {
+        SDL_RenderCopy(renderer, layers.front().Texture.get(), nullptr, nullptr);
+        next = layers.front().Last;
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    DrawRange(list, first, list.Commands.size(), atlas, screen);
+    for (const Layer& layer : layers) {
+        if (!layer.Valid || layer.First < next) {
+            continue;
+        }
+        DrawRange(list, next, layer.First, atlas, screen);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderCopy(renderer, layer.Texture.get(), nullptr, nullptr);
+        next = layer.Last;
+    }
+    (void)leading;
+    DrawRange(list, next, list.Commands.size(), atlas, screen);
     SDL_RenderSetClipRect(renderer, nullptr);
     // Scaled copies not used for a few seconds are given up.
     for (auto it = scaled.begin(); it != scaled.end();) {
@@ -137,58 +149,104 @@ void SdlRenderer::KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::ve
     }
 }
 
-std::size_t SdlRenderer::Backdrop(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
-    // Below this many quads a cached copy saves less than it costs.
+std::size_t SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    // Below this many quads a cached copy saves less than it costs; more layers than this cost more memory than
+    // they save time.
     constexpr std::size_t MinimumCommands = 4;
+    constexpr std::size_t MaximumLayers = 3;
     std::vector<QuadKey> keys;
     KeysOf(list, atlas, keys);
-    std::size_t match = 0;
-    while (match < keys.size() && match < lastKeys.size() && keys[match] == lastKeys[match]) {
-        ++match;
+    std::vector<bool> same(keys.size(), false);
+    for (std::size_t i = 0; i < keys.size() && i < lastKeys.size(); ++i) {
+        same[i] = keys[i] == lastKeys[i];
     }
-    const std::size_t stable = std::min(match, lastMatch);
-    lastMatch = match;
+    // Held still over the last two frames.
+    std::vector<bool> still(keys.size(), false);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        still[i] = same[i] && i < lastSame.size() && lastSame[i];
+    }
+    lastSame = same;
     lastKeys = keys;
 
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    const bool sameWindow = backdrop && w == backdropWidth && h == backdropHeight && screen.Viewport == backdropViewport;
-    const std::size_t held = backdropKeys.size();
-    if (sameWindow && held > 0 && keys.size() >= held && std::equal(backdropKeys.begin(), backdropKeys.end(), keys.begin())) {
-        backdropUsed = held;
-        return held;
-    }
-    backdropKeys.clear();
-    backdropUsed = 0;
-    // Only what has held still for a frame already is worth keeping; a scrolling column is drawn directly.
-    if (stable < MinimumCommands) {
-        return 0;
-    }
-    if (!sameWindow) {
-        backdrop.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-        if (!backdrop) {
-            return 0;
-        }
-        SDL_SetTextureBlendMode(backdrop.get(), SDL_BLENDMODE_NONE);
+    if (w != backdropWidth || h != backdropHeight || !(screen.Viewport == backdropViewport)) {
+        layers.clear();
         backdropWidth = w;
         backdropHeight = h;
         backdropViewport = screen.Viewport;
     }
-    if (SDL_SetRenderTarget(renderer, backdrop.get()) != 0) {
-        backdrop.reset();
-        return 0;
+
+    // The runs of this frame that held still long enough to be worth a layer.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < keys.size() && runs.size() < MaximumLayers;) {
+        if (!still[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < keys.size() && still[j]) {
+            ++j;
+        }
+        if (j - i >= MinimumCommands) {
+            runs.emplace_back(i, j);
+        }
+        i = j;
     }
+
+    std::vector<Layer> next;
+    backdropUsed = 0;
+    for (Layer& layer : layers) {
+        layer.Valid = layer.Last <= keys.size() && std::equal(layer.Keys.begin(), layer.Keys.end(),
+                                                              keys.begin() + static_cast<std::ptrdiff_t>(layer.First));
+        if (layer.Valid) {
+            next.push_back(std::move(layer));
+        }
+    }
+    for (const auto& [first, last] : runs) {
+        const bool covered = std::any_of(next.begin(), next.end(), [first = first, last = last](const Layer& l) {
+            return l.First < last && first < l.Last;
+        });
+        if (covered || next.size() >= MaximumLayers) {
+            continue;
+        }
+        Layer layer;
+        layer.First = first;
+        layer.Last = last;
+        layer.Keys.assign(keys.begin() + static_cast<std::ptrdiff_t>(first),
+                          keys.begin() + static_cast<std::ptrdiff_t>(last));
+        if (BuildLayer(layer, list, atlas, screen)) {
+            next.push_back(std::move(layer));
+        }
+    }
+    std::sort(next.begin(), next.end(), [](const Layer& a, const Layer& b) { return a.First < b.First; });
+    layers = std::move(next);
+    for (const Layer& layer : layers) {
+        backdropUsed += layer.Last - layer.First;
+    }
+    return keys.size();
+}
+
+bool SdlRenderer::BuildLayer(Layer& layer, const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    layer.Texture.reset(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
+    if (!layer.Texture || SDL_SetRenderTarget(renderer, layer.Texture.get()) != 0) {
+        return false;
+    }
+    // The first layer starts the frame and replaces the clear, so it is opaque; a later one lies over what is
+    // drawn before it and keeps its transparent parts.
+    const bool opaque = layer.First == 0;
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, opaque ? 255 : 0);
     SDL_RenderClear(renderer);
-    DrawRange(list, 0, stable, atlas, screen);
+    DrawRange(list, layer.First, layer.Last, atlas, screen);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
-    backdropKeys.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(stable));
+    SDL_SetTextureBlendMode(layer.Texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    layer.Valid = true;
     ++backdropBuilds;
-    backdropUsed = stable;
-    return stable;
+    return true;
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h) {

@@ -19,9 +19,10 @@ namespace engine {
 //
 // Most of a frame's pixels do not change from one frame to the next, and on a software renderer scaling and
 // blending them is nearly all the cost. So:
-// - the leading quads of the list that stayed the same over two frames (the rock rows, the lava, the mine fill)
-//   are drawn once into an opaque texture the size of the window, already tinted, and that texture is copied
-//   in their place until one of them changes;
+// - runs of the leading quads that stayed the same over two frames (the mine fill, the rock rows and what lies
+//   on them) are drawn once into a texture the size of the window, already tinted (opaque for the run that
+//   starts the frame), and that texture is copied in their place until one of them changes; what moves between
+//   them (the scrolling lava) is still drawn every frame in its place;
 // - a sprite drawn at the same size frame after frame is scaled once and then copied without scaling;
 // - opaque sprites and fills are drawn without blending.
 class SdlRenderer {
@@ -35,7 +36,7 @@ public:
     const TextCache& Texts() const { return texts; }
     std::size_t SpriteTextures() const { return sprites.size(); }
     std::uint64_t SpriteUploads() const { return uploads; }
-    // Commands the last frame took from the cached backdrop, and how often the backdrop was drawn afresh.
+    // Commands the last frame took from cached layers, and how often a layer was drawn afresh.
     std::size_t BackdropCommands() const { return backdropUsed; }
     std::uint64_t BackdropBuilds() const { return backdropBuilds; }
     std::size_t ScaledCopies() const { return scaled.size(); }
@@ -71,8 +72,17 @@ private:
     };
     void DrawRange(const DrawList& list, std::size_t first, std::size_t last, const SpriteAtlas& atlas,
                    const ScreenInfo& screen);
-    // How many leading commands come from the backdrop texture this frame, building it when it is due.
-    std::size_t Backdrop(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    // A run of commands [First, Last) drawn once into a window-size texture.
+    struct Layer {
+        std::size_t First = 0;
+        std::size_t Last = 0;
+        std::vector<QuadKey> Keys;
+        SdlTexturePtr Texture;
+        bool Valid = false; // holds this frame's commands
+    };
+    // Brings the layers up to this frame: keeps those still right, builds those due; the leading quads count.
+    std::size_t PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    bool BuildLayer(Layer& layer, const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
     void KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const;
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h);
     SDL_Texture* TextureFor(const Sprite& sprite);
@@ -90,10 +100,9 @@ private:
     std::uint64_t uploads = 0;
 
     std::uint64_t frame = 0;
-    std::vector<QuadKey> lastKeys;   // the leading quads of the previous frame
-    std::size_t lastMatch = 0;       // how many of them the frame before that shared
-    std::vector<QuadKey> backdropKeys; // what the backdrop texture holds
-    SdlTexturePtr backdrop;
+    std::vector<QuadKey> lastKeys; // the leading quads of the previous frame
+    std::vector<bool> lastSame;    // which of them matched the frame before
+    std::vector<Layer> layers;
     int backdropWidth = 0;
     int backdropHeight = 0;
     Rect backdropViewport;
