@@ -375,7 +375,27 @@ void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
     params.Alignment = cmd.Alignment;
     params.HorizontalOverflow = cmd.HorizontalOverflow;
     params.VerticalOverflow = cmd.VerticalOverflow;
-    TextLayout::Result layout = TextLayout::Layout(cmd.Runs, params, measure);
+    // Laying out measures every word with the font, which costs more than drawing the cached pieces; most texts
+    // are the same from frame to frame, so their layouts are kept.
+    std::string key = std::to_string(pixelSize) + (cmd.Bold ? "b" : "r") + std::to_string(params.BoxWidth) + "x" +
+                      std::to_string(params.BoxHeight) + "/" + std::to_string(params.LineHeight) + "/" +
+                      std::to_string(static_cast<int>(params.Alignment)) +
+                      std::to_string(static_cast<int>(params.HorizontalOverflow)) +
+                      std::to_string(static_cast<int>(params.VerticalOverflow));
+    for (const TextRun& run : cmd.Runs) {
+        const SDL_Color rc = ToSdl(run.Color);
+        key += '\x1f';
+        key.append(reinterpret_cast<const char*>(&rc), sizeof rc);
+        key += run.Text;
+    }
+    auto kept = layouts.find(key);
+    if (kept == layouts.end()) {
+        if (layouts.size() >= MaxLayouts) {
+            layouts.clear();
+        }
+        kept = layouts.emplace(std::move(key), TextLayout::Layout(cmd.Runs, params, measure)).first;
+    }
+    TextLayout::Result layout = kept->second;
 
     Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
     Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};

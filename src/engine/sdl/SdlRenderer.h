@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SdlHandles.h"
@@ -109,6 +110,10 @@ private:
     std::size_t backdropUsed = 0;
     std::uint64_t backdropBuilds = 0;
     std::map<ScaledKey, ScaledCopy> scaled;
+    // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
+    // counter ticking every frame would otherwise fill it).
+    static constexpr std::size_t MaxLayouts = 1024;
+    std::unordered_map<std::string, TextLayout::Result> layouts;
 };
 
 } // namespace engine
