@@ -14,6 +14,32 @@
 
 namespace engine {
 
+namespace {
+
+// Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe and softpipe, as on a machine without a
+// graphics driver or under Xvfb): then SDL's own software renderer on the window's plain framebuffer draws the
+// same frame for a fraction of the work, and without the rasteriser's threads.
+bool IsSoftwareOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::string(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) {
+        return false;
+    }
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(GlRenderer));
+    if (!name) {
+        return false;
+    }
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+} // namespace
+
 SdlApp::SdlApp(World& w, SdlAppOptions opts) : world(w), options(std::move(opts)) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -38,8 +64,14 @@ SdlApp::SdlApp(World& w, SdlAppOptions opts) : world(w), options(std::move(opts)
     }
     if (!options.SoftwareRenderer) {
         sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        SDL_RendererInfo accelerated;
+        if (sdlRenderer && SDL_GetRendererInfo(sdlRenderer.get(), &accelerated) == 0 && IsSoftwareOpenGl(accelerated)) {
+            sdlRenderer.reset();
+        }
     }
     if (!sdlRenderer) {
+        // The window's own framebuffer, not one SDL would emulate through OpenGL (on a software rasteriser).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!sdlRenderer) {
