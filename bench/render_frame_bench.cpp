@@ -3,12 +3,17 @@
 // Drawing needs the SDL front end; a build whose benchmarks do not link it times nothing here.
 #if __has_include(<SDL.h>)
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Reachability.h"
 #include "engine/sdl/SdlApp.h"
 #include "mining/Apgreid.h"
 #include "progress/Progress.h"
@@ -17,19 +22,52 @@
 
 namespace {
 
-// One frame of the game scene drawn by the software renderer into a 540x960 window (offscreen when there is no
-// display): the draw list built from the scene and every command executed. A mid-game scene: ten heroes
-// swinging, automatic taps with their numbers, the read-outs.
-void BM_RenderLevelFrame540x960(benchmark::State& state) {
+void UseOffscreenWithoutADisplay() {
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+engine::SdlAppOptions BenchOptions() {
+    engine::SdlAppOptions options;
+    options.SoftwareRenderer = true;
+    options.Audio = false;
+    options.LimitFrameRate = false;
+    return options;
+}
+
+// The floor every frame pays on this machine: clearing the 540x960 window and presenting it, nothing drawn.
+void BM_ClearAndPresent540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    engine::World world;
+    engine::WorldScope scope(world);
+    engine::SdlApp app(world, BenchOptions());
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    SDL_Renderer* renderer = SDL_GetRenderer(app.Window());
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+}
+BENCHMARK(BM_ClearAndPresent540x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One frame of the game scene drawn by the software renderer into a 540x960 window (offscreen when there is no
+// display) and presented, so that SDL's queued commands are really executed: the draw list built from the scene,
+// every command drawn, the frame shown. A mid-game scene: ten heroes swinging, automatic taps with their numbers,
+// the read-outs. The argument is how many frames were played offline first (the network off).
+void BM_RenderLevelFrame540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
     engine::World world;
     engine::WorldScope scope(world);
     auto platform = std::make_unique<engine::HeadlessPlatform>();
     platform->SetLogSink({});
     world.SetPlatform(std::move(platform));
+    world.SetReachability(std::make_unique<engine::FixedReachability>(state.range(0) == 0));
     auto& game = Progress::game();
     for (int p = 1; p <= 10; ++p) {
         game.Upgrades[static_cast<std::size_t>(p)] = 50;
@@ -38,11 +76,10 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     TutorialProgress::FinishAll();
     LevelScene::RegisterScenes(world);
     world.Scenes().LoadSceneNow(LevelScene::Name);
-    engine::SdlAppOptions options;
-    options.SoftwareRenderer = true;
-    options.Audio = false;
-    options.LimitFrameRate = false;
-    engine::SdlApp app(world, options);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        world.Step(1.0f / 60.0f);
+    }
+    engine::SdlApp app(world, BenchOptions());
     if (!app.Ok()) {
         state.SkipWithError(app.Error().c_str());
         return;
@@ -50,16 +87,88 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         world.Step(1.0f / 60.0f);
         app.Render();
+        app.Present();
     }
     for (auto _ : state) {
         app.Render();
+        app.Present();
         state.PauseTiming();
         world.Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
     state.counters["commands"] = static_cast<double>(app.LastDrawList().Commands.size());
+    state.counters["cached"] = static_cast<double>(app.Renderer().BackdropCommands());
+    state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
+    state.counters["level"] = game.LevelValue();
 }
-BENCHMARK(BM_RenderLevelFrame540x960)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The share of one core the window build uses in the main screen at rest, shown and then hidden, with the frame
+// cap and the frame limiter as the game runs them (three seconds of real frames each).
+void BM_WindowCpuShareAtRest(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+    engine::SdlAppOptions options = BenchOptions();
+    options.LimitFrameRate = true;
+    engine::SdlApp app(world, options);
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    const bool hidden = state.range(0) != 0;
+    if (hidden) {
+        SDL_HideWindow(app.Window());
+    }
+    double cpu = 0;
+    double wall = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        const std::uint64_t wallStart = SDL_GetPerformanceCounter();
+        const std::int64_t frameStart = world.Time().FrameCount;
+        while (static_cast<double>(SDL_GetPerformanceCounter() - wallStart) / SDL_GetPerformanceFrequency() < 3.0) {
+            app.RunFrame();
+        }
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        wall += static_cast<double>(SDL_GetPerformanceCounter() - wallStart) / SDL_GetPerformanceFrequency();
+        frames += world.Time().FrameCount - frameStart;
+    }
+    state.counters["cpu_share_pct"] = wall > 0 ? cpu / wall * 100.0 : 0.0;
+    state.counters["steps_per_s"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
+    state.counters["presented"] = static_cast<double>(app.PresentedFrames());
+}
+BENCHMARK(BM_WindowCpuShareAtRest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The game's own work in a frame after a long offline game, without drawing: what piles up would show here.
+void BM_LevelStepAfterOfflineFrames(benchmark::State& state) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    world.SetReachability(std::make_unique<engine::FixedReachability>(false));
+    auto& game = Progress::game();
+    for (int p = 1; p <= 10; ++p) {
+        game.Upgrades[static_cast<std::size_t>(p)] = 50;
+    }
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        world.Step(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+    }
+    state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
+    state.counters["level"] = game.LevelValue();
+}
+BENCHMARK(BM_LevelStepAfterOfflineFrames)->Arg(0)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,6 +11,7 @@ PACKAGES=(
     libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libmicrohttpd-dev libhiredis-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     redis-server wrk nginx-light sqlite3 curl
+    xvfb # a display without a screen, for bench/cpu_at_rest.sh
 )
 
 missing=()

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default
+# Only what playing needs: the game and the local leaderboard service, not the tests and benchmarks.
+cmake --build --preset default --target deepdig deepdig-leaderboard
 
 GAME=build/default/src/app/deepdig
 CONFIG=config/deepdig.toml

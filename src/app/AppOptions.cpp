@@ -44,6 +44,10 @@ std::string AppOptions::Usage() {
            "  --headless           run without a window; needs --script\n"
            "  --script FILE|-      play the commands in FILE (or standard input) and exit\n"
            "  --seed N             seed the random streams with N\n"
+           "  --export FILE        write the saved game to FILE (one text file with both documents)\n"
+           "  --import FILE        check FILE and make it the saved game; the old one is kept as a backup\n"
+           "  --list-backups       list the backups of the saved game, newest first\n"
+           "  --restore N          make backup N the saved game; the current one is kept as a backup\n"
            "\n"
            "Script commands, one a line: seed N, now YYYY-MM-DDTHH:MM:SS, lang NAME, network on|off,\n"
            "tutorial done, launch, frames N, wait S, tap [X Y], press PATH, type PATH TEXT, print PATH,\n"
@@ -54,7 +58,8 @@ std::string AppOptions::Usage() {
            "a game still running when the script ends is quit as a player would (saved).\n"
            "\n"
            "Exit status: 0 when the script ends, 1 for a failing script line, 2 for bad options or\n"
-           "settings, 3 when the game cannot start (for example, another copy has the progress open).\n";
+           "settings, 3 when the game cannot start (for example, another copy has the progress open), 4 when\n"
+           "the progress could not be written (a full disk) or an export, import or restore failed.\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -112,10 +117,38 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             o.Seed = seed;
+        } else if (a == "--export" || a == "--import") {
+            std::string& target = a == "--export" ? o.ExportPath : o.ImportPath;
+            if (!value(target)) {
+                return false;
+            }
+            if (target.empty()) {
+                error = a + " needs a file name";
+                return false;
+            }
+        } else if (a == "--list-backups") {
+            o.ListBackups = true;
+        } else if (a == "--restore") {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            std::int64_t id = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+            if (ec != std::errc() || p != text.data() + text.size() || text.empty() || id < 1) {
+                error = "--restore takes the number of a backup (see --list-backups)";
+                return false;
+            }
+            o.RestoreId = id;
         } else {
             error = "unknown option " + a + " (see --help)";
             return false;
         }
+    }
+    const int actions = !o.ExportPath.empty() + !o.ImportPath.empty() + o.ListBackups + o.RestoreId.has_value();
+    if (actions > 1 || (actions == 1 && (o.Headless || !o.ScriptPath.empty()))) {
+        error = "--export, --import, --list-backups and --restore each run alone (with --data-dir or --config)";
+        return false;
     }
     if (o.Headless && o.ScriptPath.empty() && !o.Help && !o.Version) {
         error = "--headless needs --script FILE (or - for standard input)";

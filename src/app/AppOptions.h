@@ -17,6 +17,13 @@ struct AppOptions {
     // "-" reads the script from standard input.
     std::string ScriptPath;
     std::optional<std::uint64_t> Seed;
+    // Save transfer: each runs on the store in the data folder instead of the game, and then exits.
+    std::string ExportPath;
+    std::string ImportPath;
+    bool ListBackups = false;
+    std::optional<std::int64_t> RestoreId;
+
+    bool StoreAction() const { return !ExportPath.empty() || !ImportPath.empty() || ListBackups || RestoreId; }
 
     // False with `error` naming the offending argument.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);

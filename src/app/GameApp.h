@@ -14,7 +14,7 @@ class World;
 // loop and the scripted runs.
 class GameApp {
 public:
-    enum Exit { Ok = 0, ScriptFailed = 1, BadUsage = 2, CannotStart = 3 };
+    enum Exit { Ok = 0, ScriptFailed = 1, BadUsage = 2, CannotStart = 3, SaveFailed = 4 };
 
     GameApp(AppOptions options, BuildSettings settings);
 
@@ -23,6 +23,8 @@ public:
 
     int RunWindow();
     int RunScript();
+    // --export, --import, --list-backups or --restore, on the store alone.
+    int RunStoreAction();
 
 private:
     // A World on the store in the data folder; null with `error` when the store cannot be opened.

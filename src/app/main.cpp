@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
     settings.ApplyEnvironment();
 
     GameApp app(options, settings);
+    if (options.StoreAction()) {
+        return app.RunStoreAction();
+    }
     return options.ScriptPath.empty() ? app.RunWindow() : app.RunScript();
 }

@@ -22,9 +22,20 @@ public:
 
     // Shows the amount at a local position (y up, as the column's offsets are given).
     void Setup(float x, float y, float z, double reward);
+    // Rises less when the full rise would carry it above `canvasY` (canvas points, y down): the reward stops short
+    // of what is drawn above it, such as the block's HP read-out. Call after Setup.
+    void KeepBelow(float canvasY);
+    // Adds to the amount shown, keeping its place and its fade.
+    void Add(double more);
+    double Amount() const { return amount; }
+    // Unscaled World time of the Setup.
+    double ShownAt() const { return shownAt; }
 
     void Awake() override;
 
 private:
     std::uint64_t animation = 0;
+    float rise = Rise;
+    double amount = 0;
+    double shownAt = 0;
 };

@@ -1,7 +1,10 @@
 #include "hud/LootManager.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "hud/CoinTextObject.h"
+#include "hud/UI.h"
 #include "progress/Progress.h"
 
 CoinTextObject* LootManager::Take(const std::vector<CoinTextObject*>& list, const Factory& make) {
@@ -23,8 +26,27 @@ CoinTextObject* LootManager::Take(const std::vector<CoinTextObject*>& list, cons
 }
 
 void LootManager::OnEnemyDead(Block* /*block*/, double money) {
+    if (!Progress::game().ShowCombatText) {
+        return;
+    }
+    // Blocks that break faster than a number can rise clear of the last one add to it instead.
+    const double now = GetWorld().Time().UnscaledTime;
+    CoinTextObject* newest = nullptr;
+    for (CoinTextObject* text : CoinTexts) {
+        if (text && text->Object().ActiveSelf() && (!newest || text->ShownAt() > newest->ShownAt())) {
+            newest = text;
+        }
+    }
+    if (newest && now - newest->ShownAt() < GoldMergeSeconds) {
+        newest->Add(money);
+        return;
+    }
     if (CoinTextObject* text = Take(CoinTexts, CoinTextTemplate)) {
         text->Setup(0.0f, GoldY, 0.0f, money);
+        // The gold must not run through the HP read-out above the column.
+        if (UI::HasInstance() && UI::Instance()->TextHP) {
+            text->KeepBelow(engine::RectTransform::WorldRect(UI::Instance()->TextHP->Object()).Bottom());
+        }
     }
 }
 

@@ -13,14 +13,48 @@ void TextDamage::Awake() {
     }
 }
 
-void TextDamage::Show(float x, float y, float /*z*/, double value, bool crit) {
-    engine::SceneObject& object = Object();
+void TextDamage::SetAmount(double amount) {
+    value = amount;
     if (Text) {
-        Text->SetText(UI::FormatNumber(value, UI::Notation::Scientific));
+        Text->SetText(UI::FormatNumber(amount, UI::Notation::Scientific));
+    }
+    if (Shadow) {
+        Shadow->SetText(Text ? Text->GetText() : UI::FormatNumber(amount, UI::Notation::Scientific));
+    }
+}
+
+bool TextDamage::Shown() const {
+    return Object().ActiveSelf();
+}
+
+void TextDamage::Merge(double more) {
+    SetAmount(value + more);
+}
+
+void TextDamage::Lift(float units) {
+    // At once: a number gliding up would still cover the line the new one takes.
+    lift += units;
+    engine::Transform& t = Object().GetTransform();
+    t.AnchoredPosition = engine::Vector2{t.AnchoredPosition.X, t.AnchoredPosition.Y - units};
+}
+
+void TextDamage::Retire() {
+    StopCoroutine(animation);
+    animation = 0;
+    Object().SetActive(false);
+}
+
+void TextDamage::Show(float x, float y, float /*z*/, double amount, bool critical) {
+    engine::SceneObject& object = Object();
+    place = engine::Vector2{x, y};
+    crit = critical;
+    shownAt = GetWorld().Time().UnscaledTime;
+    lift = 0;
+    SetAmount(amount);
+    if (Text) {
         Text->Color = crit ? engine::Color{1.0f, 0.18f, 0.15f, 1.0f} : engine::Color::White();
     }
     if (Shadow) {
-        Shadow->SetText(Text ? Text->GetText() : UI::FormatNumber(value, UI::Notation::Scientific));
         Shadow->Color.A = 1.0f;
     }
     // Jitter is decoration: the cosmetic stream keeps game results independent of it.
@@ -40,9 +74,9 @@ void TextDamage::Show(float x, float y, float /*z*/, double value, bool crit) {
     engine::Text* shadow = Shadow;
     animation = StaticUtilities::TimedAction(
         *this, Seconds,
-        [&object, text, shadow, start](float f) {
+        [this, &object, text, shadow, start](float f) {
             const float k = f > 1.0f ? 1.0f : f;
-            object.GetTransform().AnchoredPosition = engine::Vector2{start.X, start.Y - Rise * k};
+            object.GetTransform().AnchoredPosition = engine::Vector2{start.X, start.Y - Rise * k - lift};
             if (text) {
                 text->Color.A = 1.0f - k;
             }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
 
 namespace engine {
 class Text;
@@ -23,8 +24,30 @@ public:
 
     void Show(float x, float y, float z, double value, bool crit);
 
+    // For the rules that keep many numbers legible (TextDamageStack).
+    bool Shown() const;
+    // The point given to Show, before the jitter and the rise.
+    engine::Vector2 Place() const { return place; }
+    double Value() const { return value; }
+    bool Crit() const { return crit; }
+    // Unscaled World time of the Show.
+    double ShownAt() const { return shownAt; }
+    // Adds to the amount shown, keeping its place and its fade.
+    void Merge(double more);
+    // Moves the number up by `units` more, on top of its rise.
+    void Lift(float units);
+    // Hides it at once.
+    void Retire();
+
     void Awake() override;
 
 private:
+    void SetAmount(double amount);
+
     std::uint64_t animation = 0;
+    engine::Vector2 place;
+    double value = 0;
+    bool crit = false;
+    double shownAt = 0;
+    float lift = 0; // units lifted so far
 };

@@ -12,11 +12,14 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/Text.h"
+#include "hud/AudioManager.h"
 #include "hud/LootManager.h"
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
+#include "hud/TextDamageStack.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
@@ -54,8 +57,13 @@ void UI::OnEnable() {
     tapDamageToken =
         feedback.TapDamage.Connect([this](double damage, bool manual, bool critical, engine::Vector2 point) {
             ShowTapDamage(damage, manual, critical, point);
+            // Only the player's own taps sound; the automatic ones would tick without end.
+            if (manual) {
+                AudioManager::PlayEffect(critical ? SoundEffect::Crit : SoundEffect::Tap);
+            }
         });
     blockGoldToken = feedback.BlockGold.Connect([this](double gold, engine::Vector2) {
+        AudioManager::PlayEffect(SoundEffect::BlockBroken);
         if (LootManager::HasInstance()) {
             LootManager::Instance()->OnEnemyDead(nullptr, gold);
         }
@@ -64,6 +72,7 @@ void UI::OnEnable() {
         }
     });
     prestigePointsToken = feedback.PrestigePoints.Connect([](double points, engine::Vector2) {
+        AudioManager::PlayEffect(SoundEffect::Boss);
         if (LootManager::HasInstance()) {
             LootManager::Instance()->ShowArchaeologyFragments(points);
         }
@@ -209,15 +218,18 @@ void UI::ShowTapDamage(double value, bool manual, bool crit, engine::Vector2 tou
     }
     engine::Vector2 at = touchPoint;
     if (!manual) {
+        // Automatic taps hit the active block, so their numbers start there; the screen centre lies on another
+        // block of the column.
         const auto& screen = GetWorld().State<engine::ScreenInfo>();
         at = engine::Vector2{screen.CanvasSize.X * 0.5f, screen.CanvasSize.Y * 0.5f};
-    }
-    for (TextDamage* text : TextsDamage) {
-        if (text && !text->Object().ActiveSelf()) {
-            text->Show(at.X, at.Y, 0.0f, value, crit);
-            return;
+        if (::Game::HasInstance()) {
+            if (const Block* active = ::Game::Instance()->ActiveBlock) {
+                const engine::Rect block = engine::RectTransform::WorldRect(active->Object());
+                at = engine::Vector2{block.X + block.Width * 0.5f, block.Y + block.Height * 0.5f};
+            }
         }
     }
+    TextDamageStack::Show(TextsDamage, value, crit, at, GetWorld().Time().UnscaledTime);
 }
 
 void UI::UpdateMercenaryNotification() {

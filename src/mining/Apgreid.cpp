@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "common/SoundCue.h"
 #include "mining/Game.h"
 #include "mining/GraphicsDataCollection.h"
 #include "mining/PanelUpgrades.h"
@@ -249,6 +250,7 @@ void Apgreid::OnClickUpgrade() {
         return;
     }
     game.SetMoneyValue(game.MoneyValue() - total);
+    SoundCue::Play(SoundEffect::Purchase);
     Game* mining = Game::Instance();
     if (mining) {
         if (level == 0) {

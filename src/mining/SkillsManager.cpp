@@ -9,6 +9,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "mining/DerivedFactors.h"
+#include "common/SoundCue.h"
 #include "mining/Game.h"
 #include "mining/GraphicsDataCollection.h"
 #include "mining/SkillBonuses.h"
@@ -355,6 +356,7 @@ bool SkillsManager::BuySkill(int position, int slot) {
         return false;
     }
     game.SetMoneyValue(game.MoneyValue() - price);
+    SoundCue::Play(SoundEffect::Purchase);
     *bought = slot + 1;
     DerivedFactors::Rebuild(DerivedFactors::Input::HeroSkills);
     if (Game* mining = MiningGame()) {

@@ -18,6 +18,11 @@ struct LoadedNickNameState {
     std::string Value = Leaderboard::EmptyNickName;
 };
 
+// The number of the newest score write, World-wide.
+struct LatestScoreWrite {
+    std::uint64_t Ticket = 0;
+};
+
 struct PendingResponse {
     bool Done = false;
     engine::HttpResponse Response;
@@ -117,10 +122,11 @@ void Leaderboard::SaveScore(const std::string& deviceID, const std::string& user
         return;
     }
     const auto& settings = GetWorld().State<OnlineSettings>();
+    const std::uint64_t ticket = ++GetWorld().State<LatestScoreWrite>().Ticket;
     Start(runner, "SaveScore", Access::Write,
           LeaderboardProtocol::SetValueUrl(settings.LeaderboardBaseUrl, settings.LeaderboardWriteKey, deviceID,
                                            userName, score),
-          nullptr);
+          nullptr, ticket);
 }
 
 void Leaderboard::SendDataInfo(std::int32_t gems, std::int32_t weaponFragments, engine::Component* runner) {
@@ -138,17 +144,20 @@ void Leaderboard::SendDataInfo(std::int32_t gems, std::int32_t weaponFragments, 
           nullptr);
 }
 
-void Leaderboard::Start(engine::Component* runner, std::string operation, Access access, std::string url,
-                        OnBody onBody) {
+void Leaderboard::Start(engine::Component* runner, std::string operation, Access access, std::string url, OnBody onBody,
+                        std::uint64_t scoreTicket) {
     engine::Component& owner = runner != nullptr ? *runner : *this;
     // A hidden runner cannot run the request, just as it would drop one that was waiting.
     owner.StartCoroutine(
-        Request(self, owner.GetWorld(), std::move(operation), access, std::move(url), std::move(onBody)));
+        Request(self, owner.GetWorld(), std::move(operation), access, std::move(url), std::move(onBody), scoreTicket));
 }
 
 engine::Task Leaderboard::Request(std::weak_ptr<Leaderboard*> self, engine::World& world, std::string operation,
-                                  Access access, std::string url, OnBody onBody) {
+                                  Access access, std::string url, OnBody onBody, std::uint64_t scoreTicket) {
     while (!world.GetReachability().IsReachable()) {
+        if (scoreTicket != 0 && world.State<LatestScoreWrite>().Ticket != scoreTicket) {
+            co_return;
+        }
         co_await engine::NextFrame();
     }
 

@@ -19,6 +19,9 @@ class World;
 // reachability, is sent once and never retried. A read that fails logs "[Server] ERROR " with the operation's
 // name; a write that fails says nothing; either way the state is left as it was.
 //
+// While the service cannot be reached only the newest score write waits: a newer best level replaces the one
+// still waiting, so a long game offline neither piles up requests nor sends stale scores afterwards.
+//
 // A request runs as a timed sequence of `runner` (the leaderboard itself when none is given): when the runner is
 // hidden or destroyed while the request waits, the request is dropped.
 class Leaderboard : public Singletone<Leaderboard> {
@@ -64,9 +67,11 @@ private:
     // Runs with the body of a successful response; only called while the leaderboard still exists.
     using OnBody = std::function<void(Leaderboard& self, const std::string& body)>;
 
-    void Start(engine::Component* runner, std::string operation, Access access, std::string url, OnBody onBody);
+    // `scoreTicket` is 0, or the number of a score write that gives up waiting once a newer one is started.
+    void Start(engine::Component* runner, std::string operation, Access access, std::string url, OnBody onBody,
+               std::uint64_t scoreTicket = 0);
     static engine::Task Request(std::weak_ptr<Leaderboard*> self, engine::World& world, std::string operation,
-                                Access access, std::string url, OnBody onBody);
+                                Access access, std::string url, OnBody onBody, std::uint64_t scoreTicket);
     std::string BaseUrl() const;
 
     // Requests may outlive the leaderboard when they run on another object; they reach it only through this.

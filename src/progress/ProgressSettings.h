@@ -7,12 +7,15 @@ struct ProgressSettings {
     static constexpr const char* StoreTypeName = "Progress+Settings";
 
     bool IsSetup = false;
-    bool IsSound = true;
+    bool IsSound = true; // the music
+    // The short sounds of taps, breaks, purchases and bosses, switched apart from the music.
+    bool IsSoundEffects = true;
     bool IsVibration = true;
 
     template <class V> void Fields(V& v) {
         v("IsSetup", IsSetup);
         v("IsSound", IsSound);
+        v("IsSoundEffects", IsSoundEffects);
         v("IsVibration", IsVibration);
     }
 

@@ -157,10 +157,18 @@ AutomationRunner::Result AutomationRunner::Run(std::istream& script) {
             result.Line = number;
             result.Text = command;
             result.Message = error;
+            result.SaveFailed = failedSave;
             break;
         }
     }
-    Shutdown();
+    std::string error;
+    if (!Shutdown(error) && result.Ok) {
+        result.Ok = false;
+        result.Line = number;
+        result.Text = "(end of script)";
+        result.Message = error;
+        result.SaveFailed = true;
+    }
     return result;
 }
 
@@ -233,18 +241,31 @@ bool AutomationRunner::Launch(std::string& error) {
 }
 
 void AutomationRunner::Shutdown() {
+    std::string ignored;
+    Shutdown(ignored);
+}
+
+bool AutomationRunner::Shutdown(std::string& error) {
     if (!world) {
-        return;
+        return true;
     }
+    bool saved = true;
     {
         engine::WorldScope scope(*world);
         world->Quit();
+        // The quit's own flush logs a failure; a store still holding changes afterwards did not take them.
+        if (!world->Store().Flush()) {
+            saved = false;
+            error = "the game could not be saved as it ended, and play since the last save is lost: " +
+                    world->Store().LastError();
+        }
         now = clock->Now();
         world.reset();
     }
     clock = nullptr;
     platform = nullptr;
     reachability = nullptr;
+    return saved;
 }
 
 bool AutomationRunner::Execute(const std::string& line, std::string& error) {
@@ -474,8 +495,8 @@ bool AutomationRunner::Execute(const std::string& line, std::string& error) {
         return true;
     }
     if (command == "quit") {
-        Shutdown();
-        return true;
+        failedSave = !Shutdown(error);
+        return !failedSave;
     }
     // screenshot
     if (args.size() != 1) {

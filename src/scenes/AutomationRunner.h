@@ -38,9 +38,10 @@ public:
 
     struct Result {
         bool Ok = true;
-        int Line = 0;        // the failing line, counted from 1
-        std::string Text;    // that line
-        std::string Message; // what went wrong
+        int Line = 0;            // the failing line, counted from 1
+        std::string Text;        // that line
+        std::string Message;     // what went wrong
+        bool SaveFailed = false; // the game could not be saved as it ended
     };
 
     AutomationRunner(WorldFactory factory, std::ostream& out);
@@ -58,7 +59,8 @@ public:
     Result Run(std::istream& script);
     // One command; false with `error` when it fails.
     bool Execute(const std::string& line, std::string& error);
-    // Ends a running game as `quit` does.
+    // Ends a running game as `quit` does; false with `error` when its final save could not be written.
+    bool Shutdown(std::string& error);
     void Shutdown();
 
     bool Running() const { return world != nullptr; }
@@ -75,6 +77,7 @@ private:
     WorldFactory factory;
     std::ostream& out;
     std::unique_ptr<engine::World> world;
+    bool failedSave = false; // the last quit could not write the game
     engine::ManualClock* clock = nullptr;
     engine::HeadlessPlatform* platform = nullptr;
     engine::FixedReachability* reachability = nullptr;

@@ -1,5 +1,6 @@
 #include "scenes/BuildSettings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -68,6 +69,21 @@ public:
         return true;
     }
 
+    bool Whole(const char* section, const char* key, int low, int high, int& out) {
+        const toml::node* node = Find(section, key);
+        if (!node) {
+            return true;
+        }
+        std::optional<std::int64_t> v = node->value<std::int64_t>();
+        if (!node->is_integer() || !v || *v < low || *v > high) {
+            Error = Where(section, key) + " must be a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high);
+            return false;
+        }
+        out = static_cast<int>(*v);
+        return true;
+    }
+
 private:
     const toml::node* Find(const char* section, const char* key) const {
         const toml::table* table = root[section].as_table();
@@ -90,6 +106,7 @@ constexpr const char* Known[][KnownWidth] = {
      "dev_gems", "dev_gold", "dev_weapon_fragments", "dev_weapon_duplicates", "dev_all_weapons", "dev_free_reset",
      "dev_candies", "dev_reset_progress", nullptr},
     {"events", "new_year", nullptr},
+    {"display", "frame_cap", nullptr},
 };
 
 std::string UnknownKeys(const toml::table& root) {
@@ -159,7 +176,8 @@ bool BuildSettings::Parse(const std::string& text, const std::string& sourceName
                     r.String("promo", "dev_free_reset", s.Promo.FreeResetWord) &&
                     r.String("promo", "dev_candies", s.Promo.CandiesPrefix) &&
                     r.String("promo", "dev_reset_progress", s.Promo.ResetProgressWord) &&
-                    r.Bool("events", "new_year", s.Seasonal.NewYearEnabled);
+                    r.Bool("events", "new_year", s.Seasonal.NewYearEnabled) &&
+                    r.Whole("display", "frame_cap", MinFrameCap, MaxFrameCap, s.FrameCap);
     if (!ok) {
         error = r.Error;
         return false;

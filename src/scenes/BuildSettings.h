@@ -22,6 +22,10 @@ struct BuildSettings {
     LinkSettings Links;
     SeasonalSettings Seasonal;
     PromoSettings Promo;
+    // Frames a second the window draws at most; 30 saves battery.
+    int FrameCap = 60;
+    static constexpr int MinFrameCap = 10;
+    static constexpr int MaxFrameCap = 240;
 
     // Reads TOML text; false with a message naming the place or key at fault. Unknown keys are reported in
     // `warnings` and ignored.

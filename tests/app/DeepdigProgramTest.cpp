@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,9 +59,9 @@ protected:
         const fs::path outFile = folder / "stdout.txt";
         const fs::path errFile = folder / "stderr.txt";
         std::ofstream(in) << script;
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Program().string() + "' " +
-                                    arguments + " < '" + in.string() + "' > '" + outFile.string() + "' 2> '" +
-                                    errFile.string() + "'";
+        const std::string command = environment + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    Program().string() + "' " + arguments + " < '" + in.string() + "' > '" +
+                                    outFile.string() + "' 2> '" + errFile.string() + "'";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -83,22 +90,35 @@ protected:
     }
 
     fs::path folder;
+    // Put in front of the command, for the runs that need it.
+    std::string environment;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers the game runs many times slower; ten minutes of play cover the same path.
+constexpr const char* PlayedSeconds = "600";
+constexpr int LevelReached = 20;
+#else
+constexpr const char* PlayedSeconds = "3600";
+constexpr int LevelReached = 50;
+#endif
+
 TEST_F(DeepdigProgramTest, AnHourOfPlaySurvivesQuittingAndStartingAgain) {
-    const Outcome first = Play("seed 3\n"
-                               "tutorial done\n"
-                               "launch\n"
-                               "wait 20\n"
-                               "press ButtonUpgrades\n"
-                               "press Apgreid_2/ButtonUpgrade\n"
-                               "wait 3600\n"
+    const Outcome first = Play(std::string("seed 3\n"
+                                           "tutorial done\n"
+                                           "launch\n"
+                                           "wait 20\n"
+                                           "press ButtonUpgrades\n"
+                                           "press Apgreid_2/ButtonUpgrade\n"
+                                           "wait ") +
+                               PlayedSeconds +
+                               "\n"
                                "state LevelValue TopScoreValue MoneyValue Upgrades\n"
                                "quit\n");
     ASSERT_EQ(first.Status, 0) << first.Err;
     const auto played = Fields(first.Out);
     ASSERT_EQ(played.size(), 4u) << first.Out;
-    EXPECT_GT(std::stoi(played.at("LevelValue")), 50);
+    EXPECT_GT(std::stoi(played.at("LevelValue")), LevelReached);
 
     // A new process on the same folder finds the record as it was left.
     const Outcome second = Play("launch\nstate LevelValue TopScoreValue MoneyValue Upgrades\nquit\n");
@@ -144,6 +164,9 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
         {"--window 12", 2, "--window takes"},
         {"--seed ten --headless --script -", 2, "--seed takes"},
         {"--headless", 2, "--headless needs --script"},
+        {"--restore 0", 2, "--restore takes the number of a backup"},
+        {"--export a --import b", 2, "each run alone"},
+        {"--list-backups --headless --script -", 2, "each run alone"},
         {"--config '" + badConfig.string() + "' --headless --script -", 2, "base_url must be an http"},
         {"--config '" + brokenConfig.string() + "' --headless --script -", 2, "broken.toml:1:"},
         {"--config '" + (folder / "missing.toml").string() + "' --headless --script -", 2, "cannot be read"},
@@ -159,6 +182,8 @@ TEST_F(DeepdigProgramTest, OptionsAndSettingsAreCheckedBeforeAnythingStarts) {
 }
 
 TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
+    // In a sanitizer build: what SDL and its drivers keep until the end is theirs (see the SDL tests).
+    environment = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
     const fs::path shot = folder / "shot.png";
     const Outcome o = Play("tutorial done\nlaunch\nwait 1\nscreenshot " + shot.string() + "\n");
     ASSERT_EQ(o.Status, 0) << o.Err;
@@ -166,6 +191,95 @@ TEST_F(DeepdigProgramTest, AScriptCanTakeAScreenshot) {
     char signature[8] = {};
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(DeepdigProgramTest, ExportImportAndRestoreMoveTheGameAndKeepWhatTheyReplace) {
+    const std::string data = "--data-dir '" + (folder / "data").string() + "'";
+    const fs::path saved = folder / "my-game.deepdig";
+    ASSERT_EQ(Play("seed 1\nlaunch\nwait 30\nquit\n").Status, 0);
+    const std::string atExport = Play("launch\nstate LevelValue\nquit\n").Out;
+
+    Outcome o = Run(data + " --export '" + saved.string() + "'");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_NE(Read(saved).find("<DeepdigSave"), std::string::npos);
+
+    ASSERT_EQ(Play("launch\nwait 600\nquit\n").Status, 0);
+    const std::string later = Play("launch\nstate LevelValue\nquit\n").Out;
+    ASSERT_NE(later, atExport);
+
+    // A damaged file and a foreign one are refused, and the game stays as it was.
+    std::string damaged = Read(saved);
+    damaged.resize(damaged.size() * 2 / 3);
+    std::ofstream(folder / "damaged.deepdig") << damaged;
+    std::ofstream(folder / "foreign.deepdig") << "<?xml version=\"1.0\"?><Game><UserName>x</UserName></Game>";
+    for (const char* name : {"damaged.deepdig", "foreign.deepdig", "missing.deepdig"}) {
+        SCOPED_TRACE(name);
+        o = Run(data + " --import '" + (folder / name).string() + "'");
+        EXPECT_EQ(o.Status, 4);
+        EXPECT_NE(o.Err.find("nothing was changed"), std::string::npos) << o.Err;
+    }
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, later);
+
+    o = Run(data + " --import '" + saved.string() + "'");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, atExport);
+
+    // The game the import replaced is listed, and restoring it brings the later game back.
+    o = Run(data + " --list-backups");
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    std::string aside;
+    std::istringstream lines(o.Out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("before-import") != std::string::npos) {
+            aside = line.substr(0, line.find('\t'));
+        }
+    }
+    ASSERT_FALSE(aside.empty()) << o.Out;
+    o = Run(data + " --restore " + aside);
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(Play("launch\nstate LevelValue\nquit\n").Out, later);
+    EXPECT_NE(Run(data + " --list-backups").Out.find("before-restore"), std::string::npos);
+    EXPECT_EQ(Run(data + " --restore 9999").Status, 4);
+}
+
+// A disk that fills during play: the game is told at every save and the final one fails the run.
+TEST_F(DeepdigProgramTest, AFinalSaveOnAFullDiskEndsTheRunWithStatusFour) {
+    const fs::path small = folder / "small";
+    fs::create_directories(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=512k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path Point;
+        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const fs::path out = folder / "out.txt";
+    const fs::path err = folder / "err.txt";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Program().string() +
+                                "' --headless --data-dir '" + (small / "data").string() + "' --script - > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    FILE* script = popen(command.c_str(), "w");
+    ASSERT_NE(script, nullptr);
+    std::fputs("launch\nwait 5\nprint HUD/TextLevel\n", script);
+    std::fflush(script);
+    for (int i = 0; i < 300 && Read(out).find("HUD/TextLevel") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(Read(out).find("HUD/TextLevel"), std::string::npos) << Read(err);
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    std::fputs("wait 40\nquit\n", script);
+    const int raw = pclose(script);
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::string said = Read(err);
+    EXPECT_EQ(status, 4) << said;
+    EXPECT_NE(said.find("could not be saved as it ended"), std::string::npos) << said;
+    EXPECT_NE(said.find("the disk is full"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not a readable"), std::string::npos) << said;
 }
 
 } // namespace

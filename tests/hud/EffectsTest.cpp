@@ -217,14 +217,20 @@ TEST_F(EffectsTest, RewardNumbersFollowTheCombatTextSettingAndAnExtraOneGoesAway
     ASSERT_TRUE(prepared.Object().ActiveSelf());
     EXPECT_EQ(prepared.Text->GetText(), "1.23K");
     EXPECT_EQ(prepared.Object().GetTransform().AnchoredPosition, (engine::Vector2{0.0f, -150.0f}));
-    loot.OnEnemyDead(nullptr, 5);
-    EXPECT_EQ(loot.Object().Children().size(), 2u);
+    // Gold of a block broken right after joins the number still near its start.
+    RunSeconds(0.2);
+    loot.OnEnemyDead(nullptr, 1000);
+    EXPECT_EQ(prepared.Text->GetText(), "2.23K");
+    EXPECT_EQ(loot.Object().Children().size(), 1u);
 
-    RunSeconds(0.75);
+    RunSeconds(0.55);
     EXPECT_NEAR(prepared.Group->Alpha, 0.5f, 0.02f);
     EXPECT_NEAR(prepared.Object().GetTransform().AnchoredPosition.Y, -150.0f - 125.0f, 3.0f);
+    loot.OnEnemyDead(nullptr, 5);
+    EXPECT_EQ(loot.Object().Children().size(), 2u) << "every prepared number is in flight";
     RunSeconds(0.8);
     EXPECT_FALSE(prepared.Object().ActiveSelf());
+    RunSeconds(0.8);
     EXPECT_EQ(loot.Object().Children().size(), 1u) << "the extra number is not kept";
 }
 

@@ -6,6 +6,7 @@
 
 #include "OnlineWorld.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "online/OnlineSettings.h"
 #include "progress/Progress.h"
 
@@ -187,6 +188,26 @@ TEST_F(LeaderboardTest, SaveUserScoreWritesNameAndBestLevelUnlessTheHeldRowIsMar
     leaderboard->SaveScore("device-1", "x", 0);
     leaderboard->SaveScore("device-1", "x", -3);
     EXPECT_EQ(RequestCount(), 4u);
+}
+
+TEST_F(LeaderboardTest, OfflineOnlyTheNewestScoreWriteWaitsAndIsSentOnceTheNetworkReturns) {
+    GetReachability().Set(false);
+    const std::size_t idle = world.GetScheduler().Count();
+    for (int level = 1; level <= 500; ++level) {
+        leaderboard->SaveScore("device-1", "Miner", level);
+        Frames(2);
+        ASSERT_LE(world.GetScheduler().Count(), idle + 1) << "at level " << level;
+    }
+    // Reads still wait each on their own: a screen may need every one of them.
+    leaderboard->GetTopScores();
+    Frames(10);
+    EXPECT_EQ(RequestCount(), 0u);
+
+    GetReachability().Set(true);
+    Frames(2);
+    ASSERT_EQ(RequestCount(), 2u);
+    EXPECT_EQ(Urls()[0], Base + "miner_setvalue.php?key=word&deviceid=device-1&username=Miner&score=500");
+    EXPECT_EQ(Urls()[1], Base + "miner_getvalues_50.php");
 }
 
 TEST_F(LeaderboardTest, SendDataInfoStartsAtBestLevel200) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerNotice.h"
 #include "engine/time/Clock.h"
 #include "engine/xml/Xml.h"
 #include "progress/Progress.h"
@@ -257,6 +258,49 @@ TEST_F(ProgressStorageTest, SaveComponentFlushesOncePerSecondOfGameTime) {
     EXPECT_EQ(Store().FlushCount(), 1u);
     RunSeconds(2);
     EXPECT_EQ(Store().FlushCount(), 2u);
+}
+
+// A store on a disk that fills up and empties again.
+class FillingStore : public engine::MemoryKeyValueStore {
+public:
+    bool Full = false;
+    bool Flush() override { return !Full && engine::MemoryKeyValueStore::Flush(); }
+    std::string LastError() const override {
+        return Full ? "cannot write the save file /x/progress.db here: the disk is full (commit: database or disk is "
+                      "full)"
+                    : "";
+    }
+};
+
+TEST_F(ProgressStorageTest, AFailedFlushTellsThePlayerAndTheNextOneWritesWhatWasStaged) {
+    auto own = std::make_unique<FillingStore>();
+    FillingStore& store = *own;
+    GetWorld().SetStore(std::move(own));
+    GetWorld().Scenes().RegisterScene("Level",
+                                      [](engine::SceneObject& root) { root.CreateChild("Save").AddComponent<Save>(); });
+    GetWorld().Scenes().LoadSceneNow("Level");
+    auto& notice = GetWorld().State<engine::PlayerNotice>();
+
+    store.Full = true;
+    Progress::game().SetLevelValue(42);
+    Progress::Save();
+    RunSeconds(1.05);
+    ASSERT_TRUE(notice.Shown());
+    EXPECT_EQ(notice.Text(), "Progress not saved (the disk is full). Retrying...");
+    EXPECT_EQ(LogLinesWith("could not write the store").size(), 1u);
+    RunSeconds(10);
+    EXPECT_FALSE(notice.Shown()) << "the notice is short";
+    EXPECT_EQ(LogLinesWith("could not write the store").size(), 1u) << "logged once while it keeps failing";
+    RunSeconds(22);
+    EXPECT_TRUE(notice.Shown()) << "and comes back while saving still fails";
+    EXPECT_TRUE(store.Committed().empty());
+
+    store.Full = false;
+    RunSeconds(1.05);
+    EXPECT_EQ(notice.Text(), "Progress saved again.");
+    Game g;
+    engine::xml::Deserialize(store.Committed().at(GameKey), g, {});
+    EXPECT_EQ(g.LevelValue(), 42) << "nothing staged was dropped";
 }
 
 TEST_F(ProgressStorageTest, QuitSavesAndFlushes) {

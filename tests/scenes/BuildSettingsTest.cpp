@@ -92,6 +92,46 @@ TEST(BuildSettings, TheShippedFileReadsCleanly) {
     EXPECT_TRUE(warnings.empty()) << warnings;
     EXPECT_TRUE(s.Online.LeaderboardWriteKey.empty()) << "no secret ships in the file";
     EXPECT_FALSE(s.Links.PrivacyPolicyUrl.empty());
+
+    // The file shows the values the game uses without it.
+    const BuildSettings defaults;
+    EXPECT_EQ(s.Links.PrivacyPolicyUrl, defaults.Links.PrivacyPolicyUrl);
+    EXPECT_EQ(s.Links.StorePageUrl, defaults.Links.StorePageUrl);
+    EXPECT_EQ(s.Links.CommunityInviteUrl, defaults.Links.CommunityInviteUrl);
+    EXPECT_EQ(s.Online.LeaderboardBaseUrl, defaults.Online.LeaderboardBaseUrl);
+    EXPECT_EQ(s.Online.AnalyticsUrl, defaults.Online.AnalyticsUrl);
+    EXPECT_EQ(s.Online.TimeServerUrl, defaults.Online.TimeServerUrl);
+    EXPECT_EQ(s.Online.ConnectTimeoutSeconds, defaults.Online.ConnectTimeoutSeconds);
+    EXPECT_EQ(s.Online.TotalTimeoutSeconds, defaults.Online.TotalTimeoutSeconds);
+    EXPECT_EQ(s.FrameCap, defaults.FrameCap);
+}
+
+TEST(BuildSettings, TheFrameCapIsAWholeNumberOfFramesInRange) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        int Cap;
+    };
+    const Case cases[] = {
+        {"[display]\nframe_cap = 30\n", true, 30},
+        {"[display]\nframe_cap = 240\n", true, 240},
+        {"[display]\nframe_cap = 0\n", false, 60},
+        {"[display]\nframe_cap = 9\n", false, 60},
+        {"[display]\nframe_cap = 30.5\n", false, 60},
+        {"[display]\nframe_cap = \"30\"\n", false, 60},
+        {"[display]\nframe_cap = 100000000000\n", false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        BuildSettings s;
+        std::string error;
+        EXPECT_EQ(BuildSettings::Parse(c.Text, "t.toml", s, error), c.Ok) << error;
+        EXPECT_EQ(s.FrameCap, c.Cap);
+        if (!c.Ok) {
+            EXPECT_NE(error.find("[display] frame_cap must be a whole number from 10 to 240"), std::string::npos)
+                << error;
+        }
+    }
 }
 
 } // namespace

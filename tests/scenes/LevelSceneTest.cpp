@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
 #include "hud/MusicOutput.h"
+#include "hud/TextDamage.h"
+#include "hud/TextDamageStack.h"
 #include "hud/UI.h"
 #include "mining/Block.h"
 #include "mining/UIPanelHeroSkills.h"
@@ -129,6 +131,8 @@ TEST_F(LevelSceneTest, SettingsTogglesTakeEffectAtOnce) {
 }
 
 TEST_F(LevelSceneTest, ATapOnTheMineShowsAWhiteNumberThatRisesAndVanishes) {
+    // Alone: numbers of automatic taps would stack it upwards or retire it.
+    StopAutomaticTaps();
     LoadLevel();
     engine::UIInput::Of(GetWorld()).PointerDown({540.0f, 800.0f});
     engine::UIInput::Of(GetWorld()).PointerUp({540.0f, 800.0f});
@@ -150,22 +154,32 @@ TEST_F(LevelSceneTest, ATapOnTheMineShowsAWhiteNumberThatRisesAndVanishes) {
     EXPECT_TRUE(!number.ActiveSelf() || number.GetTransform().AnchoredPosition.Y > startY - 90.0f);
 }
 
-TEST_F(LevelSceneTest, CriticalNumbersAreRedAndABusyPoolShowsNothing) {
+TEST_F(LevelSceneTest, CriticalNumbersAreRedAndANewNumberRetiresTheOldest) {
+    StopAutomaticTaps();
     LoadLevel();
     UI& ui = *UI::Instance();
     ui.ShowTapDamage(10, true, true, {300.0f, 900.0f});
     EXPECT_GT(Obj("TextDamage_0/Text").GetComponent<engine::Text>()->Color.R, 0.9f);
     EXPECT_LT(Obj("TextDamage_0/Text").GetComponent<engine::Text>()->Color.G, 0.3f);
-    for (std::size_t i = 1; i < ui.TextsDamage.size(); ++i) {
-        ui.ShowTapDamage(10, false, false);
+    // Taps far apart each get a number, but only a handful stay alive: each new one retires the oldest.
+    for (int i = 1; i < 12; ++i) {
+        RunFrames(1);
+        ui.ShowTapDamage(10 + i, true, false, {100.0f + 80.0f * static_cast<float>(i % 10), 1500.0f});
     }
+    std::size_t shown = 0;
     for (std::size_t i = 0; i < ui.TextsDamage.size(); ++i) {
-        ASSERT_TRUE(Shown("TextDamage_" + std::to_string(i)));
+        shown += Shown("TextDamage_" + std::to_string(i)) ? 1 : 0;
     }
-    // Every number is in flight: one more tap shows nothing and changes none of them.
-    const std::string before = TextOf("TextDamage_0/Text");
+    EXPECT_EQ(shown, TextDamageStack::MaxAlive);
+    for (TextDamage* number : ui.TextsDamage) {
+        EXPECT_FALSE(number->Shown() && number->Value() <= 16) << "the oldest go first";
+    }
     ui.ShowTapDamage(999999, true, false, {10.0f, 10.0f});
-    EXPECT_EQ(TextOf("TextDamage_0/Text"), before);
+    bool newest = false;
+    for (TextDamage* number : ui.TextsDamage) {
+        newest = newest || (number->Shown() && number->Value() == 999999);
+    }
+    EXPECT_TRUE(newest);
 }
 
 TEST_F(LevelSceneTest, TheVersionLineOpensTheDeveloperPanelOnItsThirtiethPress) {

@@ -20,6 +20,12 @@ public:
     void Log(const std::string& line) override;
     void OpenUrl(const std::string& url) override { OpenedUrls.push_back(url); }
     void RequestReview() override { ++ReviewRequests; }
+    // A clipboard of its own, so that copy and paste work the same without a desktop.
+    bool SetClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
+    std::optional<std::string> GetClipboardText() override { return clipboard; }
 
     void SetDeviceId(std::string value) { deviceId = std::move(value); }
     void SetSystemLanguage(SystemLanguage value) { language = value; }
@@ -38,6 +44,7 @@ private:
     PlatformKind kind = PlatformKind::Headless;
     std::string culture = "en-US";
     std::function<void(const std::string&)> logSink;
+    std::optional<std::string> clipboard;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,10 @@ public:
     virtual void Log(const std::string& line) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void RequestReview() = 0;
+    // The system clipboard's text. Setting returns false when the system refused; reading gives nothing when
+    // the clipboard holds no text or cannot be read.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    virtual std::optional<std::string> GetClipboardText() = 0;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/PlayerNotice.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,32 @@
 #include "engine/ui/UIInput.h"
 
 namespace engine {
+
+namespace {
+
+// Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe and softpipe, as on a machine without a
+// graphics driver or under Xvfb): then SDL's own software renderer on the window's plain framebuffer draws the
+// same frame for a fraction of the work, and without the rasteriser's threads.
+bool IsSoftwareOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::string(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) {
+        return false;
+    }
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(GlRenderer));
+    if (!name) {
+        return false;
+    }
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+} // namespace
 
 SdlApp::SdlApp(World& w, SdlAppOptions opts) : world(w), options(std::move(opts)) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -37,8 +64,14 @@ SdlApp::SdlApp(World& w, SdlAppOptions opts) : world(w), options(std::move(opts)
     }
     if (!options.SoftwareRenderer) {
         sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        SDL_RendererInfo accelerated;
+        if (sdlRenderer && SDL_GetRendererInfo(sdlRenderer.get(), &accelerated) == 0 && IsSoftwareOpenGl(accelerated)) {
+            sdlRenderer.reset();
+        }
     }
     if (!sdlRenderer) {
+        // The window's own framebuffer, not one SDL would emulate through OpenGL (on a software rasteriser).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!sdlRenderer) {
@@ -264,6 +297,10 @@ void SdlApp::SyncTextInput() {
     }
 }
 
+bool SdlApp::WindowHidden() const {
+    return ok && (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 bool SdlApp::RunFrame() {
     if (!ok) {
         return false;
@@ -288,19 +325,68 @@ bool SdlApp::RunFrame() {
     dt = std::clamp(dt, 0.0f, options.MaxFrameSeconds);
     world.Step(dt);
     SyncTextInput();
-    Render();
-    Present();
-    if (options.LimitFrameRate && !vsync) {
-        int fps = world.Time().TargetFrameRate;
-        if (fps > 0) {
-            double spent = (SDL_GetPerformanceCounter() - frameStart) / freq;
-            double wait = 1.0 / fps - spent;
-            if (wait > 0.0) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            }
-        }
+    if (!WindowHidden()) {
+        Render();
+        Present();
+        ++presentedFrames;
     }
+    WaitForNextFrame(frameStart);
     return !world.QuitRequested();
+}
+
+void SdlApp::WaitForNextFrame(std::uint64_t frameStart) {
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    if (WindowHidden()) {
+        // Wakes early for an event (the window shown again, a quit) and otherwise sleeps the whole step.
+        nextDeadline = 0;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(options.HiddenStepSeconds * 1000.0f));
+        return;
+    }
+    if (!options.LimitFrameRate) {
+        return;
+    }
+    int fps = options.FrameCap;
+    if (world.Time().TargetFrameRate > 0) {
+        fps = fps > 0 ? std::min(fps, world.Time().TargetFrameRate) : world.Time().TargetFrameRate;
+    }
+    if (fps <= 0) {
+        return;
+    }
+    const std::uint64_t period = freq / static_cast<std::uint64_t>(fps);
+    // Frames are paced against a running deadline rather than their own length, so the millisecond steps of
+    // the sleep do not add up to a faster rate; a frame that ran late starts the count afresh.
+    if (nextDeadline == 0 || frameStart > nextDeadline + period) {
+        nextDeadline = frameStart;
+    }
+    nextDeadline += period;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now < nextDeadline) {
+        SDL_Delay(static_cast<Uint32>((nextDeadline - now) * 1000 / freq));
+    }
+}
+
+void SdlApp::AddNotice(DrawList& list) {
+    const PlayerNotice& notice = world.State<PlayerNotice>();
+    if (!notice.Shown()) {
+        return;
+    }
+    const Vector2 canvas = world.State<ScreenInfo>().CanvasSize;
+    // A band near the top, over everything and clear of the mining column's taps.
+    const Rect band{40.0f, 40.0f, canvas.X - 80.0f, 120.0f};
+    DrawCommand back;
+    back.Type = DrawCommandType::Quad;
+    back.Dest = band;
+    back.Tint = Color{0.55f, 0.08f, 0.08f, 0.92f};
+    list.Commands.push_back(std::move(back));
+    DrawCommand text;
+    text.Type = DrawCommandType::Text;
+    text.Dest = Rect{band.X + 20.0f, band.Y, band.Width - 40.0f, band.Height};
+    text.Runs.push_back(TextRun{notice.Text(), Color{1.0f, 1.0f, 1.0f, 1.0f}});
+    text.FontSize = 40.0f;
+    text.Bold = true;
+    text.Alignment = TextAlignment::MiddleCenter;
+    text.RotationCenter = Vector2{text.Dest.X + text.Dest.Width * 0.5f, text.Dest.Y + text.Dest.Height * 0.5f};
+    list.Commands.push_back(std::move(text));
 }
 
 void SdlApp::Render() {
@@ -309,6 +395,7 @@ void SdlApp::Render() {
     }
     SyncScreen();
     DrawListBuilder::Build(world, drawList);
+    AddNotice(drawList);
     renderer->Render(drawList, world.State<SpriteAtlas>(), world.State<ScreenInfo>());
 }
 

@@ -46,9 +46,15 @@ public:
     const DrawList& LastDrawList() const { return drawList; }
     SDL_Window* Window() const { return window.get(); }
     const std::string& RendererName() const { return rendererName; }
+    // Frames drawn and shown by RunFrame so far.
+    std::uint64_t PresentedFrames() const { return presentedFrames; }
+    // True while the window is hidden or minimised, when RunFrame steps the World without drawing.
+    bool WindowHidden() const;
 
 private:
     void SyncScreen();
+    void AddNotice(DrawList& list);
+    void WaitForNextFrame(std::uint64_t frameStart);
     void SyncTextInput();
     Vector2 EventToReference(float windowX, float windowY) const;
     int FingerPointer(SDL_FingerID finger);
@@ -70,6 +76,8 @@ private:
     std::unique_ptr<SdlAudio> audio;
     DrawList drawList;
     std::uint64_t lastCounter = 0;
+    std::uint64_t nextDeadline = 0; // performance counter at which the next frame may begin
+    std::uint64_t presentedFrames = 0;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
 };

@@ -40,7 +40,8 @@ SdlAudio::SdlAudio(LogSink logSink) : log(std::move(logSink)) {
 
 SdlAudio::~SdlAudio() {
     if (open) {
-        Halt();
+        Mix_HaltChannel(-1);
+        effects.clear();
         chunk.reset();
         Mix_CloseAudio();
     }
@@ -60,23 +61,10 @@ bool SdlAudio::PlayMusic(const std::vector<std::int16_t>& samples, int sampleRat
         pcm.assign(1, 0); // remembered, so HasMusic tells the truth without a device
         return true;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, deviceFormat,
-                          static_cast<Uint8>(deviceChannels), deviceRate) < 0) {
-        if (log) {
-            log(std::string("[Audio] cannot convert music: ") + SDL_GetError());
-        }
+    std::vector<Uint8> buffer;
+    if (!Convert(samples, sampleRate, channels, buffer)) {
         return false;
     }
-    std::size_t inBytes = samples.size() * sizeof(std::int16_t);
-    std::vector<Uint8> buffer(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::copy_n(reinterpret_cast<const Uint8*>(samples.data()), inBytes, buffer.begin());
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(inBytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        return false;
-    }
-    buffer.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inBytes);
     Halt();
     chunk.reset();
     pcm = std::move(buffer);
@@ -87,6 +75,54 @@ bool SdlAudio::PlayMusic(const std::vector<std::int16_t>& samples, int sampleRat
     }
     Start();
     return true;
+}
+
+bool SdlAudio::Convert(const std::vector<std::int16_t>& samples, int sampleRate, int channels,
+                       std::vector<Uint8>& buffer) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, deviceFormat,
+                          static_cast<Uint8>(deviceChannels), deviceRate) < 0) {
+        if (log) {
+            log(std::string("[Audio] cannot convert sound: ") + SDL_GetError());
+        }
+        return false;
+    }
+    std::size_t inBytes = samples.size() * sizeof(std::int16_t);
+    buffer.assign(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)), 0);
+    std::copy_n(reinterpret_cast<const Uint8*>(samples.data()), inBytes, buffer.begin());
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(inBytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        return false;
+    }
+    buffer.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inBytes);
+    return true;
+}
+
+bool SdlAudio::PlayEffect(int id, const std::vector<std::int16_t>& samples, int sampleRate) {
+    // Effects are a few tenths of a second; anything longer is a mistake, not a sound.
+    constexpr double MaxEffectSeconds = 5.0;
+    if (samples.empty() || sampleRate < 8000 || sampleRate > 192000 ||
+        static_cast<double>(samples.size()) / sampleRate > MaxEffectSeconds) {
+        return false;
+    }
+    if (!open) {
+        return true;
+    }
+    auto it = effects.find(id);
+    if (it == effects.end()) {
+        Effect effect;
+        if (!Convert(samples, sampleRate, 1, effect.Pcm)) {
+            return false;
+        }
+        effect.Chunk.reset(Mix_QuickLoad_RAW(effect.Pcm.data(), static_cast<Uint32>(effect.Pcm.size())));
+        if (!effect.Chunk) {
+            return false;
+        }
+        it = effects.emplace(id, std::move(effect)).first;
+    }
+    // Channel 0 is reserved for the music, so -1 picks a free one of the others.
+    return Mix_PlayChannel(-1, it->second.Chunk.get(), 0) >= 0;
 }
 
 void SdlAudio::Start() {

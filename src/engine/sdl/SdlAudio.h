@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,18 @@ public:
     bool MusicPlaying() const;
     bool HasMusic() const { return !pcm.empty(); }
 
+    // Plays a short mono sound on a free channel beside the music. The sound is converted once and kept under
+    // `id`; later calls with the same id play the kept one. False for a malformed buffer (as PlayMusic) or when
+    // every channel is busy.
+    bool PlayEffect(int id, const std::vector<std::int16_t>& samples, int sampleRate);
+
 private:
+    struct Effect {
+        std::vector<Uint8> Pcm;
+        SdlChunkPtr Chunk;
+    };
+    // Converts mono or stereo 16-bit samples to the device's format; false when they cannot be.
+    bool Convert(const std::vector<std::int16_t>& samples, int sampleRate, int channels, std::vector<Uint8>& out);
     void Start();
     void Halt();
 
@@ -49,6 +61,7 @@ private:
     float volume = 1.0f;
     std::vector<Uint8> pcm; // in the device's format; the chunk points into it
     SdlChunkPtr chunk;
+    std::map<int, Effect> effects;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include <memory>
+
 #include <SDL.h>
 
 #include <cctype>
@@ -103,6 +105,26 @@ void SdlPlatform::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log(std::string("[Platform] ERROR cannot open link: ") + SDL_GetError());
     }
+}
+
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log(std::string("[Platform] ERROR cannot set the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SdlPlatform::GetClipboardText() {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::nullopt;
+    }
+    // SDL hands over a copy that the caller must free, and an empty string when it fails.
+    std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), &SDL_free);
+    if (!text) {
+        return std::nullopt;
+    }
+    return std::string(text.get());
 }
 
 } // namespace engine

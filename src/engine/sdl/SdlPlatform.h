@@ -23,6 +23,8 @@ public:
     void OpenUrl(const std::string& url) override;
     // The desktop has no store review prompt.
     void RequestReview() override {}
+    bool SetClipboardText(const std::string& text) override;
+    std::optional<std::string> GetClipboardText() override;
 
     void SetDeviceId(std::string value) { deviceId = std::move(value); }
     // Also receives every log line (besides stderr) when set.

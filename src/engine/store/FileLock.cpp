@@ -11,8 +11,11 @@ namespace engine {
 std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, Result& result, std::string& error) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
+        const int err = errno;
         result = Result::Failed;
-        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+        error = "cannot open the lock file " + path + ": " + std::strerror(err);
+        // Callers tell a full or read-only disk apart by the number.
+        errno = err;
         return nullptr;
     }
     int rc;
@@ -29,6 +32,7 @@ std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, Result& 
             result = Result::Failed;
             error = "cannot lock " + path + ": " + std::strerror(err);
         }
+        errno = err;
         return nullptr;
     }
     result = Result::Acquired;

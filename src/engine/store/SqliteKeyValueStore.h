@@ -4,21 +4,42 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StagedChanges.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-// The device store: one SQLite file in WAL mode with a single table kv(key, value). Only one process may
-// have the file open; a second one is refused at Open. Everything committed is also held in memory, so
-// reads never touch the disk and cannot fail after a successful Open.
+// The device store: one SQLite file in WAL mode with the table kv(key, value) and, beside it, the table
+// backups(id, made, kind, key, value) holding whole copies of kv. Only one process may have the file open; a
+// second one is refused at Open. Everything committed is also held in memory, so reads of kv never touch the
+// disk and cannot fail after a successful Open.
 class SqliteKeyValueStore : public KeyValueStore {
     struct Token {};
 
 public:
+    // When backups are made and how many are kept. A backup is written in the transaction of the flush that
+    // commits the entries it copies, so a crash can never leave a record without its backup or the reverse.
+    struct BackupPolicy {
+        // Seconds since 1970-01-01 UTC; backups are stamped 0 without it.
+        std::function<std::int64_t()> Now;
+        // Rolling backups of the record as each flush commits it, at most one per RecentSpacingSeconds; the
+        // first one of each hour is kept longer. Off by default.
+        bool Rolling = false;
+        std::int64_t RecentSpacingSeconds = 5 * 60;
+        std::size_t KeepRecent = 5;
+        std::int64_t HourlySpacingSeconds = 60 * 60;
+        std::size_t KeepHourly = 24;
+        // Records kept aside before an import or a restore, per kind.
+        std::size_t KeepAside = 5;
+    };
+
     // Creates the file and its folders when missing. Returns null with a readable `error` when the file is
     // in use by another process, is not a store, or cannot be opened for writing; such a file is left as it is.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& path, std::string& error);
@@ -37,6 +58,11 @@ public:
     bool Flush() override;
     std::string LastError() const override { return lastError; }
 
+    std::vector<StoreBackup> Backups() const override;
+    std::optional<std::map<std::string, std::string>> BackupEntries(std::int64_t id) const override;
+    bool KeepCommittedAside(const std::string& kind) override;
+
+    void SetBackupPolicy(BackupPolicy policy);
     const std::string& Path() const { return path; }
 
 private:
@@ -53,7 +79,13 @@ private:
     bool Prepare(const char* sql, Statement& statement, std::string& error);
     bool LoadCommitted(std::string& error);
     bool WriteStaged();
+    bool WriteBackup(const std::string& kind, std::int64_t made, std::size_t keep);
+    // The kind of rolling backup this flush is due to write, or empty when none is due.
+    std::string DueRollingBackup(std::int64_t now) const;
+    void LoadRollingTimes();
     std::string DatabaseError(const char* what) const;
+    // "cannot write the save file ... here: the disk is full", from the last failing call.
+    std::string WriteError(const char* what) const;
 
     std::string path;
     // Declared first so that it is released last, after the database is closed.
@@ -65,9 +97,17 @@ private:
     Statement upsert;
     Statement remove;
     Statement clear;
+    Statement copyToBackup;
+    Statement pruneBackups;
     StagedChanges::Committed committed;
     StagedChanges staged;
     std::string lastError;
+    BackupPolicy policy;
+    std::string asideKind;                  // the kind KeepCommittedAside asked for, until a flush writes it
+    std::optional<std::int64_t> lastRecent; // newest rolling backup of any kind
+    std::optional<std::int64_t> lastHourly;
+    // The rolling backup the flush under way has written, until its commit makes it count.
+    std::optional<std::pair<std::string, std::int64_t>> pendingRolling;
 };
 
 } // namespace engine

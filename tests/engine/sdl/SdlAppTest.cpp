@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlayerNotice.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -313,6 +314,95 @@ TEST_F(SdlAppTest, SpritesAreUploadedOnceAndAgainWhenTheyChange) {
     EXPECT_EQ(app->Renderer().SpriteTextures(), 0u);
 }
 
+TEST_F(SdlAppTest, TheCachedBackdropAndScaledCopiesDrawWhatDirectDrawingDoes) {
+    Png direct(Shot("direct.png"));
+    EXPECT_EQ(app->Renderer().BackdropCommands(), 0u) << "nothing is cached from a single frame";
+    for (int i = 0; i < 4; ++i) {
+        app->Render();
+    }
+    Png cached(Shot("cached.png"));
+    EXPECT_GT(app->Renderer().BackdropCommands(), 0u);
+    EXPECT_EQ(app->Renderer().BackdropBuilds(), 1u) << "a still scene is drawn into it once";
+    EXPECT_GT(app->Renderer().ScaledCopies(), 0u);
+    ASSERT_TRUE(direct.Ok() && cached.Ok());
+    int differing = 0;
+    for (int y = 0; y < direct.Height(); ++y) {
+        for (int x = 0; x < direct.Width(); ++x) {
+            const Rgb a = direct.At(x, y);
+            const Rgb b = cached.At(x, y);
+            differing += std::abs(a.R - b.R) > 3 || std::abs(a.G - b.G) > 3 || std::abs(a.B - b.B) > 3;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // A change under the cached part shows at once.
+    world.Scenes().Find("GreenBlock")->GetComponent<Image>()->Color = {0.9f, 0.1f, 0.9f, 1.0f};
+    Png changed(Shot("changed.png"));
+    ExpectNear(changed.At(190, 70), {230, 25, 230});
+}
+
+TEST_F(SdlAppTest, AHiddenWindowIsNotDrawnButTheGameKeepsItsPace) {
+    ASSERT_TRUE(app->RunFrame());
+    const std::uint64_t drawn = app->PresentedFrames();
+    const std::int64_t frames = world.Time().FrameCount;
+    const double time = world.Time().UnscaledTime;
+    SDL_HideWindow(app->Window());
+    ASSERT_TRUE(app->WindowHidden());
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(app->RunFrame());
+    }
+    EXPECT_EQ(app->PresentedFrames(), drawn);
+    EXPECT_EQ(world.Time().FrameCount, frames + 4);
+    // Each hidden step sleeps about HiddenStepSeconds and hands the World the time that really passed.
+    EXPECT_GT(world.Time().UnscaledTime - time, 3 * 0.04);
+    SDL_ShowWindow(app->Window());
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->PresentedFrames(), drawn + 1);
+}
+
+TEST_F(SdlAppTest, TheFrameCapHoldsWhenTheRendererDoesNotWait) {
+    app.reset();
+    SdlAppOptions options;
+    options.SoftwareRenderer = true;
+    options.FrameCap = 30;
+    app = std::make_unique<SdlApp>(world, options);
+    ASSERT_TRUE(app->Ok());
+    ASSERT_TRUE(app->RunFrame());
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(app->RunFrame());
+    }
+    const double seconds =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Only the lower bound is certain: six frames at 30 a second cannot take less than five periods.
+    EXPECT_GE(seconds, 5.0 / 30.0);
+}
+
+TEST_F(SdlAppTest, APlayerNoticeIsDrawnOverTheSceneUntilItRunsOut) {
+    auto& notice = world.State<PlayerNotice>();
+    notice.Show(" ", 1.0f);
+    Png blank(Shot("blank-notice.png"));
+    notice.Show("Progress not saved", 1.0f);
+    Png shown(Shot("notice.png"));
+    ASSERT_TRUE(blank.Ok() && shown.Ok());
+    // A dark red band across the top of the window (ref 40..160 high), over what the scene has there.
+    const Rgb band = shown.At(500, 75);
+    EXPECT_GT(band.R, 110);
+    EXPECT_LT(band.G, 50);
+    int glyphPixels = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 20; x < 520; ++x) {
+            const Rgb a = blank.At(x, y);
+            const Rgb b = shown.At(x, y);
+            glyphPixels += std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B) > 60;
+        }
+    }
+    EXPECT_GT(glyphPixels, 200) << "the notice's text";
+    notice.Tick(1.5f);
+    Png gone(Shot("gone.png"));
+    ExpectNear(gone.At(500, 75), Background);
+}
+
 TEST(SdlAudioTest, PlaysGeneratedMusicOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(0), 0);
@@ -352,10 +442,34 @@ TEST(SdlAudioTest, WithoutADeviceEverythingStillWorksSilently) {
         audio.SetMusicEnabled(false);
         audio.SetMusicVolume(0.5f);
         EXPECT_FALSE(audio.MusicPlaying());
+        EXPECT_TRUE(audio.PlayEffect(1, std::vector<std::int16_t>(500, 100), 22050));
         EXPECT_EQ(log.size(), 1u);
     }
     SDL_Quit();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlAudioTest, EffectsPlayBesideTheMusicAndBadBuffersAreRefused) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    {
+        SdlAudio audio;
+        if (!audio.Available()) {
+            GTEST_SKIP() << "no dummy audio device";
+        }
+        std::vector<std::int16_t> tone(4410);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<std::int16_t>((i / 20) % 2 ? 8000 : -8000);
+        }
+        ASSERT_TRUE(audio.PlayMusic(tone, 22050, true));
+        EXPECT_TRUE(audio.PlayEffect(1, tone, 22050));
+        EXPECT_TRUE(audio.PlayEffect(1, tone, 22050)) << "the kept sound again, on another channel";
+        EXPECT_TRUE(audio.MusicPlaying()) << "effects never take the music's channel";
+        EXPECT_FALSE(audio.PlayEffect(2, {}, 22050));
+        EXPECT_FALSE(audio.PlayEffect(3, tone, 100));
+        EXPECT_FALSE(audio.PlayEffect(4, std::vector<std::int16_t>(22050 * 6), 22050));
+    }
+    SDL_Quit();
 }
 
 TEST(SdlPlatformTest, LocalesAndLinks) {

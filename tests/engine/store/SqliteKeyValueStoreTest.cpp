@@ -6,11 +6,16 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +280,217 @@ TEST_F(SqliteKeyValueStoreTest, RefusesAFolderAndAnEmptyPath) {
     EXPECT_NE(error, "");
     EXPECT_EQ(SqliteKeyValueStore::Open("", error), nullptr);
     EXPECT_NE(error, "");
+}
+
+// A clock the test moves by hand, in seconds since 1970.
+struct TestClock {
+    std::int64_t Now = 1'000'000;
+    std::function<std::int64_t()> Function() {
+        return [this] { return Now; };
+    }
+};
+
+TEST_F(SqliteKeyValueStoreTest, RollingBackupsAreWrittenWithTheirFlushAndKeptToTheirLimits) {
+    TestClock clock;
+    SqliteKeyValueStore::BackupPolicy policy;
+    policy.Now = clock.Function();
+    policy.Rolling = true;
+    {
+        auto store = OpenOrFail();
+        ASSERT_NE(store, nullptr);
+        store->SetBackupPolicy(policy);
+        // One flush every minute for three hours: a backup each 5 minutes, the first of each hour kept longer.
+        for (int minute = 0; minute < 180; ++minute) {
+            store->SetString("minute", std::to_string(minute));
+            ASSERT_TRUE(store->Flush()) << store->LastError();
+            clock.Now += 60;
+        }
+        EXPECT_TRUE(store->Flush()) << "nothing staged, nothing written";
+
+        const auto backups = store->Backups();
+        std::vector<std::string> seen;
+        for (const auto& b : backups) {
+            seen.push_back(b.Kind + "@" + store->BackupEntries(b.Id).value().at("minute"));
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"recent@175", "recent@170", "recent@165", "recent@160", "recent@155",
+                                                  "hourly@120", "hourly@60", "hourly@0"}));
+        for (std::size_t i = 1; i < backups.size(); ++i) {
+            EXPECT_GT(backups[i - 1].Id, backups[i].Id) << "newest first";
+        }
+        EXPECT_EQ(backups.front().MadeAt, 1'000'000 + 175 * 60);
+        EXPECT_EQ(backups.front().Entries, 1u);
+        EXPECT_FALSE(store->BackupEntries(12345).has_value());
+    }
+
+    // The times of the last backups survive a restart: a flush soon after makes none.
+    auto store = OpenOrFail();
+    ASSERT_NE(store, nullptr);
+    store->SetBackupPolicy(policy);
+    clock.Now -= 120;
+    store->SetString("minute", "after restart");
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->Backups().size(), 8u);
+    // A clock set back must not stop backups until it catches up.
+    clock.Now -= 86400;
+    store->SetString("minute", "clock set back");
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->Backups().front().Kind, "hourly");
+    EXPECT_EQ(store->BackupEntries(store->Backups().front().Id)->at("minute"), "clock set back");
+}
+
+TEST_F(SqliteKeyValueStoreTest, ARecordKeptAsideHoldsTheEntriesFromBeforeTheFlushEvenAfterAFailedOne) {
+    auto store = OpenOrFail();
+    ASSERT_NE(store, nullptr);
+    store->SetString("a", "old a");
+    store->SetString("b", "old b");
+    ASSERT_TRUE(store->Flush());
+    EXPECT_TRUE(store->Backups().empty()) << "no rolling backups unless asked for";
+    EXPECT_FALSE(store->KeepCommittedAside("recent")) << "the rolling kinds are the store's own";
+
+    ASSERT_TRUE(store->KeepCommittedAside("before-import"));
+    store->DeleteAll();
+    store->SetString("a", "new a");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->Flush());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(QueryText("SELECT count(*) FROM backups"), "0") << "the failed flush wrote no half of it";
+
+    ASSERT_TRUE(store->Flush()) << store->LastError();
+    const auto backups = store->Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].Kind, "before-import");
+    EXPECT_EQ(store->BackupEntries(backups[0].Id),
+              (std::map<std::string, std::string>{{"a", "old a"}, {"b", "old b"}}));
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"a"});
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->Backups().size(), 1u) << "one request keeps one copy";
+}
+
+// Every flush writes the record as one generation: each of its keys holds the same number. A kill at any
+// moment must leave the table and its newest backup equal, and every backup one whole generation.
+TEST_F(SqliteKeyValueStoreTest, KilledMidFlushTheRecordAndItsBackupsStayWholeAndInStep) {
+    std::int64_t lastSeen = -1;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::string error;
+            auto store = SqliteKeyValueStore::Open(path, error);
+            if (!store) {
+                _exit(1);
+            }
+            std::int64_t generation = 0;
+            if (auto stored = store->GetString("k0")) {
+                generation = std::stoll(*stored);
+            }
+            SqliteKeyValueStore::BackupPolicy policy;
+            policy.Now = [&generation] { return generation; };
+            policy.Rolling = true;
+            policy.RecentSpacingSeconds = 0;
+            store->SetBackupPolicy(policy);
+            for (;;) {
+                ++generation;
+                for (int k = 0; k < 20; ++k) {
+                    store->SetString("k" + std::to_string(k), std::to_string(generation) + std::string(500, 'x'));
+                }
+                store->Flush();
+            }
+        }
+        usleep(static_cast<useconds_t>(20'000 + round * 7'000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto store = OpenOrFail();
+        ASSERT_NE(store, nullptr);
+        auto generationOf = [](const std::map<std::string, std::string>& entries) {
+            std::set<std::string> numbers;
+            for (const auto& [key, value] : entries) {
+                numbers.insert(value.substr(0, value.find('x')));
+            }
+            return numbers.size() == 1 && entries.size() == 20 ? std::stoll(*numbers.begin()) : -1;
+        };
+        std::map<std::string, std::string> current;
+        for (const auto& key : store->Keys()) {
+            current[key] = *store->GetString(key);
+        }
+        if (current.empty() && lastSeen < 0) {
+            EXPECT_TRUE(store->Backups().empty()) << "killed before its first flush";
+            continue;
+        }
+        const std::int64_t generation = generationOf(current);
+        ASSERT_GT(generation, 0) << "the record is one whole generation";
+        EXPECT_GE(generation, lastSeen);
+        lastSeen = generation;
+        const auto backups = store->Backups();
+        ASSERT_FALSE(backups.empty());
+        EXPECT_LE(backups.size(), 5u + 24u);
+        EXPECT_EQ(store->BackupEntries(backups.front().Id), current) << "the newest backup is the record";
+        for (const auto& b : backups) {
+            EXPECT_GT(generationOf(*store->BackupEntries(b.Id)), 0);
+        }
+    }
+    EXPECT_GT(lastSeen, 1) << "the writer never got going";
+}
+
+// A sound store in a place that cannot take writes is the place's fault, and the message must say so rather
+// than call the file foreign. Needs a small tmpfs (root); elsewhere the case is skipped.
+TEST_F(SqliteKeyValueStoreTest, AFullOrReadOnlyDiskIsToldApartFromAFileThatIsNotAStore) {
+    const std::string mountPoint = folder + "/small";
+    std::filesystem::create_directories(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        std::string Point;
+        ~Unmount() { umount2(Point.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const std::string file = mountPoint + "/progress.db";
+    std::string error;
+    {
+        auto store = SqliteKeyValueStore::Open(file, error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetString("kept", "before the disk filled");
+        ASSERT_TRUE(store->Flush());
+
+        // Fill the disk to the last byte.
+        {
+            std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        store->SetString("kept", std::string(64 * 1024, 'n'));
+        store->SetString("more", std::string(64 * 1024, 'm'));
+        EXPECT_FALSE(store->Flush());
+        EXPECT_NE(store->LastError().find("cannot write the save file " + file + " here: the disk is full"),
+                  std::string::npos)
+            << store->LastError();
+        EXPECT_EQ(store->GetString("more")->size(), 64u * 1024) << "nothing staged is dropped";
+
+        // Room again: the same changes go through on the next flush.
+        std::filesystem::remove(mountPoint + "/filler");
+        EXPECT_TRUE(store->Flush()) << store->LastError();
+    }
+    {
+        auto store = SqliteKeyValueStore::Open(file, error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetString("more")->size(), 64u * 1024);
+    }
+
+    ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    EXPECT_EQ(SqliteKeyValueStore::Open(file, error), nullptr);
+    EXPECT_NE(error.find("cannot write the save file " + file + " here: the file or its folder is read-only"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("not a"), std::string::npos) << error;
+    EXPECT_EQ(SqliteKeyValueStore::Open(mountPoint + "/new/progress.db", error), nullptr);
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
 }
 
 } // namespace
