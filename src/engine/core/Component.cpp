@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -16,6 +16,14 @@ void Component::SetEnabled(bool value) {
     }
     enabled = value;
     owner->RefreshActive();
+}
+
+void Component::Update() {
+    skipUpdate = true;
+}
+
+void Component::LateUpdate() {
+    skipLateUpdate = true;
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -32,12 +33,18 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Components that keep these two of Component leave the frame loop's update list after their first frame.
+    // An override must not call them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+    // True once the frame loop has seen that the class leaves Update or LateUpdate to Component.
+    bool SkipsUpdate() const { return skipUpdate; }
+    bool SkipsLateUpdate() const { return skipLateUpdate; }
 
 protected:
     Component() = default;
@@ -46,12 +53,20 @@ private:
     friend class SceneObject;
     friend class SceneManager;
     friend class World;
+    friend class FrameLoop;
     SceneObject* owner = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool started = false;
     bool wasActive = false; // OnEnable delivered and OnDisable not yet
     bool destroyed = false;
+    // Bookkeeping of the frame loop.
+    bool skipUpdate = false;
+    bool skipLateUpdate = false;
+    bool listed = false;      // in the update list
+    bool queuedStart = false; // waiting for Start, at startSlot of the loop's queue
+    std::size_t startSlot = 0;
+    std::size_t attachIndex = 0; // place among its object's components
 };
 
 } // namespace engine

@@ -22,6 +22,7 @@ class AnalyticsSink;
 class Platform;
 class SceneManager;
 class Scheduler;
+class FrameLoop;
 class Component;
 
 // Everything that would otherwise be process-wide: the services the game reads the outside world through,
@@ -78,6 +79,7 @@ public:
 
     SceneManager& Scenes();
     Scheduler& GetScheduler();
+    FrameLoop& Frames();
     FrameTime& Time() { return frameTime; }
     const FrameTime& Time() const { return frameTime; }
 
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<AnalyticsSink> analytics;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<FrameLoop> frames;
     std::unique_ptr<SceneManager> scenes;
     std::unordered_map<std::type_index, Component*> instances;
     std::unordered_set<std::type_index> destroyed;
@@ -109,7 +112,6 @@ private:
     bool quitRequested = false;
     bool destroyPending = false;
     bool inFrame = false;
-    std::vector<Component*> frameComponents; // reused each frame
 };
 
 // Makes a World current for the lifetime of the scope and restores the previous one after.
