@@ -54,6 +54,7 @@ private:
     friend class SceneManager;
     friend class World;
     friend class FrameLoop;
+    friend class Scheduler;
     SceneObject* owner = nullptr;
     bool enabled = true;
     bool awoken = false;
@@ -67,6 +68,7 @@ private:
     bool queuedStart = false; // waiting for Start, at startSlot of the loop's queue
     std::size_t startSlot = 0;
     std::size_t attachIndex = 0; // place among its object's components
+    int routineCount = 0;        // live sequences it owns
 };
 
 } // namespace engine
