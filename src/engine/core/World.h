@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FrameTime.h"
+#include "engine/core/TypeIdHash.h"
 
 namespace engine {
 
@@ -105,9 +106,9 @@ private:
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<FrameLoop> frames;
     std::unique_ptr<SceneManager> scenes;
-    std::unordered_map<std::type_index, Component*> instances;
-    std::unordered_set<std::type_index> destroyed;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> states;
+    std::unordered_map<std::type_index, Component*, TypeIdHash> instances;
+    std::unordered_set<std::type_index, TypeIdHash> destroyed;
+    std::unordered_map<std::type_index, std::shared_ptr<void>, TypeIdHash> states;
     FrameTime frameTime;
     bool quitRequested = false;
     bool destroyPending = false;
