@@ -41,6 +41,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The object, or one above it, has moved to a new parent.
+    virtual void OnTransformParentChanged() {}
+    // A CanvasGroup on the object or above it has been enabled, disabled or changed.
+    virtual void OnCanvasGroupChanged() {}
 
     // True once the frame loop has seen that the class leaves Update or LateUpdate to Component.
     bool SkipsUpdate() const { return skipUpdate; }

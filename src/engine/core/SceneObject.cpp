@@ -179,7 +179,20 @@ void SceneObject::SetParent(SceneObject& newParent) {
     parent = &newParent;
     newParent.AppendChild(std::move(self));
     world.Frames().AfterMove(*this);
+    NotifyParentChanged();
     RefreshActive();
+}
+
+void SceneObject::NotifyParentChanged() {
+    // Index loops: a handler may add components or children.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!components[i]->destroyed) {
+            components[i]->OnTransformParentChanged();
+        }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        children[i]->NotifyParentChanged();
+    }
 }
 
 void SceneObject::DestroyNow() {

@@ -89,6 +89,7 @@ private:
     void RefreshActive(); // delivers Awake/OnEnable/OnDisable after an activity change
     void DestroyNow();    // OnDisable, OnDestroy on the whole subtree
     void RemoveDestroyedChildren();
+    void NotifyParentChanged();
 
     World& world;
     std::string name;
