@@ -33,6 +33,7 @@ World::~World() {
     scenes.reset();
     frames.reset();
     scheduler.reset();
+    stateCache.fill(StateCacheEntry{});
     states.clear();
 }
 

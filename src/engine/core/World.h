@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,14 +70,15 @@ public:
 
     // World-wide state of type T, default-constructed on first use; lives as long as the World.
     template <class T> T& State() {
-        auto it = states.find(std::type_index(typeid(T)));
-        if (it == states.end()) {
-            auto holder = std::make_shared<T>();
-            T& ref = *holder;
-            states.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(holder, holder.get()));
-            return ref;
+        // Asked many times a frame: a small cache by the address of the type's name answers most of them.
+        const void* key = typeid(T).name();
+        StateCacheEntry& cached = stateCache[StateCacheSlot(key)];
+        if (cached.Key == key) {
+            return *static_cast<T*>(cached.Value);
         }
-        return *static_cast<T*>(it->second.get());
+        T& ref = FindOrMakeState<T>();
+        cached = StateCacheEntry{key, &ref};
+        return ref;
     }
 
     SceneManager& Scenes();
@@ -96,6 +99,24 @@ public:
     bool InFrame() const { return inFrame; }
 
 private:
+    template <class T> T& FindOrMakeState() {
+        auto it = states.find(std::type_index(typeid(T)));
+        if (it == states.end()) {
+            auto holder = std::make_shared<T>();
+            T& ref = *holder;
+            states.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(holder, holder.get()));
+            return ref;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    struct StateCacheEntry {
+        const void* Key = nullptr;
+        void* Value = nullptr;
+    };
+    static std::size_t StateCacheSlot(const void* key) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+
     std::unique_ptr<Clock> clock;
     std::unique_ptr<Random> random;
     std::unique_ptr<KeyValueStore> store;
@@ -109,6 +130,7 @@ private:
     std::unordered_map<std::type_index, Component*, TypeIdHash> instances;
     std::unordered_set<std::type_index, TypeIdHash> destroyed;
     std::unordered_map<std::type_index, std::shared_ptr<void>, TypeIdHash> states;
+    std::array<StateCacheEntry, 64> stateCache{};
     FrameTime frameTime;
     bool quitRequested = false;
     bool destroyPending = false;
