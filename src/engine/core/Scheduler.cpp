@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -35,15 +36,18 @@ std::uint64_t Scheduler::Start(Component* owner, Task task) {
     if (!h) {
         return 0;
     }
-    std::uint64_t id = nextId++;
     std::uint32_t slot;
     if (freeSlots.empty()) {
         slot = static_cast<std::uint32_t>(slots.size());
+        assert(slot < SlotCount && "too many sequences at once");
         slots.emplace_back();
     } else {
         slot = freeSlots.back();
         freeSlots.pop_back();
     }
+    // The start count in the high bits keeps ids in the order started; the slot in the low bits finds a routine
+    // by its id at once.
+    std::uint64_t id = (nextId++ << SlotBits) | slot;
     slots[slot] = Routine{id, owner, h};
     ++live;
     if (owner) {
@@ -61,7 +65,9 @@ void Scheduler::Resume(std::uint32_t slot) {
     bool outerStopped = std::exchange(currentStopped, false);
     auto& promise = h.promise();
     promise.Wait = WaitKind::NextFrame; // an awaiter of another kind resumes on the next frame
-    promise.ready = nullptr;
+    if (promise.ready) {
+        promise.ready = nullptr;
+    }
     h.resume();
     bool stopped = currentStopped;
     current = outer;
@@ -143,11 +149,9 @@ void Scheduler::Drop(std::uint32_t slot) {
 }
 
 void Scheduler::Stop(std::uint64_t id) {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].Id == id) {
-            Drop(static_cast<std::uint32_t>(i));
-            return;
-        }
+    const std::uint64_t slot = id & (SlotCount - 1);
+    if (id != 0 && slot < slots.size() && slots[slot].Id == id) {
+        Drop(static_cast<std::uint32_t>(slot));
     }
 }
 
@@ -156,16 +160,23 @@ void Scheduler::StopAllOf(const Component* owner) {
     if (!owner || owner->routineCount == 0) {
         return;
     }
+    // Stopping one destroys its frame, whose locals may stop sequences again: borrow the buffer, do not share it.
     std::vector<std::uint64_t> ids;
+    ids.swap(stopping);
+    ids.clear();
     for (const auto& r : slots) {
         if (r.Id != 0 && r.Owner == owner) {
             ids.push_back(r.Id);
+            if (static_cast<int>(ids.size()) == owner->routineCount) {
+                break;
+            }
         }
     }
     std::sort(ids.begin(), ids.end());
     for (std::uint64_t id : ids) {
         Stop(id);
     }
+    stopping.swap(ids);
 }
 
 void Scheduler::Tick() {
@@ -210,7 +221,8 @@ void Scheduler::Tick() {
 }
 
 bool Scheduler::IsRunning(std::uint64_t id) const {
-    return std::any_of(slots.begin(), slots.end(), [&](const Routine& r) { return r.Id == id; });
+    const std::uint64_t slot = id & (SlotCount - 1);
+    return id != 0 && slot < slots.size() && slots[slot].Id == id;
 }
 
 } // namespace engine

@@ -29,6 +29,8 @@ public:
     bool IsRunning(std::uint64_t id) const;
 
 private:
+    static constexpr int SlotBits = 24;
+    static constexpr std::uint64_t SlotCount = std::uint64_t{1} << SlotBits;
     struct Routine {
         std::uint64_t Id = 0; // 0 marks a free slot
         Component* Owner = nullptr;
@@ -61,6 +63,7 @@ private:
     std::vector<TimeQueue> timeQueues;
     std::vector<Due> due;   // what the running tick may resume
     std::vector<Due> woken; // of those, the ones whose time came
+    std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;
     std::size_t live = 0;
     // The routine being resumed right now; stopping it from inside its own body must not destroy its frame.

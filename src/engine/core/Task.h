@@ -72,7 +72,9 @@ struct ConditionAwaiter {
     void await_suspend(Task::Handle h) noexcept {
         auto& p = h.promise();
         p.Wait = Wait;
-        p.ready = std::move(condition);
+        if (condition) {
+            p.ready = std::move(condition);
+        }
         p.Clock = Clock;
         p.Until = Until;
     }
