@@ -44,8 +44,11 @@ class Quiet : public Component {};
 
 class LateOnly : public Component {
 public:
-    int Late = 0;
-    void LateUpdate() override { ++Late; }
+    explicit LateOnly(int& late) : late(late) {}
+    void LateUpdate() override { ++late; }
+
+private:
+    int& late;
 };
 
 class FrameLoopTest : public ::testing::Test {
@@ -163,7 +166,8 @@ TEST_F(FrameLoopTest, ComponentsWithNothingToDoEachFrameLeaveTheListButKeepTheir
     for (int i = 0; i < 10; ++i) {
         o.AddComponent<Quiet>();
     }
-    auto& late = o.AddComponent<LateOnly>();
+    int late = 0;
+    o.AddComponent<LateOnly>(late);
     world.Step(0.1f);
     EXPECT_EQ(world.Frames().UpdateListSize(), 1u) << "only the LateUpdate component stays";
     o.SetActive(false);
@@ -171,11 +175,11 @@ TEST_F(FrameLoopTest, ComponentsWithNothingToDoEachFrameLeaveTheListButKeepTheir
     o.SetActive(true);
     world.Step(0.1f);
     world.Step(0.1f);
-    EXPECT_EQ(late.Late, 3);
+    EXPECT_EQ(late, 3);
     o.Destroy();
     world.Step(0.1f);
     EXPECT_EQ(world.Frames().UpdateListSize(), 0u);
-    EXPECT_EQ(late.Late, 3) << "hidden and destroyed components get no more calls";
+    EXPECT_EQ(late, 3) << "hidden and destroyed components get no more calls";
 }
 
 TEST_F(FrameLoopTest, AComponentDestroyedBeforeItsFirstFrameIsNeverStarted) {
