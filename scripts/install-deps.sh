@@ -11,6 +11,7 @@ PACKAGES=(
     libtomlplusplus-dev libfmt-dev libcpp-httplib-dev libhiredis-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     redis-server wrk nginx-light sqlite3 curl
+    gnuplot-nox
 )
 
 missing=()
