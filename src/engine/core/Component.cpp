@@ -26,12 +26,6 @@ void Component::LateUpdate() {
     skipLateUpdate = true;
 }
 
-bool Component::IsActiveAndEnabled() const {
-    // The enable/disable delivery keeps this flag exact, and reading it spares a walk up the tree on every
-    // call; the frame loop asks it several times per component per frame.
-    return wasActive && !destroyed;
-}
-
 std::uint64_t Component::StartCoroutine(Task task) {
     if (!IsActiveAndEnabled()) {
         return 0;

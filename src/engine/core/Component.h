@@ -22,8 +22,9 @@ public:
     World& GetWorld() const;
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and on an object that is active in the hierarchy. The enable/disable delivery keeps the flag exact,
+    // and reading it spares a walk up the tree; the frame loop asks it twice per component per frame.
+    bool IsActiveAndEnabled() const { return wasActive && !destroyed; }
 
     // Starts a timed sequence owned by this component; it stops when the component is disabled or destroyed.
     std::uint64_t StartCoroutine(Task task);
