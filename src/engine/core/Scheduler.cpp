@@ -184,6 +184,14 @@ void Scheduler::Tick() {
     due.swap(waiting);
     woken.clear();
     for (auto& queue : timeQueues) {
+        // Entries of stopped routines go first, so that a clock nobody waits on any more is never read.
+        while (!queue.Heap.empty() && slots[queue.Heap.front().Slot].Id != queue.Heap.front().Id) {
+            std::pop_heap(queue.Heap.begin(), queue.Heap.end(), LaterWake<Wake, Wake>);
+            queue.Heap.pop_back();
+        }
+        if (queue.Heap.empty()) {
+            continue;
+        }
         const double now = *queue.Clock;
         while (!queue.Heap.empty() && now >= queue.Heap.front().Until) {
             std::pop_heap(queue.Heap.begin(), queue.Heap.end(), LaterWake<Wake, Wake>);
