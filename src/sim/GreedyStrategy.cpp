@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "mining/Apgreid.h"
 #include "mining/Game.h"
 #include "mining/MultType.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillBonuses.h"
+#include "mining/SkillSlotState.h"
 #include "mining/SkillsManager.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
@@ -53,7 +57,57 @@ int GreedyStrategy::BestHero(const std::vector<bool>& refused) const {
     return best;
 }
 
+bool GreedyStrategy::Shown(const char* path) {
+    engine::SceneObject* o = engine::World::Current().Scenes().Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+void GreedyStrategy::UseActiveSkills(SimSession& session) {
+    std::vector<int> ready;
+    for (int n = 1; n <= SkillsManager::ActiveSkillCount; ++n) {
+        if (SkillsManager::CanActivateSkill(SkillsManager::ActiveSkillType(n))) {
+            ready.push_back(n);
+        }
+    }
+    if (ready.empty() || Shown("PanelActiveSkills") || !session.Command("press BottomBar/ButtonSkills")) {
+        return;
+    }
+    for (int n : ready) {
+        if (session.Command("press UIActiveSkillItem_" + std::to_string(n) + "/ButtonActivate")) {
+            ++activated;
+        }
+    }
+    session.Command("press BottomBar/ButtonSkills");
+}
+
+void GreedyStrategy::LearnSkills(SimSession& session) {
+    for (int p = 1; p <= Apgreid::HeroCount; ++p) {
+        const int slot = SkillsManager::BoughtCount(p);
+        if (slot >= SkillsManager::SkillSlots || SkillsManager::GetSlotState(p, slot) != SkillSlotState::Buyable ||
+            SkillsManager::HeroSkillPrices()[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(slot)] >
+                Progress::game().MoneyValue()) {
+            continue;
+        }
+        // The hero's row opens its skills panel; the slot's own button buys it.
+        const bool opened = !Shown("PanelUpgrades");
+        if (opened && !session.Command("press BottomBar/ButtonUpgrades")) {
+            return;
+        }
+        if (session.Command("press Apgreid_" + std::to_string(p) + "/ButtonSkills")) {
+            if (session.Command("press UIPanelHeroSkillItem_" + std::to_string(slot + 1) + "/ButtonBuy")) {
+                ++skillsLearnt;
+            }
+            session.Command("press UIPanelHeroSkills/ButtonClose");
+        }
+        if (opened && Shown("PanelUpgrades")) {
+            session.Command("press BottomBar/ButtonUpgrades");
+        }
+    }
+}
+
 void GreedyStrategy::Act(SimSession& session) {
+    UseActiveSkills(session);
+    LearnSkills(session);
     PanelUpgrades* panel = PanelUpgrades::Find();
     std::vector<bool> refused(Apgreid::HeroCount + 1, false);
     if (!panel || BestHero(refused) == 0) {
@@ -61,7 +115,7 @@ void GreedyStrategy::Act(SimSession& session) {
     }
     // The panel is open only while buying, as a player opens it to buy and closes it to watch the mine.
     const bool opened = !panel->Object().ActiveInHierarchy();
-    if (opened && !session.Command("press ButtonUpgrades")) {
+    if (opened && !session.Command("press BottomBar/ButtonUpgrades")) {
         return;
     }
     for (int press = 0; press < PressesPerAct; ++press) {
@@ -77,6 +131,6 @@ void GreedyStrategy::Act(SimSession& session) {
         }
     }
     if (opened) {
-        session.Command("press ButtonUpgrades");
+        session.Command("press BottomBar/ButtonUpgrades");
     }
 }

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "mining/Apgreid.h"
@@ -69,6 +71,19 @@ TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
             bought += greedy.Bought()[static_cast<std::size_t>(p)];
         }
         EXPECT_GT(bought, 100);
+        EXPECT_GT(greedy.SkillsLearnt(), 0);
+        EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
+        std::int64_t learnt = 0;
+        for (std::int32_t count : Progress::game().HeroSkillsBought) {
+            learnt += count;
+        }
+        EXPECT_EQ(learnt, greedy.SkillsLearnt());
+        // Every panel it opened to buy is closed again: the player watches the mine between purchases.
+        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills"}) {
+            engine::SceneObject* o = session.Runner().CurrentWorld()->Scenes().Find(panel);
+            ASSERT_NE(o, nullptr) << panel;
+            EXPECT_FALSE(o->ActiveInHierarchy()) << panel;
+        }
     }
     const std::string played = session.Script();
     ASSERT_TRUE(session.Command("state"));
