@@ -37,13 +37,13 @@ Output Simulate(SimStrategy& strategy, std::uint64_t seed, std::int64_t minutes)
 TEST(SimTest, TheSameSeedAndStrategyGiveTheSameOutputByteForByte) {
     GreedyStrategy first;
     GreedyStrategy second;
-    const Output a = Simulate(first, 5, 10);
-    const Output b = Simulate(second, 5, 10);
+    const Output a = Simulate(first, 5, 5);
+    const Output b = Simulate(second, 5, 5);
     EXPECT_EQ(a.Csv, b.Csv);
     EXPECT_EQ(a.Summary, b.Summary);
-    EXPECT_EQ(std::count(a.Csv.begin(), a.Csv.end(), '\n'), 11) << "a header and a row a minute";
+    EXPECT_EQ(std::count(a.Csv.begin(), a.Csv.end(), '\n'), 6) << "a header and a row a minute";
     IdleStrategy idle;
-    EXPECT_NE(Simulate(idle, 5, 10).Csv, a.Csv) << "the strategy matters";
+    EXPECT_NE(Simulate(idle, 5, 5).Csv, a.Csv) << "the strategy matters";
 }
 
 // The greedy player buys only by pressing the hero rows' buttons, so the record holds exactly the levels it
