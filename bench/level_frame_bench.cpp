@@ -22,11 +22,8 @@ void Quiet(engine::World& world) {
     world.SetPlatform(std::move(platform));
 }
 
-// One headless frame of the Level scene at 60 frames a second with every hero bought and the hero panel open:
-// 41 figures swinging, automatic taps, the column, the read-outs, and the panel's 42 rows refreshing every 0.1 s.
-void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
-    engine::World world;
-    engine::WorldScope scope(world);
+// The late game with every hero bought, the hero panel open and two seconds played.
+void SetUpLateGamePanelOpen(engine::World& world) {
     Quiet(world);
     auto& game = Progress::game();
     for (int p = 1; p <= Apgreid::HeroCount; ++p) {
@@ -42,8 +39,25 @@ void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         world.Step(1.0f / 60.0f);
     }
+}
+
+// Kept out of line so that callgrind can count the measured frames alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' level_frame_bench
+//       --benchmark_filter=Fixed
+// and divide the instructions by the iterations of the Fixed benchmark.
+[[gnu::noinline]] void MeasuredFrame(engine::World& world) {
+    world.Step(1.0f / 60.0f);
+}
+
+// One headless frame of the Level scene at 60 frames a second with every hero bought and the hero panel open:
+// 41 figures swinging, automatic taps, the column, the read-outs, and the panel's 42 rows refreshing every 0.1 s.
+void BM_LevelFrameAllHeroesPanelOpen(benchmark::State& state) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    SetUpLateGamePanelOpen(world);
+    auto& game = Progress::game();
     for (auto _ : state) {
-        world.Step(1.0f / 60.0f);
+        MeasuredFrame(world);
     }
     state.counters["level"] = game.LevelValue();
     std::vector<engine::Component*> live;
@@ -75,5 +89,10 @@ void BM_LevelFrameAllHeroesPanelClosed(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAllHeroesPanelClosed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrameAllHeroesPanelOpen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The same frames at a fixed count, ten simulated seconds, for instruction counts under callgrind.
+BENCHMARK(BM_LevelFrameAllHeroesPanelOpen)
+    ->Name("BM_LevelFrameAllHeroesPanelOpenFixed")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     redis-server wrk nginx-light sqlite3 curl
     xvfb # a display without a screen, for bench/cpu_at_rest.sh
+    gnuplot-nox
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,10 +18,12 @@ void Component::SetEnabled(bool value) {
     owner->RefreshActive();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    // The enable/disable delivery keeps this flag exact, and reading it spares a walk up the tree on every
-    // call; the frame loop asks it several times per component per frame.
-    return wasActive && !destroyed;
+void Component::Update() {
+    skipUpdate = true;
+}
+
+void Component::LateUpdate() {
+    skipLateUpdate = true;
 }
 
 std::uint64_t Component::StartCoroutine(Task task) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -21,8 +22,9 @@ public:
     World& GetWorld() const;
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and on an object that is active in the hierarchy. The enable/disable delivery keeps the flag exact,
+    // and reading it spares a walk up the tree; the frame loop asks it twice per component per frame.
+    bool IsActiveAndEnabled() const { return wasActive && !destroyed; }
 
     // Starts a timed sequence owned by this component; it stops when the component is disabled or destroyed.
     std::uint64_t StartCoroutine(Task task);
@@ -32,12 +34,22 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Components that keep these two of Component leave the frame loop's update list after their first frame.
+    // An override must not call them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The object, or one above it, has moved to a new parent.
+    virtual void OnTransformParentChanged() {}
+    // A CanvasGroup on the object or above it has been enabled, disabled or changed.
+    virtual void OnCanvasGroupChanged() {}
+
+    // True once the frame loop has seen that the class leaves Update or LateUpdate to Component.
+    bool SkipsUpdate() const { return skipUpdate; }
+    bool SkipsLateUpdate() const { return skipLateUpdate; }
 
 protected:
     Component() = default;
@@ -46,12 +58,22 @@ private:
     friend class SceneObject;
     friend class SceneManager;
     friend class World;
+    friend class FrameLoop;
+    friend class Scheduler;
     SceneObject* owner = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool started = false;
     bool wasActive = false; // OnEnable delivered and OnDisable not yet
     bool destroyed = false;
+    // Bookkeeping of the frame loop.
+    bool skipUpdate = false;
+    bool skipLateUpdate = false;
+    bool listed = false;      // in the update list
+    bool queuedStart = false; // waiting for Start, at startSlot of the loop's queue
+    std::size_t startSlot = 0;
+    std::size_t attachIndex = 0; // place among its object's components
+    int routineCount = 0;        // live sequences it owns
 };
 
 } // namespace engine

@@ -49,7 +49,10 @@ void CollectFrom(SceneObject& node, std::vector<Component*>& out, bool activeOnl
 
 SceneManager::SceneManager(World& world)
     : world(world), persistentRoot(std::make_unique<SceneObject>(world, "DontDestroyOnLoad", nullptr)),
-      activeRoot(std::make_unique<SceneObject>(world, "", nullptr)) {}
+      activeRoot(std::make_unique<SceneObject>(world, "", nullptr)) {
+    persistentRoot->rootOrder = 0;
+    activeRoot->rootOrder = 1;
+}
 
 SceneManager::~SceneManager() {
     DestroyAll();
@@ -59,10 +62,12 @@ void SceneManager::DestroyAll() {
     if (activeRoot) {
         activeRoot->DestroyNow();
         activeRoot = std::make_unique<SceneObject>(world, "", nullptr);
+        activeRoot->rootOrder = 1;
     }
     if (persistentRoot) {
         persistentRoot->DestroyNow();
         persistentRoot = std::make_unique<SceneObject>(world, "DontDestroyOnLoad", nullptr);
+        persistentRoot->rootOrder = 0;
     }
 }
 
@@ -99,6 +104,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     }
     activeRoot->DestroyNow();
     activeRoot = std::make_unique<SceneObject>(world, "", nullptr);
+    activeRoot->rootOrder = 1;
     activeName = name;
     Builder builder = it->second; // the builder may register scenes
     builder(*activeRoot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
@@ -33,9 +34,17 @@ void SceneObject::SetSiblingIndex(int index) {
     auto& sib = parent->children;
     int from = SiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+    if (from == index) {
+        return;
+    }
+    world.Frames().BeforeMove(*this);
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    for (std::size_t i = 0; i < sib.size(); ++i) {
+        sib[i]->siblingKey = i;
+    }
+    world.Frames().AfterMove(*this);
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -44,8 +53,13 @@ void SceneObject::SetAsLastSibling() {
     }
 }
 
+void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
+    child->siblingKey = children.empty() ? 0 : children.back()->siblingKey + 1;
+    children.push_back(std::move(child));
+}
+
 SceneObject& SceneObject::CreateChild(std::string childName) {
-    children.push_back(std::make_unique<SceneObject>(world, std::move(childName), this));
+    AppendChild(std::make_unique<SceneObject>(world, std::move(childName), this));
     return *children.back();
 }
 
@@ -68,6 +82,7 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
+    component->attachIndex = components.size();
     components.push_back(std::move(component));
     Component* c = components.back().get();
     if (ActiveInHierarchy()) {
@@ -75,6 +90,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
         c->Awake();
         if (c->enabled && !c->destroyed && ActiveInHierarchy() && !c->wasActive) {
             c->wasActive = true;
+            world.Frames().Activated(*c);
             c->OnEnable();
         }
     }
@@ -95,9 +111,11 @@ void SceneObject::RefreshActive() {
         bool should = c->enabled && ActiveInHierarchy();
         if (should && !c->wasActive) {
             c->wasActive = true;
+            world.Frames().Activated(*c);
             c->OnEnable();
         } else if (!should && c->wasActive) {
             c->wasActive = false;
+            world.Frames().Deactivated(*c);
             world.GetScheduler().StopAllOf(c);
             c->OnDisable();
         }
@@ -155,11 +173,26 @@ void SceneObject::SetParent(SceneObject& newParent) {
     }
     auto& sib = parent->children;
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
+    world.Frames().BeforeMove(*this);
     std::unique_ptr<SceneObject> self = std::move(*it);
     sib.erase(it);
     parent = &newParent;
-    newParent.children.push_back(std::move(self));
+    newParent.AppendChild(std::move(self));
+    world.Frames().AfterMove(*this);
+    NotifyParentChanged();
     RefreshActive();
+}
+
+void SceneObject::NotifyParentChanged() {
+    // Index loops: a handler may add components or children.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!components[i]->destroyed) {
+            components[i]->OnTransformParentChanged();
+        }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        children[i]->NotifyParentChanged();
+    }
 }
 
 void SceneObject::DestroyNow() {
@@ -168,6 +201,7 @@ void SceneObject::DestroyNow() {
         Component* c = components[i].get();
         if (c->wasActive) {
             c->wasActive = false;
+            world.Frames().Deactivated(*c);
             world.GetScheduler().StopAllOf(c);
             c->OnDisable();
         }

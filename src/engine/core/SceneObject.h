@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,10 +84,12 @@ private:
     friend class SceneManager;
     friend class World;
     friend class Component;
+    friend class FrameLoop;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(); // delivers Awake/OnEnable/OnDisable after an activity change
     void DestroyNow();    // OnDisable, OnDestroy on the whole subtree
     void RemoveDestroyedChildren();
+    void NotifyParentChanged();
 
     World& world;
     std::string name;
@@ -96,6 +99,12 @@ private:
     Transform transform;
     bool activeSelf = true;
     bool pendingDestroy = false;
+    // Set on the scene manager's roots: the frame loop runs the persistent root (0) before the scene (1).
+    int rootOrder = -1;
+    // Rises along the parent's list of children (with gaps where children left), so two siblings compare by
+    // it without a search.
+    std::uint64_t siblingKey = 0;
+    void AppendChild(std::unique_ptr<SceneObject> child);
 };
 
 } // namespace engine

@@ -1,15 +1,33 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <utility>
+
+#include "engine/core/Component.h"
 
 namespace engine {
 
+namespace {
+
+bool LaterWake(const auto& a, const auto& b) {
+    return a.Until != b.Until ? a.Until > b.Until : a.Id > b.Id;
+}
+
+} // namespace
+
 Scheduler::~Scheduler() {
-    for (auto& r : routines) {
-        if (r.Handle) {
-            r.Handle.destroy();
+    // The owners are gone by now; only the frames are left to free, oldest first as they were started.
+    std::vector<Routine*> left;
+    for (auto& r : slots) {
+        if (r.Id != 0) {
+            left.push_back(&r);
         }
+    }
+    std::sort(left.begin(), left.end(), [](const Routine* a, const Routine* b) { return a->Id < b->Id; });
+    for (Routine* r : left) {
+        r->Handle.destroy();
     }
 }
 
@@ -18,111 +36,201 @@ std::uint64_t Scheduler::Start(Component* owner, Task task) {
     if (!h) {
         return 0;
     }
-    std::uint64_t id = nextId++;
-    if (!ticking && routines.size() >= 32 && deadCount * 2 > routines.size()) {
-        // Routines that ended leave empty entries until the next tick; drop them before they make every
-        // search slow when many sequences start between two frames.
-        Compact();
+    std::uint32_t slot;
+    if (freeSlots.empty()) {
+        slot = static_cast<std::uint32_t>(slots.size());
+        assert(slot < SlotCount && "too many sequences at once");
+        slots.emplace_back();
+    } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
     }
-    routines.push_back(Routine{id, owner, h});
-    ++ownerCounts[owner];
+    // The start count in the high bits keeps ids in the order started; the slot in the low bits finds a routine
+    // by its id at once.
+    std::uint64_t id = (nextId++ << SlotBits) | slot;
+    slots[slot] = Routine{id, owner, h};
+    ++live;
+    if (owner) {
+        ++owner->routineCount;
+    }
     // The body runs at once up to its first wait.
-    Resume(routines.back());
+    Resume(slot);
     return id;
 }
 
-void Scheduler::Resume(Routine& r) {
-    Task::Handle h = r.Handle;
+void Scheduler::Resume(std::uint32_t slot) {
+    const std::uint64_t id = slots[slot].Id;
+    Task::Handle h = slots[slot].Handle;
     Task::Handle outer = std::exchange(current, h);
     bool outerStopped = std::exchange(currentStopped, false);
-    h.promise().ready = nullptr;
+    auto& promise = h.promise();
+    promise.Wait = WaitKind::NextFrame; // an awaiter of another kind resumes on the next frame
+    if (promise.ready) {
+        promise.ready = nullptr;
+    }
     h.resume();
     bool stopped = currentStopped;
     current = outer;
     currentStopped = outerStopped;
+    // The body may have started routines, which can move the slots; index them afresh. A routine stopped from
+    // inside its own body has already left its slot, which a routine started after may have taken.
     if (stopped || h.done()) {
-        // The routine may have started others, which can move the vector; find it again before touching it.
-        // A routine stopped from inside its own body was already taken out of the list by Drop.
-        auto it = std::find_if(routines.begin(), routines.end(), [&](const Routine& x) { return x.Handle == h; });
-        if (it != routines.end()) {
-            Forget(*it);
+        if (slots[slot].Id == id) {
+            Forget(slot);
         }
+        h.destroy();
+        return;
+    }
+    File(slot);
+}
+
+void Scheduler::File(std::uint32_t slot) {
+    const Routine& r = slots[slot];
+    auto& promise = r.Handle.promise();
+    if (promise.Wait == WaitKind::Condition && !promise.ready) {
+        promise.Wait = WaitKind::NextFrame;
+    }
+    if (promise.Wait != WaitKind::Time) {
+        // Almost always the highest id so far. A routine that starts others before its first wait is filed
+        // after them, and a tick refiles its routines while those it started are already waiting.
+        Due d{r.Id, slot};
+        if (waiting.empty() || waiting.back().Id < d.Id) {
+            waiting.push_back(d);
+        } else {
+            waiting.insert(std::upper_bound(waiting.begin(), waiting.end(), d,
+                                            [](const Due& a, const Due& b) { return a.Id < b.Id; }),
+                           d);
+        }
+        return;
+    }
+    if (std::isnan(promise.Until)) {
+        return; // no clock reading ever reaches it: it waits until it is stopped
+    }
+    auto queue = std::find_if(timeQueues.begin(), timeQueues.end(),
+                              [&](const TimeQueue& q) { return q.Clock == promise.Clock; });
+    if (queue == timeQueues.end()) {
+        timeQueues.push_back(TimeQueue{promise.Clock, {}});
+        queue = timeQueues.end() - 1;
+    }
+    auto& heap = queue->Heap;
+    heap.push_back(Wake{promise.Until, r.Id, slot});
+    std::push_heap(heap.begin(), heap.end(), LaterWake<Wake, Wake>);
+    if (heap.size() > 64 && heap.size() > 2 * live) {
+        // Routines stopped during long waits leave their entries behind; shed them before they pile up.
+        heap.erase(std::remove_if(heap.begin(), heap.end(), [&](const Wake& w) { return slots[w.Slot].Id != w.Id; }),
+                   heap.end());
+        std::make_heap(heap.begin(), heap.end(), LaterWake<Wake, Wake>);
+    }
+}
+
+void Scheduler::Forget(std::uint32_t slot) {
+    Routine& r = slots[slot];
+    if (r.Owner) {
+        --r.Owner->routineCount;
+    }
+    r = Routine{};
+    freeSlots.push_back(slot);
+    --live;
+}
+
+void Scheduler::Drop(std::uint32_t slot) {
+    Routine& r = slots[slot];
+    if (r.Id == 0) {
+        return;
+    }
+    Task::Handle h = r.Handle;
+    // Forget first: the frame's locals may stop or start routines as they are destroyed.
+    Forget(slot);
+    if (h == current) {
+        currentStopped = true;
+    } else {
         h.destroy();
     }
 }
 
-void Scheduler::Forget(Routine& r) {
-    r.Handle = {};
-    ++deadCount;
-    auto count = ownerCounts.find(r.Owner);
-    if (count != ownerCounts.end() && --count->second <= 0) {
-        ownerCounts.erase(count);
-    }
-}
-
-void Scheduler::Compact() {
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const Routine& r) { return !r.Handle; }),
-                   routines.end());
-    deadCount = 0;
-}
-
-void Scheduler::Drop(Routine& r) {
-    if (!r.Handle) {
-        return;
-    }
-    if (r.Handle == current) {
-        currentStopped = true;
-    } else {
-        r.Handle.destroy();
-    }
-    Forget(r);
-}
-
 void Scheduler::Stop(std::uint64_t id) {
-    for (auto& r : routines) {
-        if (r.Id == id) {
-            Drop(r);
-        }
+    const std::uint64_t slot = id & (SlotCount - 1);
+    if (id != 0 && slot < slots.size() && slots[slot].Id == id) {
+        Drop(static_cast<std::uint32_t>(slot));
     }
 }
 
 void Scheduler::StopAllOf(const Component* owner) {
     // Every component that is hidden or destroyed asks this; most own no sequence at all.
-    if (ownerCounts.find(owner) == ownerCounts.end()) {
+    if (!owner || owner->routineCount == 0) {
         return;
     }
-    for (auto& r : routines) {
-        if (r.Owner == owner) {
-            Drop(r);
+    // Stopping one destroys its frame, whose locals may stop sequences again: borrow the buffer, do not share it.
+    std::vector<std::uint64_t> ids;
+    ids.swap(stopping);
+    ids.clear();
+    for (const auto& r : slots) {
+        if (r.Id != 0 && r.Owner == owner) {
+            ids.push_back(r.Id);
+            if (static_cast<int>(ids.size()) == owner->routineCount) {
+                break;
+            }
         }
     }
+    std::sort(ids.begin(), ids.end());
+    for (std::uint64_t id : ids) {
+        Stop(id);
+    }
+    stopping.swap(ids);
 }
 
 void Scheduler::Tick() {
-    ticking = true;
-    std::size_t count = routines.size();
-    for (std::size_t i = 0; i < count && i < routines.size(); ++i) {
-        Task::Handle h = routines[i].Handle;
-        if (!h) {
+    due.clear();
+    due.swap(waiting);
+    woken.clear();
+    for (auto& queue : timeQueues) {
+        // Entries of stopped routines go first, so that a clock nobody waits on any more is never read.
+        while (!queue.Heap.empty() && slots[queue.Heap.front().Slot].Id != queue.Heap.front().Id) {
+            std::pop_heap(queue.Heap.begin(), queue.Heap.end(), LaterWake<Wake, Wake>);
+            queue.Heap.pop_back();
+        }
+        if (queue.Heap.empty()) {
             continue;
         }
-        auto& ready = h.promise().ready;
-        if (!ready || ready()) {
-            Routine copy = routines[i];
-            Resume(copy);
+        const double now = *queue.Clock;
+        while (!queue.Heap.empty() && now >= queue.Heap.front().Until) {
+            std::pop_heap(queue.Heap.begin(), queue.Heap.end(), LaterWake<Wake, Wake>);
+            woken.push_back(Due{queue.Heap.back().Id, queue.Heap.back().Slot});
+            queue.Heap.pop_back();
         }
     }
-    ticking = false;
-    Compact();
-}
-
-std::size_t Scheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines.begin(), routines.end(), [](const Routine& r) { return r.Handle; }));
+    auto byId = [](const Due& a, const Due& b) { return a.Id < b.Id; };
+    if (!woken.empty()) {
+        // In the order the routines were started, as one pass over all of them would meet them.
+        std::sort(woken.begin(), woken.end(), byId);
+        std::size_t before = due.size();
+        due.insert(due.end(), woken.begin(), woken.end());
+        std::inplace_merge(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(before), due.end(), byId);
+    }
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        const Due d = due[i];
+        if (slots[d.Slot].Id != d.Id) {
+            continue; // stopped meanwhile
+        }
+        auto& promise = slots[d.Slot].Handle.promise();
+        if (promise.Wait == WaitKind::Condition) {
+            bool ready = promise.ready();
+            if (slots[d.Slot].Id != d.Id) {
+                continue;
+            }
+            if (!ready) {
+                File(d.Slot);
+                continue;
+            }
+        }
+        Resume(d.Slot);
+    }
+    due.clear();
 }
 
 bool Scheduler::IsRunning(std::uint64_t id) const {
-    return std::any_of(routines.begin(), routines.end(), [&](const Routine& r) { return r.Id == id && r.Handle; });
+    const std::uint64_t slot = id & (SlotCount - 1);
+    return id != 0 && slot < slots.size() && slots[slot].Id == id;
 }
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -10,36 +9,66 @@ namespace engine {
 
 class Component;
 
-// Runs the World's timed sequences once per frame, each tied to the component that owns it.
+// Runs the World's timed sequences on the frame loop, each tied to the component that owns it. A routine that
+// suspends is filed by what it waits for: the next frame, a condition tested each frame, or a time on a clock,
+// kept in a queue ordered by wake time. A tick resumes only the routines that are due, in the order they were
+// started, so that a wait of a minute costs nothing on the frames in between.
 class Scheduler {
 public:
+    Scheduler() = default;
     ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
     std::uint64_t Start(Component* owner, Task task);
     void Stop(std::uint64_t id);
     void StopAllOf(const Component* owner);
     // Resumes every routine whose wait is over. Routines started during the tick first run in the next tick.
     void Tick();
-    std::size_t Count() const;
+    std::size_t Count() const { return live; }
     bool IsRunning(std::uint64_t id) const;
 
 private:
+    static constexpr int SlotBits = 24;
+    static constexpr std::uint64_t SlotCount = std::uint64_t{1} << SlotBits;
     struct Routine {
-        std::uint64_t Id;
-        Component* Owner;
+        std::uint64_t Id = 0; // 0 marks a free slot
+        Component* Owner = nullptr;
         Task::Handle Handle;
     };
-    void Resume(Routine& r);
-    void Drop(Routine& r);
-    void Forget(Routine& r); // empties the entry of a routine that ended or was stopped
-    void Compact();
-    std::vector<Routine> routines;
+    struct Due {
+        std::uint64_t Id;
+        std::uint32_t Slot;
+    };
+    struct Wake {
+        double Until;
+        std::uint64_t Id;
+        std::uint32_t Slot;
+    };
+    // Routines waiting on one clock, the earliest wake time (then the earliest started) on top.
+    struct TimeQueue {
+        const double* Clock;
+        std::vector<Wake> Heap;
+    };
+
+    void Resume(std::uint32_t slot);
+    void File(std::uint32_t slot); // queues a routine that has just suspended
+    void Drop(std::uint32_t slot);
+    void Forget(std::uint32_t slot); // frees the slot of a routine that ended or was stopped
+
+    std::vector<Routine> slots;
+    std::vector<std::uint32_t> freeSlots;
+    // The next frame and conditions, in the order started, as a tick resumes them.
+    std::vector<Due> waiting;
+    std::vector<TimeQueue> timeQueues;
+    std::vector<Due> due;   // what the running tick may resume
+    std::vector<Due> woken; // of those, the ones whose time came
+    std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;
+    std::size_t live = 0;
     // The routine being resumed right now; stopping it from inside its own body must not destroy its frame.
     Task::Handle current;
     bool currentStopped = false;
-    bool ticking = false;
-    std::size_t deadCount = 0;
-    std::unordered_map<const Component*, int> ownerCounts; // live routines per owner
 };
 
 } // namespace engine

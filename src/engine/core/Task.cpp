@@ -5,19 +5,17 @@
 namespace engine {
 
 ConditionAwaiter NextFrame() {
-    return ConditionAwaiter{[] { return true; }};
+    return ConditionAwaiter{nullptr, WaitKind::NextFrame};
 }
 
 ConditionAwaiter WaitSeconds(float seconds) {
-    World& world = World::Current();
-    double until = world.Time().Time + seconds;
-    return ConditionAwaiter{[&world, until] { return world.Time().Time >= until; }};
+    const double& clock = World::Current().Time().Time;
+    return ConditionAwaiter{nullptr, WaitKind::Time, &clock, clock + seconds};
 }
 
 ConditionAwaiter WaitSecondsUnscaled(float seconds) {
-    World& world = World::Current();
-    double until = world.Time().UnscaledTime + seconds;
-    return ConditionAwaiter{[&world, until] { return world.Time().UnscaledTime >= until; }};
+    const double& clock = World::Current().Time().UnscaledTime;
+    return ConditionAwaiter{nullptr, WaitKind::Time, &clock, clock + seconds};
 }
 
 ConditionAwaiter WaitUntil(std::function<bool()> predicate) {

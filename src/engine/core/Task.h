@@ -10,11 +10,22 @@ namespace engine {
 // A timed sequence written as a C++20 coroutine and run by the World's Scheduler on the frame loop:
 //   Task Fade() { co_await WaitSeconds(0.3f); ...; co_await NextFrame(); }
 // The body runs at once up to its first wait, like the engines' coroutines.
+// What a suspended routine waits for. The scheduler files it by this, so that a frame wakes only the routines
+// whose wait is over instead of asking every one.
+enum class WaitKind {
+    NextFrame, // the next frame
+    Condition, // the first frame on which `ready` returns true
+    Time,      // the first frame on which *Clock >= Until
+};
+
 class Task {
 public:
     struct promise_type {
-        // Checked once per frame; the routine resumes on the first frame it returns true.
+        WaitKind Wait = WaitKind::NextFrame;
+        // Tested once per frame for a Condition wait.
         std::function<bool()> ready;
+        const double* Clock = nullptr;
+        double Until = 0.0;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -51,11 +62,22 @@ private:
     Handle handle;
 };
 
-// Suspends until a condition holds, tested once per frame.
+// Suspends until a condition holds, tested once per frame, or until a clock reaches a time.
 struct ConditionAwaiter {
     std::function<bool()> condition;
+    WaitKind Wait = WaitKind::Condition;
+    const double* Clock = nullptr;
+    double Until = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h) noexcept { h.promise().ready = std::move(condition); }
+    void await_suspend(Task::Handle h) noexcept {
+        auto& p = h.promise();
+        p.Wait = Wait;
+        if (condition) {
+            p.ready = std::move(condition);
+        }
+        p.Clock = Clock;
+        p.Until = Until;
+    }
     void await_resume() const noexcept {}
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/NullHttpClient.h"
@@ -20,7 +21,8 @@ World::World()
     : clock(std::make_unique<ManualClock>(DateTime(2026, 1, 1, 12, 0, 0))), random(std::make_unique<Random>(0)),
       store(std::make_unique<MemoryKeyValueStore>()), http(std::make_unique<NullHttpClient>()),
       reachability(std::make_unique<FixedReachability>(true)), analytics(std::make_unique<NullAnalyticsSink>()),
-      platform(std::make_unique<HeadlessPlatform>()), scheduler(std::make_unique<Scheduler>()) {
+      platform(std::make_unique<HeadlessPlatform>()), scheduler(std::make_unique<Scheduler>()),
+      frames(std::make_unique<FrameLoop>()) {
     // Scene objects reach the World through their constructor, so the scene manager comes last.
     scenes = std::make_unique<SceneManager>(*this);
 }
@@ -29,7 +31,9 @@ World::~World() {
     WorldScope scope(*this);
     scenes->DestroyAll();
     scenes.reset();
+    frames.reset();
     scheduler.reset();
+    stateCache.fill(StateCacheEntry{});
     states.clear();
 }
 
@@ -86,6 +90,7 @@ bool World::WasDestroyed(std::type_index type) const {
 
 SceneManager& World::Scenes() { return *scenes; }
 Scheduler& World::GetScheduler() { return *scheduler; }
+FrameLoop& World::Frames() { return *frames; }
 
 void World::Step(float unscaledSeconds) {
     WorldScope scope(*this);
@@ -101,29 +106,7 @@ void World::Step(float unscaledSeconds) {
     http->Poll();
     analytics->Poll();
 
-    std::vector<Component*>& live = frameComponents;
-    live.clear();
-    scenes->CollectComponents(live, true);
-    for (Component* c : live) {
-        if (!c->started && c->IsActiveAndEnabled()) {
-            c->started = true;
-            c->Start();
-        }
-    }
-    for (Component* c : live) {
-        if (c->started && c->IsActiveAndEnabled()) {
-            c->Update();
-        }
-    }
-    scheduler->Tick();
-    // The same list serves LateUpdate: objects made during this frame join the loop in the next one, and
-    // anything hidden or destroyed meanwhile is skipped by the check below.
-    for (Component* c : live) {
-        if (c->started && c->IsActiveAndEnabled()) {
-            c->LateUpdate();
-        }
-    }
-    live.clear();
+    frames->RunFrame(*scheduler);
     inFrame = false;
     if (destroyPending) {
         destroyPending = false;

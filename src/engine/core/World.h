@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/FrameTime.h"
+#include "engine/core/TypeIdHash.h"
 
 namespace engine {
 
@@ -22,6 +25,7 @@ class AnalyticsSink;
 class Platform;
 class SceneManager;
 class Scheduler;
+class FrameLoop;
 class Component;
 
 // Everything that would otherwise be process-wide: the services the game reads the outside world through,
@@ -66,18 +70,20 @@ public:
 
     // World-wide state of type T, default-constructed on first use; lives as long as the World.
     template <class T> T& State() {
-        auto it = states.find(std::type_index(typeid(T)));
-        if (it == states.end()) {
-            auto holder = std::make_shared<T>();
-            T& ref = *holder;
-            states.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(holder, holder.get()));
-            return ref;
+        // Asked many times a frame: a small cache by the address of the type's name answers most of them.
+        const void* key = typeid(T).name();
+        StateCacheEntry& cached = stateCache[StateCacheSlot(key)];
+        if (cached.Key == key) {
+            return *static_cast<T*>(cached.Value);
         }
-        return *static_cast<T*>(it->second.get());
+        T& ref = FindOrMakeState<T>();
+        cached = StateCacheEntry{key, &ref};
+        return ref;
     }
 
     SceneManager& Scenes();
     Scheduler& GetScheduler();
+    FrameLoop& Frames();
     FrameTime& Time() { return frameTime; }
     const FrameTime& Time() const { return frameTime; }
 
@@ -93,6 +99,24 @@ public:
     bool InFrame() const { return inFrame; }
 
 private:
+    template <class T> T& FindOrMakeState() {
+        auto it = states.find(std::type_index(typeid(T)));
+        if (it == states.end()) {
+            auto holder = std::make_shared<T>();
+            T& ref = *holder;
+            states.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(holder, holder.get()));
+            return ref;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    struct StateCacheEntry {
+        const void* Key = nullptr;
+        void* Value = nullptr;
+    };
+    static std::size_t StateCacheSlot(const void* key) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+
     std::unique_ptr<Clock> clock;
     std::unique_ptr<Random> random;
     std::unique_ptr<KeyValueStore> store;
@@ -101,15 +125,16 @@ private:
     std::unique_ptr<AnalyticsSink> analytics;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<FrameLoop> frames;
     std::unique_ptr<SceneManager> scenes;
-    std::unordered_map<std::type_index, Component*> instances;
-    std::unordered_set<std::type_index> destroyed;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> states;
+    std::unordered_map<std::type_index, Component*, TypeIdHash> instances;
+    std::unordered_set<std::type_index, TypeIdHash> destroyed;
+    std::unordered_map<std::type_index, std::shared_ptr<void>, TypeIdHash> states;
+    std::array<StateCacheEntry, 64> stateCache{};
     FrameTime frameTime;
     bool quitRequested = false;
     bool destroyPending = false;
     bool inFrame = false;
-    std::vector<Component*> frameComponents; // reused each frame
 };
 
 // Makes a World current for the lifetime of the scope and restores the previous one after.

@@ -110,9 +110,26 @@ void Button::OnDisable() {
     }
 }
 
-void Button::LateUpdate() {
-    // Interactable is a plain field and groups change above us; catch up once a frame.
+void Button::Start() {
     Refresh();
+}
+
+void Button::InteractableChanged() {
+    if (IsActiveAndEnabled()) {
+        Refresh();
+    }
+}
+
+void Button::OnTransformParentChanged() {
+    if (IsActiveAndEnabled()) {
+        Refresh();
+    }
+}
+
+void Button::OnCanvasGroupChanged() {
+    if (IsActiveAndEnabled()) {
+        Refresh();
+    }
 }
 
 void Button::OnPointerEnter(const PointerEventData&) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/WatchedFlag.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/SelectionState.h"
@@ -16,12 +17,18 @@ class Graphic;
 // A pressable element. A press and a release over it clicks it while it is interactable. Its target graphic
 // (by default the first Graphic on its object) is tinted by state; listeners of the state changes can add their
 // own feedback, such as a pressed scale.
+//
+// The state is worked out again only when something it depends on changes: Interactable, the button being shown,
+// the pointer, a CanvasGroup above it, or its place in the tree; and once on its first frame, after its builder
+// has given it its graphic.
 class Button : public Component, public PointerHandler {
+    void InteractableChanged();
+
 public:
     using ClickHandler = std::function<void()>;
     using StateHandler = std::function<void(SelectionState)>;
 
-    bool Interactable = true;
+    WatchedFlag<Button, &Button::InteractableChanged> Interactable{*this, true};
     Graphic* TargetGraphic = nullptr;
     engine::Color NormalColor = engine::Color::White();
     engine::Color HighlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
@@ -41,8 +48,10 @@ public:
     SelectionState State() const { return state; }
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
-    void LateUpdate() override;
+    void OnTransformParentChanged() override;
+    void OnCanvasGroupChanged() override;
 
     bool WantsPress() const override { return true; }
     void OnPointerEnter(const PointerEventData&) override;

@@ -6,6 +6,24 @@
 
 namespace engine {
 
+namespace {
+
+void Tell(SceneObject& node) {
+    // Index loops: a listener may add components or children.
+    for (std::size_t i = 0; i < node.Components().size(); ++i) {
+        node.Components()[i]->OnCanvasGroupChanged();
+    }
+    for (std::size_t i = 0; i < node.Children().size(); ++i) {
+        Tell(*node.Children()[i]);
+    }
+}
+
+} // namespace
+
+void CanvasGroup::Changed() {
+    Tell(Object());
+}
+
 bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {

@@ -1,0 +1,179 @@
+#include "engine/core/FrameLoop.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+// The objects from the root down to the given one.
+void PathOf(const SceneObject* o, std::vector<const SceneObject*>& out) {
+    out.clear();
+    for (; o; o = o->Parent()) {
+        out.push_back(o);
+    }
+    std::reverse(out.begin(), out.end());
+}
+
+bool Idle(const Component* c) {
+    return c->SkipsUpdate() && c->SkipsLateUpdate();
+}
+
+} // namespace
+
+bool FrameLoop::Before(const Component* a, const Component* b) {
+    const SceneObject& oa = a->Object();
+    const SceneObject& ob = b->Object();
+    if (&oa == &ob) {
+        return a->attachIndex < b->attachIndex;
+    }
+    PathOf(&oa, pathA);
+    PathOf(&ob, pathB);
+    if (pathA.front() != pathB.front()) {
+        return pathA.front()->rootOrder < pathB.front()->rootOrder;
+    }
+    std::size_t i = 1;
+    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) {
+        ++i;
+    }
+    if (i == pathA.size()) {
+        return true; // a's object is an ancestor of b's: its components come first
+    }
+    if (i == pathB.size()) {
+        return false;
+    }
+    return pathA[i]->siblingKey < pathB[i]->siblingKey;
+}
+
+void FrameLoop::Insert(Component* c) {
+    auto at = std::upper_bound(ticking.begin(), ticking.end(), c,
+                               [this](const Component* x, const Component* y) { return Before(x, y); });
+    ticking.insert(at, c);
+    c->listed = true;
+}
+
+void FrameLoop::Remove(Component* c) {
+    auto at = std::lower_bound(ticking.begin(), ticking.end(), c,
+                               [this](const Component* x, const Component* y) { return Before(x, y); });
+    if (at == ticking.end() || *at != c) {
+        assert(false && "the update list lost its tree order");
+        at = std::find(ticking.begin(), ticking.end(), c);
+    }
+    if (at != ticking.end()) {
+        ticking.erase(at);
+    }
+    c->listed = false;
+}
+
+void FrameLoop::Activated(Component& c) {
+    const SceneObject* top = &c.Object();
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    if (top->rootOrder < 0) {
+        return; // not in a scene: the loop never reaches it
+    }
+    if (!c.started && !c.queuedStart) {
+        c.queuedStart = true;
+        c.startSlot = toStart.size();
+        toStart.push_back(&c);
+    }
+    if (!c.listed && !Idle(&c)) {
+        Insert(&c);
+    }
+}
+
+void FrameLoop::Deactivated(Component& c) {
+    if (c.listed) {
+        Remove(&c);
+    }
+    if (c.queuedStart) {
+        c.queuedStart = false;
+        Component* last = toStart.back();
+        toStart[c.startSlot] = last;
+        last->startSlot = c.startSlot;
+        toStart.pop_back();
+    }
+}
+
+void FrameLoop::TakeOut(SceneObject& node) {
+    for (const auto& c : node.Components()) {
+        if (c->listed) {
+            Remove(c.get());
+            moving.push_back(c.get());
+        }
+    }
+    for (const auto& child : node.Children()) {
+        TakeOut(*child);
+    }
+}
+
+void FrameLoop::BeforeMove(SceneObject& subtree) {
+    moving.clear();
+    TakeOut(subtree);
+}
+
+void FrameLoop::AfterMove(SceneObject&) {
+    for (Component* c : moving) {
+        Insert(c);
+    }
+    moving.clear();
+}
+
+void FrameLoop::DropIdle() {
+    ticking.erase(std::remove_if(ticking.begin(), ticking.end(),
+                                 [](Component* c) {
+                                     if (!Idle(c)) {
+                                         return false;
+                                     }
+                                     c->listed = false;
+                                     return true;
+                                 }),
+                  ticking.end());
+}
+
+void FrameLoop::RunFrame(Scheduler& scheduler) {
+    // Both copies are taken before any Start runs: what the frame enables waits for the next one.
+    frameList.assign(ticking.begin(), ticking.end());
+    if (!toStart.empty()) {
+        startList.swap(toStart);
+        toStart.clear();
+        for (Component* c : startList) {
+            c->queuedStart = false;
+        }
+        std::sort(startList.begin(), startList.end(),
+                  [this](const Component* x, const Component* y) { return Before(x, y); });
+        for (Component* c : startList) {
+            if (!c->started && c->IsActiveAndEnabled()) {
+                c->started = true;
+                c->Start();
+            }
+        }
+        startList.clear();
+    }
+    bool newlyIdle = false;
+    for (Component* c : frameList) {
+        if (!c->skipUpdate && c->started && c->IsActiveAndEnabled()) {
+            c->Update();
+            newlyIdle = newlyIdle || c->skipUpdate;
+        }
+    }
+    scheduler.Tick();
+    for (Component* c : frameList) {
+        if (!c->skipLateUpdate && c->started && c->IsActiveAndEnabled()) {
+            c->LateUpdate();
+            newlyIdle = newlyIdle || c->skipLateUpdate;
+        }
+    }
+    frameList.clear();
+    if (newlyIdle) {
+        DropIdle();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scenes/AutomationRunner.h"
+
+// The game a simulation plays: the automation runner on an in-memory store, with the real scenes at frames of
+// 1/60 s. Everything the simulation does goes through the runner's commands, and the commands can be kept, so
+// that a run can be replayed line for line by `deepdig --headless --script`.
+class SimSession {
+public:
+    SimSession(std::uint64_t seed, bool keepScript);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // Runs one runner command; false when it fails (a hidden or disabled button, for one).
+    bool Command(const std::string& line);
+    // Plays the given number of frames.
+    void Frames(int count);
+    double SimulatedSeconds() const { return runner.SimulatedSeconds(); }
+    AutomationRunner& Runner() { return runner; }
+    // What the runner's commands printed (`state`, `print`).
+    std::string Printed() const { return out.str(); }
+    // The commands that succeeded, one a line, frames merged.
+    std::string Script() const;
+
+private:
+    std::ostringstream out;
+    AutomationRunner runner;
+    bool keepScript;
+    std::vector<std::string> script;
+    std::int64_t pendingFrames = 0;
+};

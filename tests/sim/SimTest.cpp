@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "mining/Apgreid.h"
+#include "progress/Progress.h"
+#include "scenes/AutomationRunner.h"
+#include "sim/GreedyStrategy.h"
+#include "sim/IdleStrategy.h"
+#include "sim/SimOptions.h"
+#include "sim/SimRun.h"
+#include "sim/SimSession.h"
+
+namespace {
+
+struct Output {
+    std::string Csv;
+    std::string Summary;
+};
+
+Output Simulate(SimStrategy& strategy, std::uint64_t seed, std::int64_t minutes) {
+    SimSession session(seed, false);
+    SimRun run(strategy, seed);
+    run.Play(session, minutes);
+    std::ostringstream csv;
+    std::ostringstream summary;
+    run.WriteCsv(csv);
+    run.WriteSummary(summary);
+    return {csv.str(), summary.str()};
+}
+
+TEST(SimTest, TheSameSeedAndStrategyGiveTheSameOutputByteForByte) {
+    GreedyStrategy first;
+    GreedyStrategy second;
+    const Output a = Simulate(first, 5, 5);
+    const Output b = Simulate(second, 5, 5);
+    EXPECT_EQ(a.Csv, b.Csv);
+    EXPECT_EQ(a.Summary, b.Summary);
+    EXPECT_EQ(std::count(a.Csv.begin(), a.Csv.end(), '\n'), 6) << "a header and a row a minute";
+    IdleStrategy idle;
+    EXPECT_NE(Simulate(idle, 5, 5).Csv, a.Csv) << "the strategy matters";
+}
+
+// The greedy player buys only by pressing the hero rows' buttons, so the record holds exactly the levels it
+// pressed for, and replaying its commands through the automation runner gives the same game: the first hour of
+// the simulator is the automation runner's first hour on the same seed.
+TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
+    GreedyStrategy greedy;
+    SimSession session(9, true);
+    std::vector<std::int32_t> start(Apgreid::HeroCount + 1, 0);
+    {
+        engine::WorldScope scope(*session.Runner().CurrentWorld());
+        for (int p = 1; p <= Apgreid::HeroCount; ++p) {
+            start[static_cast<std::size_t>(p)] = Apgreid::HeroLevel(p);
+        }
+    }
+    SimRun run(greedy, 9);
+    run.Play(session, 60);
+    {
+        engine::WorldScope scope(*session.Runner().CurrentWorld());
+        std::int64_t bought = 0;
+        for (int p = 1; p <= Apgreid::HeroCount; ++p) {
+            EXPECT_EQ(Apgreid::HeroLevel(p) - start[static_cast<std::size_t>(p)],
+                      greedy.Bought()[static_cast<std::size_t>(p)])
+                << "hero " << p;
+            bought += greedy.Bought()[static_cast<std::size_t>(p)];
+        }
+        EXPECT_GT(bought, 100);
+        EXPECT_GT(greedy.SkillsLearnt(), 0);
+        EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
+        std::int64_t learnt = 0;
+        for (std::int32_t count : Progress::game().HeroSkillsBought) {
+            learnt += count;
+        }
+        EXPECT_EQ(learnt, greedy.SkillsLearnt());
+        // Every panel it opened to buy is closed again: the player watches the mine between purchases.
+        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills"}) {
+            engine::SceneObject* o = session.Runner().CurrentWorld()->Scenes().Find(panel);
+            ASSERT_NE(o, nullptr) << panel;
+            EXPECT_FALSE(o->ActiveInHierarchy()) << panel;
+        }
+    }
+    const std::string played = session.Script();
+    ASSERT_TRUE(session.Command("state"));
+    const std::string simulated = session.Printed();
+
+    std::ostringstream out;
+    AutomationRunner runner(
+        [](std::string&) {
+            auto world = std::make_unique<engine::World>();
+            world->SetStore(std::make_unique<engine::MemoryKeyValueStore>());
+            return world;
+        },
+        out);
+    std::istringstream script(played + "state\n");
+    const AutomationRunner::Result result = runner.Run(script);
+    ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Text << ": " << result.Message;
+    EXPECT_EQ(out.str(), simulated);
+    EXPECT_NE(simulated.find("LevelValue="), std::string::npos);
+}
+
+TEST(SimTest, TheSummaryFindsTheMilestonesAndTheLongestWall) {
+    IdleStrategy idle;
+    SimRun run(idle, 1);
+    // No game: a run's samples come only from Play, so an empty run has no milestones.
+    EXPECT_FALSE(run.MinuteOfLevel(100).has_value());
+    EXPECT_EQ(run.LongestWallMinutes(), 0);
+    std::ostringstream summary;
+    run.WriteSummary(summary);
+    EXPECT_NE(summary.str().find("minutes_to_level_100=never"), std::string::npos);
+}
+
+TEST(SimTest, OptionsRejectWhatTheyCannotRun) {
+    struct Case {
+        std::vector<std::string> Args;
+        bool Ok;
+    };
+    const std::vector<Case> cases = {
+        {{"--strategy", "greedy", "--days", "30", "--seeds", "1,2,3", "--jobs", "3", "--out", "o"}, true},
+        {{"--minutes", "90"}, true},
+        {{"--strategy", "prestiger"}, false},
+        {{"--days", "0"}, false},
+        {{"--days", "-1"}, false},
+        {{"--days", "99999999999999999999"}, false},
+        {{"--seeds", "1,,2"}, false},
+        {{"--seeds"}, false},
+        {{"--jobs", "0"}, false},
+        {{"--out", ""}, false},
+        {{"--frobnicate"}, false},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        EXPECT_EQ(SimOptions::Parse(c.Args, options, error), c.Ok) << c.Args[0] << " " << error;
+        EXPECT_EQ(error.empty(), c.Ok);
+    }
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(SimOptions::Parse({"--days", "2", "--seeds", "4,7"}, options, error));
+    EXPECT_EQ(options.Minutes, 2 * 24 * 60);
+    EXPECT_EQ(options.Seeds, (std::vector<std::uint64_t>{4, 7}));
+}
+
+} // namespace
