@@ -8,7 +8,10 @@
 #include "hud/AudioManager.h"
 #include "common/LinkSettings.h"
 #include "common/kit/ConfirmDialog.h"
+#include "common/kit/MessageBox.h"
 #include "common/kit/PanelKit.h"
+#include "engine/core/SceneManager.h"
+#include "progress/SaveTransfer.h"
 #include "localization/LocalizationManager.h"
 #include "hud/UI.h"
 #include "progress/Progress.h"
@@ -35,6 +38,10 @@ void Settings::Listen(engine::Button* button, void (Settings::*handler)()) {
 void Settings::OnEnable() {
     Listen(ButtonMusicOn, &Settings::OnClickMusic);
     Listen(ButtonMusicOff, &Settings::OnClickMusic);
+    Listen(ButtonSoundEffectsOn, &Settings::OnClickSoundEffects);
+    Listen(ButtonSoundEffectsOff, &Settings::OnClickSoundEffects);
+    Listen(ButtonCopySave, &Settings::OnClickCopySave);
+    Listen(ButtonPasteSave, &Settings::OnClickPasteSave);
     Listen(ButtonCombatTextOn, &Settings::OnClickCombatText);
     Listen(ButtonCombatTextOff, &Settings::OnClickCombatText);
     Listen(ButtonNotationOn, &Settings::OnClickNotation);
@@ -92,6 +99,7 @@ void Settings::OnDisable() {
 void Settings::UpdatePairs() {
     const auto& g = Progress::game();
     ShowPair(ButtonMusicOn, ButtonMusicOff, Progress::settings().IsSound);
+    ShowPair(ButtonSoundEffectsOn, ButtonSoundEffectsOff, Progress::settings().IsSoundEffects);
     ShowPair(ButtonCombatTextOn, ButtonCombatTextOff, g.ShowCombatText);
     ShowPair(ButtonNotationOn, ButtonNotationOff, g.IsScientificNotation);
     ShowPair(ButtonAnimationsOn, ButtonAnimationsOff, g.ShowAnimations);
@@ -102,6 +110,37 @@ void Settings::OnClickMusic() {
     s.IsSound = !s.IsSound;
     UpdatePairs();
     AudioManager::Ensure().ToggleMusic();
+}
+
+void Settings::OnClickSoundEffects() {
+    AudioManager::ToggleSoundEffects();
+    UpdatePairs();
+}
+
+void Settings::OnClickCopySave() {
+    std::string error;
+    const bool copied = SaveTransfer::CopyToClipboard(GetWorld(), error);
+    if (MessageBox* box = PanelKit::FindMessageBox()) {
+        box->Show(copied ? LocalizationManager::GetLocalizedElement("settings.save_copied")
+                         : LocalizationManager::Format("settings.save_not_copied", error));
+    }
+}
+
+void Settings::OnClickPasteSave() {
+    ConfirmDialog* confirm = PanelKit::FindConfirmDialog();
+    if (!confirm) {
+        return;
+    }
+    confirm->Show(LocalizationManager::GetLocalizedElement("settings.paste_confirm"), [] {
+        engine::World& world = engine::World::Current();
+        std::string error;
+        if (SaveTransfer::PasteFromClipboard(world, error)) {
+            // The record read from the clipboard shows once the scene starts again, as after an evacuation.
+            world.Scenes().LoadScene(world.Scenes().ActiveSceneName());
+        } else if (MessageBox* box = PanelKit::FindMessageBox()) {
+            box->Show(LocalizationManager::Format("settings.save_not_pasted", error));
+        }
+    });
 }
 
 void Settings::OnClickCombatText() {

@@ -21,6 +21,8 @@ public:
     // Each pair: the "on" button shows while the option is on, the "off" button while it is off.
     engine::Button* ButtonMusicOn = nullptr;
     engine::Button* ButtonMusicOff = nullptr;
+    engine::Button* ButtonSoundEffectsOn = nullptr;
+    engine::Button* ButtonSoundEffectsOff = nullptr;
     engine::Button* ButtonCombatTextOn = nullptr;
     engine::Button* ButtonCombatTextOff = nullptr;
     engine::Button* ButtonNotationOn = nullptr;
@@ -39,6 +41,9 @@ public:
     // The community button; hidden, like the links, when the build has no invite.
     engine::SceneObject* ObjCommunity = nullptr;
     engine::Button* ButtonClose = nullptr;
+    // The save moved through the clipboard: copied out, or pasted in after a question.
+    engine::Button* ButtonCopySave = nullptr;
+    engine::Button* ButtonPasteSave = nullptr;
     // The developer panel's operations.
     engine::Button* ButtonCheat = nullptr;
     engine::Button* ButtonResetGame = nullptr;
@@ -47,6 +52,9 @@ public:
     int counter = 0;
 
     void OnClickMusic();
+    void OnClickSoundEffects();
+    void OnClickCopySave();
+    void OnClickPasteSave();
     void OnClickCombatText();
     void OnClickNotation();
     void OnClickAnimations();

@@ -23,7 +23,7 @@ using S = KitStyle;
 using engine::TextAlignment;
 
 constexpr float PanelWidth = 960.0f;
-constexpr float RowHeight = 124.0f;
+constexpr float RowHeight = 112.0f;
 
 void ToggleRow(engine::SceneObject& panel, float y, const std::string& labelKey, const std::string& key,
                engine::Button*& on, engine::Button*& off) {
@@ -76,7 +76,7 @@ void BuildLanguages(engine::SceneObject& panel, float y) {
 
 void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     PanelFrame& frame = W::Frame(canvas, "PanelSettings", "settings.title", {0.5f, 0.0f}, {0.5f, 0.0f},
-                                 {0.0f, 200.0f}, {PanelWidth, 1400.0f});
+                                 {0.0f, 130.0f}, {PanelWidth, 1580.0f});
     engine::SceneObject& panel = frame.Object();
     // A tablet's canvas is shorter than the panel; it shrinks to fit there.
     panel.AddComponent<FixIpad>();
@@ -85,6 +85,9 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
 
     float y = 160.0f;
     ToggleRow(panel, y, "settings.music", "Music", settings.ButtonMusicOn, settings.ButtonMusicOff);
+    y += RowHeight;
+    ToggleRow(panel, y, "settings.sound_effects", "SoundEffects", settings.ButtonSoundEffectsOn,
+              settings.ButtonSoundEffectsOff);
     y += RowHeight;
     ToggleRow(panel, y, "settings.damage_numbers", "CombatText", settings.ButtonCombatTextOn, settings.ButtonCombatTextOff);
     y += RowHeight;
@@ -112,6 +115,11 @@ void SettingsPanelBuilder::Build(engine::SceneObject& canvas) {
     settings.ObjCommunity = &community;
     y += S::ButtonHeight + 24.0f;
 
+    engine::SceneObject& copy = W::At(panel, "ButtonCopySave", 40.0f, y, 430.0f, S::ButtonHeight);
+    settings.ButtonCopySave = &W::AddButton(copy, "button", "settings.copy_save", 36);
+    engine::SceneObject& paste = W::At(panel, "ButtonPasteSave", PanelWidth - 470.0f, y, 430.0f, S::ButtonHeight);
+    settings.ButtonPasteSave = &W::AddButton(paste, "button", "settings.paste_save", 36);
+    y += S::ButtonHeight + 24.0f;
     BuildLanguages(panel, y);
     y += RowHeight + 8.0f;
 

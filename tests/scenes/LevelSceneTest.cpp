@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/FeatureHooks.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "engine/store/SqliteKeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIInput.h"
 #include "hud/MusicOutput.h"
@@ -437,6 +443,63 @@ TEST_F(MainScreenMarksTest, APlayerWhoHasDoneTheLessonsIsOfferedNone) {
     LoadLevel();
     RunSeconds(1.1);
     EXPECT_TRUE(lessons.empty()) << lessons.front();
+}
+
+} // namespace
+
+namespace {
+
+// On a real store: an import keeps the record it replaces as a backup, which only a store with backups can.
+class SettingsTransferTest : public LevelSceneFixture {
+protected:
+    SettingsTransferTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "deepdig-transfer-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        std::string error;
+        auto store = engine::SqliteKeyValueStore::Open((folder / "progress.db").string(), error);
+        EXPECT_TRUE(store) << error;
+        GetWorld().SetStore(std::move(store));
+    }
+    ~SettingsTransferTest() override {
+        GetWorld().SetStore(std::make_unique<engine::MemoryKeyValueStore>());
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SettingsTransferTest, TheSaveGoesToTheClipboardAndComesBackOnlyWhenItReads) {
+    LoadLevel();
+    ASSERT_TRUE(Press("HUD/ButtonSettings"));
+    EXPECT_TRUE(Progress::settings().IsSoundEffects);
+    ASSERT_TRUE(Press("RowSoundEffects/ButtonSoundEffectsOn"));
+    EXPECT_FALSE(Progress::settings().IsSoundEffects);
+    EXPECT_TRUE(Shown("RowSoundEffects/ButtonSoundEffectsOff"));
+
+    Record().SetMoneyValue(123);
+    ASSERT_TRUE(Press("PanelSettings/ButtonCopySave"));
+    EXPECT_TRUE(Shown("Canvas/MessageBox"));
+    ASSERT_TRUE(Press("MessageBox/Box/ButtonOk"));
+    const std::string copied = GetPlatform().GetClipboardText().value_or("");
+    EXPECT_NE(copied.find("DeepdigSave"), std::string::npos);
+
+    // A damaged text is refused and the game stays as it is.
+    Record().SetMoneyValue(5);
+    GetPlatform().SetClipboardText(copied.substr(0, copied.size() / 2));
+    ASSERT_TRUE(Press("PanelSettings/ButtonPasteSave"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonYes"));
+    RunFrames(2);
+    EXPECT_TRUE(Shown("Canvas/MessageBox"));
+    EXPECT_EQ(Record().MoneyValue(), 5);
+
+    GetPlatform().SetClipboardText(copied);
+    ASSERT_TRUE(Press("MessageBox/Box/ButtonOk"));
+    ASSERT_TRUE(Press("PanelSettings/ButtonPasteSave"));
+    ASSERT_TRUE(Press("ConfirmDialog/Box/ButtonYes"));
+    RunFrames(2);
+    EXPECT_FALSE(Shown("Canvas/MessageBox")) << TextOf("MessageBox/Box/TextMessage");
+    EXPECT_EQ(Record().MoneyValue(), 123);
+    EXPECT_FALSE(Shown("Canvas/PanelSettings")) << "the scene started again with the pasted game";
 }
 
 } // namespace
