@@ -17,6 +17,7 @@
 #include "hud/LootManager.h"
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
@@ -74,11 +75,16 @@ void UI::OnEnable() {
             LootManager::Instance()->ShowNearYearCandy();
         }
     });
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        RefreshReadoutsHP();
+        RefreshReadouts();
+    });
     RefreshReadoutsHP();
     RefreshReadouts();
 }
 
 void UI::OnDisable() {
+    languageToken.Release();
     tapDamageToken.Release();
     blockGoldToken.Release();
     prestigePointsToken.Release();
@@ -147,7 +153,7 @@ void UI::RefreshReadoutsHP() {
         }
     }
     if (TextLevel) {
-        TextLevel->SetText("Level " + std::to_string(g.LevelValue()));
+        TextLevel->SetText(LocalizationManager::Format("hud.level", g.LevelValue()));
     }
     if (TextMoney) {
         TextMoney->SetText(FormatNumber(g.MoneyValue(), Notation::Scientific));
@@ -162,10 +168,11 @@ void UI::RefreshReadouts() {
         return;
     }
     if (TextTotalDPS) {
-        TextTotalDPS->SetText("DPS: " + FormatNumber(Game->DPS(), Notation::Scientific));
+        TextTotalDPS->SetText(LocalizationManager::Format("hud.dps", FormatNumber(Game->DPS(), Notation::Scientific)));
     }
     if (TextTapDPS) {
-        TextTapDPS->SetText("TAP: " + FormatNumber(Game->TAP_DAMAGE(), Notation::Scientific));
+        TextTapDPS->SetText(
+            LocalizationManager::Format("hud.tap", FormatNumber(Game->TAP_DAMAGE(), Notation::Scientific)));
     }
 }
 
