@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "achievements/Mission.h"
+#include "achievements/UIPanelAchievementsItem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
+#include "mining/SkillTexts.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -113,6 +116,37 @@ TEST_F(RunTimeTextsTest, PanelsHiddenThroughTheChangeShowTheNewLanguageWhenOpene
             ADD_FAILURE() << "English left in " << panel << ": " << left;
         }
         Obj(panel).SetActive(false);
+    }
+}
+
+// The templates that take a value built elsewhere: a target in hours, a hero's name, seconds.
+TEST_F(RunTimeTextsTest, ValuesBuiltOutsideTheTemplateReadInTheChosenLanguage) {
+    LoadLevel();
+    Mission twoHours;
+    twoHours.Type = MissionType::TimeSpent;
+    twoHours.Value = 7200;
+    Mission coins;
+    coins.Type = MissionType::EarnCoins;
+    coins.BigNumberValue = 10000;
+    struct Case {
+        Language Chosen;
+        std::string Hours;
+        std::string Coins;
+        std::string Damage;
+        std::string AutoTaps;
+    };
+    for (const Case& c :
+         {Case{Language::English, "Spend 2 Hours In Game", "Earn 10.00K coins", "Increases Steve's damage by 100%",
+               "Automatically tap 10 times per second for 30 seconds"},
+          Case{Language::Japanese, "2時間プレイする", "ゴールドを10.00K稼ぐ", "Steveのダメージが100%アップ",
+               "30秒間、毎秒10回自動でタップ"},
+          Case{Language::Korean, "2시간 동안 플레이", "골드 10.00K 벌기", "Steve의 대미지 100% 증가",
+               "30초 동안 초당 10회 자동 탭"}}) {
+        LocalizationManager::ChooseLanguage(c.Chosen);
+        EXPECT_EQ(UIPanelAchievementsItem::Title(twoHours), c.Hours);
+        EXPECT_EQ(UIPanelAchievementsItem::Title(coins), c.Coins);
+        EXPECT_EQ(SkillTexts::Description(SkillType::DamageX2, "Steve"), c.Damage);
+        EXPECT_EQ(SkillTexts::Description(SkillType::ActiveAutoClick, "30"), c.AutoTaps);
     }
 }
 
