@@ -85,7 +85,10 @@ TEST_F(RunTimeTextsTest, ChoosingJapaneseWithTheHeroesOpenRewritesEveryShownText
     ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
     RunFrames(1);
     ASSERT_EQ(TextOf("Apgreid_2/TextLevel"), "lvl 1");
-    ASSERT_FALSE(EnglishWords().empty()) << "the check must see the English screen";
+    // A panel left open under the heroes (as under the settings) catches up as well.
+    Obj("PanelGemsUsage").SetActive(true);
+    Obj("PanelUpgrades").SetAsLastSibling();
+    ASSERT_FALSE(EnglishWords(&Obj("PanelGemsUsage")).empty()) << "the check must see the English screen";
 
     LocalizationManager::ChooseLanguage(Language::Japanese);
     for (const std::string& left : EnglishWords()) {
