@@ -86,8 +86,12 @@ TEST_F(RunTimeTextsTest, ChoosingJapaneseWithTheHeroesOpenRewritesEveryShownText
     RunFrames(1);
     ASSERT_EQ(TextOf("Apgreid_2/TextLevel"), "lvl 1");
     // A panel left open under the heroes (as under the settings) catches up as well.
-    Obj("PanelGemsUsage").SetActive(true);
+    for (const char* open : {"PanelGemsUsage", "PanelAchievements", "PanelActiveSkills", "PanelBoosters", "PanelShop",
+                             "UIPanelDailyBonus"}) {
+        Obj(open).SetActive(true);
+    }
     Obj("PanelUpgrades").SetAsLastSibling();
+    RunFrames(1);
     ASSERT_FALSE(EnglishWords(&Obj("PanelGemsUsage")).empty()) << "the check must see the English screen";
 
     LocalizationManager::ChooseLanguage(Language::Japanese);
