@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "achievements/MissionType.h"
 #include "achievements/MissionsManager.h"
 #include "achievements/UIPanelAchievements.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "progress/ProgressAchievement.h"
 
 namespace {
@@ -21,6 +23,29 @@ engine::TimeSpan Seconds(double seconds) {
 }
 
 } // namespace
+
+std::string UIPanelAchievementsItem::Title(const Mission& row) {
+    const std::string name = MissionTypeName(row.Type);
+    const auto text = name.empty() ? std::nullopt : LocalizationManager::Lookup("achievement." + name);
+    if (!text) {
+        return MissionsManager::Title(row);
+    }
+    std::string value;
+    if (row.Type == MissionType::TimeSpent) {
+        const engine::TimeSpan span = engine::TimeSpan::FromSeconds(row.Value);
+        if (row.Value < 3600) {
+            value = LocalizationManager::Format("achievement.minutes", span.Minutes());
+        } else {
+            value = LocalizationManager::Format(span.Hours() < 2 ? "achievement.hour" : "achievement.hours",
+                                                span.TotalHours());
+        }
+    } else if (row.BigNumberValue > 0) {
+        value = MissionsManager::FormatBigNumber(row.BigNumberValue);
+    } else {
+        value = std::to_string(row.Value);
+    }
+    return engine::Format(*text, value);
+}
 
 std::string UIPanelAchievementsItem::ProgressText(const ProgressAchievement& record, const Mission& row) {
     if (row.Type == MissionType::EarnCoins || row.Type == MissionType::ReachDPS) {
@@ -72,7 +97,7 @@ void UIPanelAchievementsItem::Setup(ProgressAchievement* record, const Mission* 
         TextReward->SetText(row ? std::to_string(row->Reward) : "");
     }
     if (TextTitle) {
-        TextTitle->SetText(row ? MissionsManager::Title(*row) : "");
+        TextTitle->SetText(row ? Title(*row) : "");
     }
     if (ButtonCollect) {
         ButtonCollect->Interactable = record && MissionsManager::IsComplete(*record, Kind);
@@ -94,6 +119,11 @@ void UIPanelAchievementsItem::RefreshProgress() {
 
 void UIPanelAchievementsItem::OnEnable() {
     AttachCollect();
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        if (TextTitle && settingsMission) {
+            TextTitle->SetText(Title(*settingsMission));
+        }
+    });
 }
 
 void UIPanelAchievementsItem::AttachCollect() {
@@ -111,6 +141,7 @@ void UIPanelAchievementsItem::OnDisable() {
         ButtonCollect->RemoveOnClick(collectToken);
     }
     collectToken = 0;
+    languageToken.Release();
 }
 
 void UIPanelAchievementsItem::Update() {

@@ -7,6 +7,7 @@
 #include "achievements/Mission.h"
 #include "achievements/MissionType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Button;
@@ -43,6 +44,8 @@ public:
     void RefreshProgress();
 
     // "1234/10000", "02:05/05:00", "01:02:05/02:00:00", "500/10.00K": the counter against the row's target.
+    // The row's title in the interface language: its kind's template with the target filled in.
+    static std::string Title(const Mission& row);
     static std::string ProgressText(const ProgressAchievement& record, const Mission& row);
     // The share of the target reached, in [0, 1].
     static float ProgressFill(const ProgressAchievement& record, const Mission& row);
@@ -54,4 +57,5 @@ public:
 private:
     void AttachCollect();
     std::uint64_t collectToken = 0;
+    engine::Signal<>::Token languageToken;
 };

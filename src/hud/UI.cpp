@@ -20,6 +20,7 @@
 #include "hud/ParticlesEmitter.h"
 #include "hud/TextDamage.h"
 #include "hud/TextDamageStack.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Game.h"
@@ -82,11 +83,16 @@ void UI::OnEnable() {
             LootManager::Instance()->ShowNearYearCandy();
         }
     });
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        RefreshReadoutsHP();
+        RefreshReadouts();
+    });
     RefreshReadoutsHP();
     RefreshReadouts();
 }
 
 void UI::OnDisable() {
+    languageToken.Release();
     tapDamageToken.Release();
     blockGoldToken.Release();
     prestigePointsToken.Release();
@@ -155,7 +161,7 @@ void UI::RefreshReadoutsHP() {
         }
     }
     if (TextLevel) {
-        TextLevel->SetText("Level " + std::to_string(g.LevelValue()));
+        TextLevel->SetText(LocalizationManager::Format("hud.level", g.LevelValue()));
     }
     if (TextMoney) {
         TextMoney->SetText(FormatNumber(g.MoneyValue(), Notation::Scientific));
@@ -170,10 +176,11 @@ void UI::RefreshReadouts() {
         return;
     }
     if (TextTotalDPS) {
-        TextTotalDPS->SetText("DPS: " + FormatNumber(Game->DPS(), Notation::Scientific));
+        TextTotalDPS->SetText(LocalizationManager::Format("hud.dps", FormatNumber(Game->DPS(), Notation::Scientific)));
     }
     if (TextTapDPS) {
-        TextTapDPS->SetText("TAP: " + FormatNumber(Game->TAP_DAMAGE(), Notation::Scientific));
+        TextTapDPS->SetText(
+            LocalizationManager::Format("hud.tap", FormatNumber(Game->TAP_DAMAGE(), Notation::Scientific)));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/BigNumberFormat.h"
 #include "common/Singletone.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Vector2.h"
 #include "mining/MiningFeedback.h"
 
@@ -103,4 +104,5 @@ private:
     MiningFeedback::AmountSignal::Token blockGoldToken;
     MiningFeedback::AmountSignal::Token prestigePointsToken;
     MiningFeedback::CandySignal::Token candyToken;
+    engine::Signal<>::Token languageToken;
 };

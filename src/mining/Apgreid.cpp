@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "common/SoundCue.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Game.h"
 #include "mining/GraphicsDataCollection.h"
 #include "mining/PanelUpgrades.h"
@@ -193,9 +194,11 @@ void Apgreid::Setup() {
         TextPrice->SetText(IsOpen ? BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()) : "???");
     }
     if (TextDPS) {
-        std::string label = p == 1 ? " Tap dmg: \n" : "DPS: \n";
-        TextDPS->SetText(label +
-                         BigNumberFormat::FormatNumber(GetDamage(p, level), BigNumberFormat::CurrentNotation()));
+        // The first hero's label has always stood one space in; a table text cannot start with a space.
+        const std::string damage =
+            BigNumberFormat::FormatNumber(GetDamage(p, level), BigNumberFormat::CurrentNotation());
+        TextDPS->SetText(p == 1 ? " " + LocalizationManager::Format("hero.tap_damage", damage)
+                                : LocalizationManager::Format("hero.dps", damage));
     }
     if (TextPurchaseCount) {
         TextPurchaseCount->Object().SetActive(UpgradesMult::CurrentType() == MultType::max);
@@ -204,7 +207,7 @@ void Apgreid::Setup() {
         ButtonUpgrade->Interactable = price <= gold;
     }
     if (TextLevel) {
-        TextLevel->SetText("lvl " + std::to_string(level));
+        TextLevel->SetText(LocalizationManager::Format("hero.level", level));
     }
     const auto& bought = Progress::game().HeroSkillsBought;
     const std::int32_t boughtCount =
@@ -284,6 +287,7 @@ void Apgreid::OnEnable() {
     if (ButtonSkills) {
         skillsToken = ButtonSkills->AddOnClick([this] { OnClickSkills(); });
     }
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] { Setup(); });
     Setup();
 }
 
@@ -296,4 +300,5 @@ void Apgreid::OnDisable() {
     }
     upgradeToken = 0;
     skillsToken = 0;
+    languageToken.Release();
 }

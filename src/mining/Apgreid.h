@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "mining/MultType.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ public:
 private:
     std::uint64_t upgradeToken = 0;
     std::uint64_t skillsToken = 0;
+    engine::Signal<>::Token languageToken;
     // The skill icons take their pictures from the graphics collection the first time the row shows.
     bool skillPicturesSet = false;
 };

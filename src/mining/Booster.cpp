@@ -5,6 +5,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "mining/BoosterRules.h"
 #include "mining/Game.h"
 
@@ -23,7 +24,8 @@ void Booster::Refresh() {
     }
     TextDuration->Object().SetActive(running);
     if (running) {
-        TextDuration->SetText(BoosterRules::RemainingText(*game, Type, GetWorld().GetClock().Now()));
+        const engine::TimeSpan left = BoosterRules::Remaining(*game, Type, GetWorld().GetClock().Now());
+        TextDuration->SetText(LocalizationManager::Format("boosters.remaining", left.Minutes(), left.Seconds()));
     }
 }
 

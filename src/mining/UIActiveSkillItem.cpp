@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
+#include "mining/SkillTexts.h"
 #include "mining/SkillsManager.h"
 
 namespace {
@@ -34,14 +36,9 @@ std::int32_t WholeSeconds(double seconds) {
 } // namespace
 
 std::string UIActiveSkillItem::Describe(SkillType type) {
-    std::string text = SkillsManager::GetActiveSkillDescription(type);
     const auto seconds = static_cast<std::int64_t>(
         std::nearbyint(static_cast<double>(SkillsManager::GetActiveSkillEffectiveDuration(type))));
-    const std::string value = std::to_string(seconds);
-    for (std::size_t at = text.find("{X}"); at != std::string::npos; at = text.find("{X}", at + value.size())) {
-        text.replace(at, 3, value);
-    }
-    return text;
+    return SkillTexts::Description(type, std::to_string(seconds));
 }
 
 void UIActiveSkillItem::Setup() {
@@ -53,7 +50,7 @@ void UIActiveSkillItem::Setup() {
         Icon2->SpriteName = sprite;
     }
     if (TextName) {
-        TextName->SetText(SkillsManager::GetActiveSkillName(Skill));
+        TextName->SetText(SkillTexts::Name(Skill));
     }
     if (TextDescription) {
         TextDescription->SetText(Describe(Skill));
@@ -93,7 +90,7 @@ void UIActiveSkillItem::UpdateTime() {
             FillActive->FillAmount = duration > 0.0 ? static_cast<float>(e / duration) : 1.0f;
         }
         if (TextCooldown) {
-            TextCooldown->SetText(engine::Format("Remaining: {0:D2} sec", WholeSeconds(duration - e)));
+            TextCooldown->SetText(LocalizationManager::Format("skills.remaining", WholeSeconds(duration - e)));
         }
         SetShown(TextCooldown, true);
         if (ButtonActivate) {
@@ -104,7 +101,7 @@ void UIActiveSkillItem::UpdateTime() {
         // Counts down to the moment the button becomes usable again.
         const engine::TimeSpan left = engine::TimeSpan::FromSeconds(cooldown - e);
         if (TextCooldown) {
-            TextCooldown->SetText(engine::Format("Cooldown {0:D2}:{1:D2}", left.Minutes(), left.Seconds()));
+            TextCooldown->SetText(LocalizationManager::Format("skills.cooldown", left.Minutes(), left.Seconds()));
         }
         SetShown(TextCooldown, true);
         SetShown(FillActive, false);
@@ -127,6 +124,7 @@ void UIActiveSkillItem::OnEnable() {
     if (ButtonActivate && !activateToken) {
         activateToken = ButtonActivate->AddOnClick([this] { OnClickActivate(); });
     }
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] { Setup(); });
     Setup();
 }
 
@@ -135,6 +133,7 @@ void UIActiveSkillItem::OnDisable() {
         ButtonActivate->RemoveOnClick(activateToken);
     }
     activateToken = 0;
+    languageToken.Release();
 }
 
 void UIActiveSkillItem::Update() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "mining/SkillType.h"
 
 namespace engine {
@@ -45,4 +46,5 @@ public:
 
 private:
     std::uint64_t activateToken = 0;
+    engine::Signal<>::Token languageToken;
 };

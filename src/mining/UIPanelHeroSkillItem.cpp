@@ -9,7 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
+#include "mining/SkillTexts.h"
 #include "mining/SkillsManager.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "progress/Progress.h"
@@ -25,25 +27,17 @@ void SetShown(engine::SceneObject* obj, bool shown) {
     }
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 } // namespace
 
 std::string UIPanelHeroSkillItem::Describe(SkillType type, std::int32_t heroPosition) {
-    std::string text(SkillsManager::SkillDescriptions(type));
     if (type == SkillType::DamageX2) {
-        return ReplaceAll(std::move(text), "{X}", Apgreid::HeroName(heroPosition));
+        return SkillTexts::Description(type, Apgreid::HeroName(heroPosition));
     }
     if (SkillsManager::ActiveSkillNumber(type) != 0) {
-        return ReplaceAll(std::move(text), "{X}",
-                          engine::Format("{0}", SkillsManager::GetActiveSkillEffectiveDuration(type)));
+        return SkillTexts::Description(type,
+                                       engine::Format("{0}", SkillsManager::GetActiveSkillEffectiveDuration(type)));
     }
-    return text;
+    return SkillTexts::Description(type, "");
 }
 
 void UIPanelHeroSkillItem::Setup(std::int32_t heroPosition, std::int32_t slot, SkillType type, std::int32_t unlockLevel,
@@ -56,10 +50,10 @@ void UIPanelHeroSkillItem::Setup(std::int32_t heroPosition, std::int32_t slot, S
     IsBought = state == SkillSlotState::Bought;
 
     if (TextName) {
-        TextName->SetText(std::string(SkillsManager::SkillName(type)));
+        TextName->SetText(SkillTexts::Name(type));
     }
     if (TextUnlockLevel) {
-        TextUnlockLevel->SetText("level " + std::to_string(unlockLevel));
+        TextUnlockLevel->SetText(LocalizationManager::Format("skills.unlock_level", unlockLevel));
     }
     if (TextDescription) {
         TextDescription->SetText(Describe(type, heroPosition));

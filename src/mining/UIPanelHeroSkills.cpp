@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
 #include "mining/Digger.h"
 #include "mining/Game.h"
@@ -51,18 +52,20 @@ void UIPanelHeroSkills::Fill(std::int32_t position) {
         TextName->SetText(Apgreid::HeroName(position));
     }
     if (TextLevel) {
-        TextLevel->SetText("LEVEL " + std::to_string(level));
+        TextLevel->SetText(LocalizationManager::Format("skills.hero_level", level));
     }
     if (TextDamage) {
         Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
         if (position == 1) {
             const double tap = game ? game->TAP_DAMAGE() : Apgreid::GetDamage(1, level);
-            TextDamage->SetText(BigNumberFormat::FormatNumber(tap, BigNumberFormat::CurrentNotation()) + " tap damage");
+            TextDamage->SetText(LocalizationManager::Format(
+                "skills.hero_tap_damage", BigNumberFormat::FormatNumber(tap, BigNumberFormat::CurrentNotation())));
         } else {
             const std::size_t figure = static_cast<std::size_t>(position - 2);
             const Digger* digger = game && figure < game->Diggers.size() ? game->Diggers[figure] : nullptr;
             const double dps = digger ? digger->DPS : Apgreid::GetDamage(position, level);
-            TextDamage->SetText(BigNumberFormat::FormatNumber(dps, BigNumberFormat::CurrentNotation()) + " DPS");
+            TextDamage->SetText(LocalizationManager::Format(
+                "skills.hero_dps", BigNumberFormat::FormatNumber(dps, BigNumberFormat::CurrentNotation())));
         }
     }
 }
@@ -71,6 +74,7 @@ void UIPanelHeroSkills::OnEnable() {
     if (ButtonClose && !closeToken) {
         closeToken = ButtonClose->AddOnClick([this] { Hide(); });
     }
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] { Refresh(); });
 }
 
 void UIPanelHeroSkills::OnDisable() {
@@ -78,4 +82,5 @@ void UIPanelHeroSkills::OnDisable() {
         ButtonClose->RemoveOnClick(closeToken);
     }
     closeToken = 0;
+    languageToken.Release();
 }

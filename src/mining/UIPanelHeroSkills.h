@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/Singletone.h"
+#include "engine/core/Signal.h"
 #include "mining/SkillsManager.h"
 
 namespace engine {
@@ -42,4 +43,5 @@ private:
     void Fill(std::int32_t position);
 
     std::uint64_t closeToken = 0;
+    engine::Signal<>::Token languageToken;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "rewards/UIPanelDailyBonus.h"
 
 void DailyBonusItem::Setup(bool collected) {
@@ -33,6 +35,14 @@ void DailyBonusItem::OnEnable() {
             }
         });
     }
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] { WriteDay(); });
+    WriteDay();
+}
+
+void DailyBonusItem::WriteDay() {
+    if (TextDay) {
+        TextDay->SetText(LocalizationManager::Format("daily.day", Day));
+    }
 }
 
 void DailyBonusItem::OnDisable() {
@@ -40,4 +50,5 @@ void DailyBonusItem::OnDisable() {
         ButtonGet->RemoveOnClick(getToken);
     }
     getToken = 0;
+    languageToken.Release();
 }

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Button;
 class SceneObject;
+class Text;
 } // namespace engine
 class UIPanelDailyBonus;
 
@@ -18,6 +20,9 @@ public:
     engine::Button* ButtonGet = nullptr;
     engine::SceneObject* ObjClaimed = nullptr;
     engine::SceneObject* ObjNotClaimed = nullptr;
+    // "Day N" above the cell, written in the interface language.
+    engine::Text* TextDay = nullptr;
+    std::int32_t Day = 0;
 
     void Setup(bool collected);
     void Enable();
@@ -28,4 +33,6 @@ public:
 
 private:
     std::uint64_t getToken = 0;
+    engine::Signal<>::Token languageToken;
+    void WriteDay();
 };

@@ -53,8 +53,10 @@ void MakeCell(UIPanelDailyBonus& panel, engine::SceneObject& grid, int cell, flo
     item.ButtonGet = &K::AddButton(get, "button_green");
     get.SetActive(false);
 
-    K::Value(K::At(o, "TextDay", 0.0f, 2.0f, w, 36.0f), LocalizationManager::Format("daily.day", cell + 1), 28).Bold =
-        true;
+    item.Day = cell + 1;
+    item.TextDay =
+        &K::Value(K::At(o, "TextDay", 0.0f, 2.0f, w, 36.0f), LocalizationManager::Format("daily.day", cell + 1), 28);
+    item.TextDay->Bold = true;
 
     const DailyBonusReward& r = DailyBonusRules::Rewards()[static_cast<std::size_t>(cell)];
     const bool gems = r.Type == DailyBonusReward::Kind::Gems;

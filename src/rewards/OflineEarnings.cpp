@@ -18,6 +18,16 @@
     return Game ? *Game : *Game::Instance();
 }
 
+namespace {
+
+// The absence in the interface language, hours counted past a day as the rules count them.
+std::string AbsenceText(engine::TimeSpan span) {
+    const OfflineEarningsRules::Absence a = OfflineEarningsRules::Split(span);
+    return LocalizationManager::Format("offline.absence_time", a.Hours, a.Minutes, a.Seconds);
+}
+
+} // namespace
+
 void OflineEarnings::OnEnable() {
     if (ButtonTake) {
         takeToken = ButtonTake->AddOnClick([this] { Takex1(); });
@@ -68,8 +78,7 @@ void OflineEarnings::CheckOfflineEarnings() {
     const engine::TimeSpan span = GetWorld().GetClock().Now() - lastPlayed;
     const auto& g = Progress::game();
     if (textTimeFromLastVisit) {
-        textTimeFromLastVisit->SetText(
-            LocalizationManager::Format("offline.absent", OfflineEarningsRules::AbsenceText(span)));
+        textTimeFromLastVisit->SetText(LocalizationManager::Format("offline.absent", AbsenceText(span)));
     }
     const std::int32_t cap = OfflineEarningsRules::CapHours(g.UpgradesPrestige);
     offlineReward = OfflineEarningsRules::Reward(TheGame().DPS(), span, cap);

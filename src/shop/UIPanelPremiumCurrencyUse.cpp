@@ -79,16 +79,24 @@ void UIPanelPremiumCurrencyUse::OnEnable() {
             }));
         }
     };
-    listen(ButtonAutoTap, [] { return GemRules::BuyAutoTap(); }, true);
-    listen(ButtonDamageMultiplier, [] { return GemRules::BuyDamageMultiplier(); }, true);
+    listen(
+        ButtonAutoTap, [] { return GemRules::BuyAutoTap(); }, true);
+    listen(
+        ButtonDamageMultiplier, [] { return GemRules::BuyDamageMultiplier(); }, true);
     for (int i = 0; i < GemRules::TimeLapseCount; ++i) {
-        listen(ButtonTimelapse[static_cast<std::size_t>(i)], [i] { return GemRules::BuyTimeLapse(i + 1); }, true);
+        listen(
+            ButtonTimelapse[static_cast<std::size_t>(i)], [i] { return GemRules::BuyTimeLapse(i + 1); }, true);
     }
     // The half-second refresh catches the quick evacuation up.
-    listen(ButtonQuickEvacuation, [] { return GemRules::BuyQuickEvacuation(); }, false);
+    listen(
+        ButtonQuickEvacuation, [] { return GemRules::BuyQuickEvacuation(); }, false);
     if (ButtonClose) {
         tokens.emplace_back(ButtonClose, ButtonClose->AddOnClick([this] { Object().SetActive(false); }));
     }
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        Setup();
+        SetupQuickEvacuation();
+    });
     timer = 0.0f;
     Setup();
     SetupQuickEvacuation();
@@ -99,6 +107,7 @@ void UIPanelPremiumCurrencyUse::OnDisable() {
         button->RemoveOnClick(token);
     }
     tokens.clear();
+    languageToken.Release();
 }
 
 void UIPanelPremiumCurrencyUse::Update() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Button;
@@ -43,4 +44,5 @@ public:
 private:
     void RefreshButtons();
     std::vector<std::pair<engine::Button*, std::uint64_t>> tokens;
+    engine::Signal<>::Token languageToken;
 };

@@ -1,6 +1,7 @@
 #include "shop/UIPanelPromoCode.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationManager.h"
 #include "shop/PromoCodes.h"
 
 namespace {
@@ -16,6 +18,26 @@ namespace {
 engine::Task HideAfter(engine::SceneObject* box, float seconds) {
     co_await engine::WaitSeconds(seconds);
     box->SetActive(false);
+}
+
+// The answers of the codes are fixed English texts; each has its key in the language tables.
+std::string Translated(const std::string& message) {
+    struct Entry {
+        std::string_view English;
+        const char* Key;
+    };
+    static constexpr Entry Keys[] = {{PromoCodes::AlreadyUsed, "promo.already_used"},
+                                     {PromoCodes::Invalid, "promo.invalid"},
+                                     {"Tourist skin activated", "promo.tourist_skin"},
+                                     {"Gift activated (+1000 gems)", "promo.gift_1000"},
+                                     {"Gift activated (+5000 gems)", "promo.gift_5000"},
+                                     {"FIX APPLIED (+ check your mercenary)", "promo.fix_applied"}};
+    for (const Entry& e : Keys) {
+        if (e.English == message) {
+            return LocalizationManager::Lookup(e.Key).value_or(message);
+        }
+    }
+    return message;
 }
 
 } // namespace
@@ -43,7 +65,7 @@ void UIPanelPromoCode::ShowMessage(const std::string& message) {
         return;
     }
     if (TextFailedPromoCode) {
-        TextFailedPromoCode->SetText(message);
+        TextFailedPromoCode->SetText(Translated(message));
     }
     ObjFailedPromoCode->SetActive(true);
     if (hideMessage != 0) {

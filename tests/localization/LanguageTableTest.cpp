@@ -64,22 +64,49 @@ std::set<std::string> Placeholders(std::string_view text) {
     return found;
 }
 
+// Rich-text tags with how often each appears, so a dropped closing tag is seen.
+std::multiset<std::string> Tags(std::string_view text) {
+    static const std::regex item(R"(<[^<>]*>)");
+    std::multiset<std::string> found;
+    const std::string s(text);
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), item); it != std::sregex_iterator(); ++it) {
+        found.insert(it->str());
+    }
+    return found;
+}
+
 } // namespace
 
-// The shipped tables: every line reads, every translated key is an English key, and a translation keeps every
-// placeholder of the English text.
+// The shipped tables: every line reads, each language has exactly the English keys (a key missing from a
+// translation would show English on that screen), and a translation keeps every placeholder and colour tag.
 TEST(LanguageTableTest, TheShippedTablesAgreeWithTheEnglishOne) {
     const LanguageTable english = LanguageTable::Parse(LanguageData::Text(Language::English));
     EXPECT_TRUE(english.Problems().empty());
     EXPECT_FALSE(english.Keys().empty());
     for (Language language : {Language::Japanese, Language::Korean}) {
+        const std::string name(LanguageNames::Name(language));
         const LanguageTable table = LanguageTable::Parse(LanguageData::Text(language));
-        EXPECT_TRUE(table.Problems().empty()) << LanguageNames::Name(language);
+        EXPECT_TRUE(table.Problems().empty()) << name;
         for (const std::string& key : table.Keys()) {
-            auto source = english.Find(key);
-            ASSERT_TRUE(source) << LanguageNames::Name(language) << " has a key English lacks: " << key;
-            EXPECT_EQ(Placeholders(*table.Find(key)), Placeholders(*source)) << LanguageNames::Name(language) << " "
-                                                                             << key;
+            EXPECT_TRUE(english.Find(key)) << name << " has a key English lacks: " << key;
+        }
+        for (const std::string& key : english.Keys()) {
+            const auto text = table.Find(key);
+            if (!text) {
+                ADD_FAILURE() << name << " lacks the key " << key;
+                continue;
+            }
+            const std::string source(*english.Find(key));
+            EXPECT_EQ(Placeholders(*text), Placeholders(source)) << name << " " << key;
+            EXPECT_EQ(Tags(*text), Tags(source)) << name << " " << key;
+            EXPECT_FALSE(text->empty() && !source.empty()) << name << " leaves " << key << " empty";
         }
     }
+}
+
+TEST(LanguageTableTest, TheCheckSeesAMissingPlaceholderOrTag) {
+    EXPECT_NE(Placeholders("{0} gold {1:D2}"), Placeholders("{0} ゴールド"));
+    EXPECT_EQ(Placeholders("{1:D2} と {0}"), Placeholders("{0} and {1:D2}"));
+    EXPECT_NE(Tags("<color=#FFE900>{0}</color>"), Tags("<color=#FFFFFF>{0}</color>"));
+    EXPECT_NE(Tags("<color=#FFE900>{0}</color>"), Tags("<color=#FFE900>{0}"));
 }

@@ -19,8 +19,10 @@ TEST_F(LocalizationTest, ChoosingALanguageRewritesShownLabelsAtOnceAndHiddenOnes
     EXPECT_EQ(TextOf("PanelSettings/TextTitle"), "設定");
     EXPECT_EQ(TextOf("RowMusic/Text"), "音楽");
     EXPECT_EQ(Obj("PanelSettings/TextTitle").GetComponent<engine::Text>()->Font, engine::FontId::Japanese);
-    // A key the Japanese table lacks reads English rather than a key name.
+    // The developer panel is hidden: its button keeps its English until the panel is shown.
     EXPECT_EQ(TextOf("ButtonCheat/Text"), "+1e10 gold");
+    Obj("ObjCheats").SetActive(true);
+    EXPECT_EQ(TextOf("ButtonCheat/Text"), "+1e10 ゴールド");
 
     // The boosters panel was hidden through the change; its labels catch up when it opens.
     EXPECT_EQ(TextOf("PanelBoosters/TextTitle"), "Boosters");
