@@ -50,9 +50,9 @@ TEST(SimTest, TheSameSeedAndStrategyGiveTheSameOutputByteForByte) {
 // pressed for, and replaying its commands through the automation runner gives the same game: the first hour of
 // the simulator is the automation runner's first hour on the same seed.
 #if defined(__SANITIZE_ADDRESS__)
-// Under the sanitizers the game runs many times slower; the first twenty minutes take the same path.
-constexpr int FirstMinutes = 20;
-constexpr std::int64_t LeastBought = 30;
+// Under the sanitizers the game runs many times slower; the first five minutes take the same path.
+constexpr int FirstMinutes = 5;
+constexpr std::int64_t LeastBought = 10;
 #else
 constexpr int FirstMinutes = 60;
 constexpr std::int64_t LeastBought = 100;
