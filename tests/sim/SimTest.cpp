@@ -53,9 +53,11 @@ TEST(SimTest, TheSameSeedAndStrategyGiveTheSameOutputByteForByte) {
 // Under the sanitizers the game runs many times slower; the first five minutes take the same path.
 constexpr int FirstMinutes = 5;
 constexpr std::int64_t LeastBought = 10;
+constexpr bool SkillsByThen = false;
 #else
 constexpr int FirstMinutes = 60;
 constexpr std::int64_t LeastBought = 100;
+constexpr bool SkillsByThen = true;
 #endif
 
 TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
@@ -80,8 +82,10 @@ TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
             bought += greedy.Bought()[static_cast<std::size_t>(p)];
         }
         EXPECT_GT(bought, LeastBought);
-        EXPECT_GT(greedy.SkillsLearnt(), 0);
-        EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
+        if (SkillsByThen) {
+            EXPECT_GT(greedy.SkillsLearnt(), 0);
+            EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
+        }
         std::int64_t learnt = 0;
         for (std::int32_t count : Progress::game().HeroSkillsBought) {
             learnt += count;
