@@ -103,6 +103,22 @@ TEST_F(ScreenFitTest, CanvasMatchAndTheNotchFix) {
     GetPlatform().SetPlatformKind(engine::PlatformKind::IPhone);
     o.SetActive(true);
     EXPECT_EQ(o.GetTransform().AnchoredPosition, (engine::Vector2{0.0f, -90.0f}));
+
+    // Without the anchored form the vector is the local position, from the parent's pivot: for an element
+    // anchored at its parent's top-left corner in a 1000 x 800 parent that is 500 and 400 further on.
+    engine::SceneObject& parent = Make("Parent");
+    auto& pt = parent.GetTransform();
+    pt.AnchorMin = pt.AnchorMax = pt.Pivot = {0.5f, 0.5f};
+    pt.SizeDelta = {1000.0f, 800.0f};
+    parent.SetActive(true);
+    engine::SceneObject& child = parent.CreateChild("Child");
+    child.SetActive(false);
+    auto& ct = child.GetTransform();
+    ct.AnchorMin = ct.AnchorMax = {0.0f, 0.0f};
+    auto& local = child.AddComponent<IphoneXFixer>();
+    local.vectorIphone = {10.0f, 20.0f, 0.0f};
+    child.SetActive(true);
+    EXPECT_EQ(ct.AnchoredPosition, (engine::Vector2{510.0f, 420.0f}));
 }
 
 TEST_F(ScreenFitTest, SmallBehavioursTintTurnAndTile) {
