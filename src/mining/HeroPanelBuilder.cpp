@@ -5,6 +5,7 @@
 
 #include "common/kit/PanelFrame.h"
 #include "common/kit/PanelKit.h"
+#include "common/kit/ScreenClassHeight.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -73,6 +74,9 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
     // Across the whole width, above the bottom bar.
     o.GetTransform().AnchorMax = {1.0f, 1.0f};
     o.GetComponent<engine::Image>()->Color = S::PanelColor;
+    auto& height = o.AddComponent<ScreenClassHeight>();
+    height.NormalHeight = PanelHeight;
+    height.TabletHeight = TabletPanelHeight;
     auto& panel = o.AddComponent<PanelUpgrades>();
     panel.ButtonClose = frame.ButtonClose;
     // The header is tighter here than on other panels: the buy-mode selector sits right under it.

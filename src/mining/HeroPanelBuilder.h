@@ -10,6 +10,8 @@ class HeroPanelBuilder {
 public:
     static constexpr float RowHeight = 200.0f;
     static constexpr float PanelHeight = 820.0f;
+    // A tablet's canvas is shorter: the panel leaves the active block in view there too.
+    static constexpr float TabletPanelHeight = 500.0f;
     // Room left under the panel for the bottom bar of feature buttons.
     static constexpr float BottomBarHeight = 200.0f;
 

@@ -12,6 +12,8 @@
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenInfo.h"
 #include "engine/ui/UIInput.h"
 #include "hud/MusicOutput.h"
 #include "hud/TextDamage.h"
@@ -499,6 +501,31 @@ TEST_F(SettingsTransferTest, TheSaveGoesToTheClipboardAndComesBackOnlyWhenItRead
     EXPECT_FALSE(Shown("Canvas/MessageBox")) << TextOf("MessageBox/Box/TextMessage");
     EXPECT_EQ(Record().MoneyValue(), 123);
     EXPECT_FALSE(Shown("Canvas/PanelSettings")) << "the scene started again with the pasted game";
+}
+
+} // namespace
+
+namespace {
+
+class ScreenShapeTest : public LevelSceneFixture {};
+
+// On a tablet's shorter canvas the hero list is shorter, so the active block stays in view over it.
+TEST_F(ScreenShapeTest, OnATabletTheActiveBlockStaysInViewOverTheHeroList) {
+    struct Case {
+        int Width;
+        int Height;
+    };
+    for (const Case& c : {Case{768, 1024}, Case{540, 960}, Case{1080, 2340}, Case{360, 640}}) {
+        SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height);
+        GetWorld().State<engine::ScreenInfo>().SetWindowSize(c.Width, c.Height);
+        LoadLevel();
+        ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+        RunFrames(2);
+        const engine::Rect canvas = GetWorld().State<engine::ScreenInfo>().CanvasRect();
+        const engine::Rect panel = engine::RectTransform::WorldRect(Obj("Canvas/PanelUpgrades"), canvas);
+        const engine::Rect block = engine::RectTransform::WorldRect(Game::Instance()->ActiveBlock->Object(), canvas);
+        EXPECT_LE(block.Bottom(), panel.Top());
+    }
 }
 
 } // namespace
