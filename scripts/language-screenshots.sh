@@ -94,9 +94,8 @@ for LANG_NAME in Japanese Korean; do
         echo "frames 5"
         shot archaeologists-hired
         echo "press PanelPrestigeUpgrades/ButtonClose"
+        # With no weapon yet the weapons button opens the portal.
         echo "press BottomBar/ButtonWeapons"
-        shot weapons
-        echo "press ButtonPortals"
         shot portal
         echo "press ButtonPortalX1"
         echo "wait 2"
@@ -104,16 +103,20 @@ for LANG_NAME in Japanese Korean; do
         echo "press ButtonCardsContinue"
         echo "frames 5"
         echo "press ButtonShowWeapons"
-        shot weapons-owned
+        shot weapons
         echo "press BottomBar/ButtonSkins"
         shot skins
         echo "press ButtonPickaxes"
         shot pickaxes
         echo "press BottomBar/ButtonMercenaries"
         shot mercenaries
-        echo "press ButtonBuyMercenaryFree"
-        echo "frames 5"
+        echo "press PanelMercenaries/Body/ButtonBuyMercenaryFree"
+        shot mercenary-hire
+        echo "press UIPanelHireMercenary/Body/ButtonBuyMercenaryFree"
+        echo "wait 5"
         shot mercenary-hired
+        echo "press UIPanelHireMercenary/ButtonClose"
+        shot mercenary-list
         echo "press ButtonInformation"
         shot mercenary-help
         echo "quit"
