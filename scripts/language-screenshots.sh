@@ -13,7 +13,8 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$OUT"
 
 sed -e 's/^dev_gold = ""/dev_gold = "shotgold"/' -e 's/^dev_gems = ""/dev_gems = "shotgems"/' \
-    -e 's/^dev_prestige_points = ""/dev_prestige_points = "shotpoints"/' config/deepdig.toml >"$WORK/shots.toml"
+    -e 's/^dev_prestige_points = ""/dev_prestige_points = "shotpoints"/' \
+    -e 's/^dev_weapon_fragments = ""/dev_weapon_fragments = "shotfragments"/' config/deepdig.toml >"$WORK/shots.toml"
 
 # The promo panel opens after ten presses of its button.
 promo() {
@@ -21,7 +22,7 @@ promo() {
     echo "frames 5"
     for _ in $(seq 10); do echo "press ButtonShowPromoCode"; done
     echo "frames 5"
-    for code in shotgold1e40 shotgems5000 shotpoints500; do
+    for code in shotgold1e40 shotgems5000 shotpoints500 shotfragments500; do
         echo "type PanelPromoCode/Input $code"
         echo "press ButtonSubmitCode"
     done
@@ -76,6 +77,48 @@ for LANG_NAME in Japanese Korean; do
         echo "wait 40"
         echo "press ButtonDailyBonus"
         shot daily-bonus
+        # Evacuation opens past level 50 and the weapons past 37: the later heroes dig there.
+        echo "press BottomBar/ButtonUpgrades"
+        for hero in 14 13 12 11 10 9 8 7; do echo "press Apgreid_$hero/ButtonUpgrade"; done
+        echo "press BottomBar/ButtonUpgrades"
+        echo "wait 40"
+        echo "press BottomBar/ButtonDoPrestige"
+        shot evacuation
+        echo "press BottomBar/ButtonPrestigeUpgrades"
+        shot archaeologists
+        echo "press ButtonHire"
+        echo "frames 5"
+        echo "press Ancient_0/ButtonSelect"
+        shot archaeologist-hire
+        echo "press PanelHireArchaeologists/Body/ButtonPurchase"
+        echo "frames 5"
+        shot archaeologists-hired
+        echo "press PanelPrestigeUpgrades/ButtonClose"
+        # With no weapon yet the weapons button opens the portal.
+        echo "press BottomBar/ButtonWeapons"
+        shot portal
+        echo "press ButtonPortalX1"
+        echo "wait 2"
+        shot portal-draw
+        echo "press ButtonCardsContinue"
+        echo "frames 5"
+        echo "press ButtonShowWeapons"
+        shot weapons
+        echo "press BottomBar/ButtonSkins"
+        shot skins
+        echo "press ButtonPickaxes"
+        shot pickaxes
+        echo "press BottomBar/ButtonMercenaries"
+        shot mercenaries
+        echo "press PanelMercenaries/Body/ButtonBuyMercenaryFree"
+        shot mercenary-hire
+        echo "press UIPanelHireMercenary/Body/ButtonBuyMercenaryFree"
+        echo "wait 5"
+        shot mercenary-hired
+        echo "press UIPanelHireMercenary/ButtonClose"
+        shot mercenary-list
+        echo "press ButtonInformation"
+        shot mercenary-help
         echo "quit"
     } >"$WORK/$LANG_NAME.txt"
     SDL_VIDEODRIVER=offscreen timeout 180 "$GAME" --config "$WORK/shots.toml" --data-dir "$WORK/data-$LANG_NAME" \
