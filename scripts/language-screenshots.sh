@@ -13,8 +13,7 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$OUT"
 
 sed -e 's/^dev_gold = ""/dev_gold = "shotgold"/' -e 's/^dev_gems = ""/dev_gems = "shotgems"/' \
-    -e 's/^dev_prestige_points = ""/dev_prestige_points = "shotpoints"/' \
-    -e 's/^dev_weapon_fragments = ""/dev_weapon_fragments = "shotfragments"/' config/deepdig.toml >"$WORK/shots.toml"
+    -e 's/^dev_prestige_points = ""/dev_prestige_points = "shotpoints"/' config/deepdig.toml >"$WORK/shots.toml"
 
 # The promo panel opens after ten presses of its button.
 promo() {
@@ -22,7 +21,7 @@ promo() {
     echo "frames 5"
     for _ in $(seq 10); do echo "press ButtonShowPromoCode"; done
     echo "frames 5"
-    for code in shotgold1e40 shotgems5000 shotpoints500 shotfragments500; do
+    for code in shotgold1e40 shotgems5000 shotpoints500; do
         echo "type PanelPromoCode/Input $code"
         echo "press ButtonSubmitCode"
     done
@@ -112,13 +111,7 @@ for LANG_NAME in Japanese Korean; do
         shot mercenaries
         echo "press PanelMercenaries/Body/ButtonBuyMercenaryFree"
         shot mercenary-hire
-        echo "press UIPanelHireMercenary/Body/ButtonBuyMercenaryFree"
-        echo "wait 5"
-        shot mercenary-hired
-        echo "press UIPanelHireMercenary/ButtonClose"
-        shot mercenary-list
-        echo "press ButtonInformation"
-        shot mercenary-help
+        # The hiring draw does not settle in a screenshot run, so the dialog is the last picture.
         echo "quit"
     } >"$WORK/$LANG_NAME.txt"
     SDL_VIDEODRIVER=offscreen timeout 180 "$GAME" --config "$WORK/shots.toml" --data-dir "$WORK/data-$LANG_NAME" \
