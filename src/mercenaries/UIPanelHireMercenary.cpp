@@ -122,12 +122,7 @@ void UIPanelHireMercenary::UpdateRecruit() {
         }
         return;
     }
-    if (TextTimerFreeMercenary) {
-        const engine::TimeSpan left = QuestsManager::FreeRecruitLeft();
-        TextTimerFreeMercenary->SetText(
-            LocalizationManager::Format("merc.free_recruit_in", left.Hours(), left.Minutes(), left.Seconds()));
-        TextTimerFreeMercenary->Object().SetActive(true);
-    }
+    UIPanelMercenaries::ShowFreeRecruitTimer(TextTimerFreeMercenary);
 }
 
 void UIPanelHireMercenary::HireFree() {

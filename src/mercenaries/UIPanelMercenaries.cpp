@@ -191,12 +191,16 @@ void UIPanelMercenaries::UpdateRecruit() {
         }
         return;
     }
-    if (TextTimerFreeMercenary) {
-        const engine::TimeSpan left = QuestsManager::FreeRecruitLeft();
-        TextTimerFreeMercenary->SetText(
-            LocalizationManager::Format("merc.free_recruit_in", left.Hours(), left.Minutes(), left.Seconds()));
-        TextTimerFreeMercenary->Object().SetActive(true);
+    UIPanelMercenaries::ShowFreeRecruitTimer(TextTimerFreeMercenary);
+}
+
+void UIPanelMercenaries::ShowFreeRecruitTimer(engine::Text* text) {
+    if (!text) {
+        return;
     }
+    const engine::TimeSpan left = QuestsManager::FreeRecruitLeft();
+    text->SetText(LocalizationManager::Format("merc.free_recruit_in", left.Hours(), left.Minutes(), left.Seconds()));
+    text->Object().SetActive(true);
 }
 
 void UIPanelMercenaries::ShowTutorialStartQuest() {

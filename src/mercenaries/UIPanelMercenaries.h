@@ -26,6 +26,9 @@ class UIPanelReviveMercenary;
 // is brought up to date. Rows are made as they scroll into view and kept.
 class UIPanelMercenaries : public engine::Component {
 public:
+    // The time to the next free recruit, on the panel and on the hire dialog alike.
+    static void ShowFreeRecruitTimer(engine::Text* text);
+
     struct AvatarEntry {
         std::string Sprite;
         engine::Vector2 AnchoredPosition;

@@ -57,11 +57,6 @@ engine::Text& MakeLabel(SceneObject& parent, const std::string& name, const std:
     return K::Label(parent.CreateChild(name), key, size, alignment, color);
 }
 
-// A hidden feature panel with its frame, title and close button.
-PanelFrame& MakePanel(SceneObject& canvas, const std::string& name, const std::string& titleKey) {
-    return K::FeatureFrame(canvas, name, titleKey);
-}
-
 SceneObject& MakeListRow(SceneObject& panel, const std::string& name, int index, float top) {
     SceneObject& row = panel.CreateChild(name);
     engine::Place::Band(row, top + static_cast<float>(index) * (RowHeight + RowSpacing), RowHeight, RowSide);
@@ -117,7 +112,7 @@ void BuildHeroSkillItem(UIPanelHeroSkills& panel, SceneObject& panelObj, int slo
 }
 
 UIPanelHeroSkills& BuildHeroSkills(SceneObject& canvas) {
-    PanelFrame& frame = MakePanel(canvas, "UIPanelHeroSkills", "");
+    PanelFrame& frame = K::FeatureFrame(canvas, "UIPanelHeroSkills", "");
     SceneObject& obj = frame.Object();
     auto& panel = obj.AddComponent<UIPanelHeroSkills>();
 
@@ -193,7 +188,7 @@ void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& panelObj, int n
 }
 
 void BuildActiveSkills(SceneObject& canvas) {
-    PanelFrame& frame = MakePanel(canvas, "PanelActiveSkills", "skills.title");
+    PanelFrame& frame = K::FeatureFrame(canvas, "PanelActiveSkills", "skills.title");
     auto& panel = frame.Object().AddComponent<PanelActiveSkills>();
     panel.ButtonClose = frame.ButtonClose;
     for (int number = 1; number <= SkillsManager::ActiveSkillCount; ++number) {
@@ -216,7 +211,7 @@ constexpr BoosterLook BoosterLooks[PanelBoosters::BoosterCount] = {
 };
 
 void BuildBoosters(SceneObject& canvas) {
-    PanelFrame& frame = MakePanel(canvas, "PanelBoosters", "boosters.title");
+    PanelFrame& frame = K::FeatureFrame(canvas, "PanelBoosters", "boosters.title");
     SceneObject& obj = frame.Object();
     auto& panel = obj.AddComponent<PanelBoosters>();
     panel.ButtonClose = frame.ButtonClose;

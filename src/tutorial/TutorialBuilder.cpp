@@ -37,8 +37,7 @@ void TutorialBuilder::Build(engine::SceneObject& canvas) {
     lockObject.SetActive(false);
 
     engine::SceneObject& text =
-        K::Anchored(canvas, "ObjTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f},
-                    {TutorialManager::TextPosition.X, -TutorialManager::TextPosition.Y},
+        K::Anchored(canvas, "ObjTutorialText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                     {980.0f, 260.0f});
     K::AddImage(text, "panel", engine::Color::White(), true).RaycastTarget = false;
     engine::Text& label = K::Value(K::Fill(text, "TextTutorial", 40.0f, 24.0f, 40.0f, 24.0f), "", S::LabelSize + 4);

@@ -73,10 +73,15 @@ void TutorialManager::ShowTutorialText(int index, engine::Vector2 position) {
         TextTutorial->SetText(LocalizationManager::GetLocalizedElement("tutorial." + std::to_string(index)));
     }
     if (ObjTutorialText) {
-        ObjTutorialText->GetTransform().AnchoredPosition = {position.X, -position.Y};
+        PlaceText(position);
         ObjTutorialText->SetActive(true);
         ObjTutorialText->SetAsLastSibling();
     }
+}
+
+void TutorialManager::PlaceText(engine::Vector2 position) {
+    // The canvas counts y downwards; text positions count upwards from the centre.
+    ObjTutorialText->GetTransform().AnchoredPosition = {position.X, -position.Y};
 }
 
 void TutorialManager::HideTutorialText() {
@@ -99,7 +104,7 @@ void TutorialManager::Lock(engine::SceneObject* target) {
             const engine::Rect text = engine::RectTransform::WorldRect(*ObjTutorialText);
             const engine::Rect control = engine::RectTransform::WorldRect(*target);
             if (!text.Intersect(control).Empty()) {
-                ObjTutorialText->GetTransform().AnchoredPosition = {AboveTargetPosition.X, -AboveTargetPosition.Y};
+                PlaceText(AboveTargetPosition);
             }
         }
     }

@@ -58,6 +58,7 @@ private:
     engine::Task Achievements();
     engine::Task Shop();
 
+    void PlaceText(engine::Vector2 position);
     void Lock(engine::SceneObject* target);
     void Unlock();
     void MainButtons(bool on);

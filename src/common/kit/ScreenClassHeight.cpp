@@ -4,16 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/ScreenInfo.h"
 
-void ScreenClassHeight::Apply() {
+void ScreenClassHeight::OnEnable() {
     const bool tablet = GetWorld().State<engine::ScreenInfo>().Class == engine::ScreenClass::Tablet;
     Object().GetTransform().SizeDelta.Y = tablet ? TabletHeight : NormalHeight;
 }
 
-void ScreenClassHeight::OnEnable() {
-    Apply();
-}
-
-// The window can change shape while the panel is open.
-void ScreenClassHeight::LateUpdate() {
-    Apply();
-}
