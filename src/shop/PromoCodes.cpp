@@ -103,6 +103,7 @@ std::optional<int> PromoCodes::ParseWhole(const std::string& text) {
 PromoCodes::Outcome PromoCodes::Submit(const std::string& input) {
     const PromoSettings& codes = PromoSettings::Get();
     ProgressGame& g = Progress::game();
+    // A code or word typed exactly; an empty one is switched off.
     auto oneTime = [&](const std::string& code) { return !code.empty() && input == code; };
     auto claim = [&](std::size_t slot) {
         if (Used(g, slot)) {
@@ -146,56 +147,46 @@ PromoCodes::Outcome PromoCodes::Submit(const std::string& input) {
         return {};
     }
 
-    // Developer commands, in a fixed order; the first that matches decides, even when its number is bad.
-    if (auto n = AfterPrefix(input, codes.PrestigePointsPrefix)) {
-        if (auto v = ParseDecimal(*n)) {
-            g.SetPrestigePointsValue(g.PrestigePointsValue() + *v);
+    // Developer commands, in a fixed order; the first that matches decides, even when its number is bad. A
+    // prefixed one matches wherever its prefix stands, and applies its number only when that reads.
+    auto numbered = [&](const std::string& prefix, auto parse, auto apply) {
+        const std::optional<std::string> number = AfterPrefix(input, prefix);
+        if (!number) {
+            return false;
         }
-        return {};
-    }
-    if (auto n = AfterPrefix(input, codes.GemsPrefix)) {
-        if (auto v = ParseWhole(*n)) {
-            g.SetPremiumMoneyValue(g.PremiumMoneyValue() + *v);
+        if (auto value = parse(*number)) {
+            apply(*value);
         }
-        return {};
-    }
-    if (auto n = AfterPrefix(input, codes.GoldPrefix)) {
-        if (auto v = ParseDecimal(*n)) {
-            g.SetMoneyValue(g.MoneyValue() + *v);
-        }
-        return {};
-    }
-    if (auto n = AfterPrefix(input, codes.WeaponFragmentsPrefix)) {
-        if (auto v = ParseWhole(*n)) {
-            g.WeaponFragments = SaturatingAdd(g.WeaponFragments, *v);
-        }
-        return {};
-    }
-    if (auto n = AfterPrefix(input, codes.WeaponDuplicatesPrefix)) {
-        if (auto v = ParseWhole(*n)) {
+        return true;
+    };
+    if (numbered(codes.PrestigePointsPrefix, &ParseDecimal,
+                 [&](double v) { g.SetPrestigePointsValue(g.PrestigePointsValue() + v); }) ||
+        numbered(codes.GemsPrefix, &ParseWhole, [&](int v) { g.SetPremiumMoneyValue(g.PremiumMoneyValue() + v); }) ||
+        numbered(codes.GoldPrefix, &ParseDecimal, [&](double v) { g.SetMoneyValue(g.MoneyValue() + v); }) ||
+        numbered(codes.WeaponFragmentsPrefix, &ParseWhole,
+                 [&](int v) { g.WeaponFragments = SaturatingAdd(g.WeaponFragments, v); }) ||
+        numbered(codes.WeaponDuplicatesPrefix, &ParseWhole, [&](int v) {
             for (ProgressWeapon& weapon : g.Weapons) {
-                weapon.Duplicates = SaturatingAdd(weapon.Duplicates, *v);
+                weapon.Duplicates = SaturatingAdd(weapon.Duplicates, v);
             }
-        }
+        })) {
         return {};
     }
-    if (!codes.AllWeaponsWord.empty() && input == codes.AllWeaponsWord) {
+    if (oneTime(codes.AllWeaponsWord)) {
         for (ProgressWeapon& weapon : g.Weapons) {
             weapon.IsBought = true;
         }
         return {};
     }
-    if (!codes.FreeResetWord.empty() && input == codes.FreeResetWord) {
+    if (oneTime(codes.FreeResetWord)) {
         PrestigeRules::FreeReset();
         return {};
     }
-    if (auto n = AfterPrefix(input, codes.CandiesPrefix)) {
-        if (auto v = ParseWhole(*n)) {
-            g.EventCurrencyNewYear = SaturatingAdd(g.EventCurrencyNewYear, *v);
-        }
+    if (numbered(codes.CandiesPrefix, &ParseWhole,
+                 [&](int v) { g.EventCurrencyNewYear = SaturatingAdd(g.EventCurrencyNewYear, v); })) {
         return {};
     }
-    if (!codes.ResetProgressWord.empty() && input == codes.ResetProgressWord) {
+    if (oneTime(codes.ResetProgressWord)) {
         Progress::ResetProgress();
         Outcome outcome;
         outcome.ReloadScene = true;
