@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/kit/LazyList.h"
 #include "common/kit/PanelFrame.h"
 #include "common/kit/PanelKit.h"
 #include "common/kit/PriceButton.h"
@@ -29,12 +30,9 @@ struct Row {
 };
 
 // One offer: its picture, its title, a line the panel writes and the price button.
-Row MakeRow(SceneObject& body, const std::string& name, int index, const std::string& icon,
+Row MakeRow(LazyList& list, const std::string& name, int index, const std::string& icon,
             const std::string& titleKey) {
-    SceneObject& row = K::Fill(body, name);
-    row.GetTransform().AnchorMax.Y = 0.0f;
-    row.GetTransform().AnchoredPosition.Y = static_cast<float>(index) * (RowHeight + RowSpacing);
-    row.GetTransform().SizeDelta.Y = RowHeight;
+    SceneObject& row = K::Fill(*list.Row(index), name);
     K::AddImage(row, "panel", S::RowColor, true).RaycastTarget = false;
     K::AddImage(K::At(row, "Icon", 16.0f, 20.0f, 110.0f, 110.0f), icon).RaycastTarget = false;
     K::Label(K::Fill(row, "TextTitle", 140.0f, 10.0f, PriceWidth + 36.0f, 90.0f), titleKey, S::LabelSize,
@@ -56,7 +54,10 @@ SceneObject& GemsPanelBuilder::Build(SceneObject& canvas) {
     auto& gems = panel.AddComponent<UIPanelPremiumCurrencyUse>();
     gems.ButtonClose = frame.ButtonClose;
     UICurrency::BuildInHeader(panel, CurrencyType::Premium);
-    SceneObject& body = *frame.Body;
+    // A scrolling list, so that every offer can be reached on a shorter (tablet) screen too. The panel refers to
+    // every row, so they are all made at once.
+    LazyList& body = K::List(*frame.Body, RowHeight, RowSpacing);
+    body.SetCount(8);
 
     Row autoTap = MakeRow(body, "ObjAutoTap", 0, "icon_tap", "gems.auto_taps");
     gems.ButtonAutoTap = autoTap.Price;
