@@ -17,17 +17,6 @@
 #include "prestige/PrestigeUpgradesMult.h"
 #include "progress/Progress.h"
 
-namespace {
-
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-    if (const auto at = text.find(what); at != std::string::npos) {
-        text.replace(at, what.size(), with);
-    }
-    return text;
-}
-
-} // namespace
-
 void ApgreidPrestige::Setup() {
     using M = PrestigeUpgradesManager;
     const std::int32_t level = ArchaeologistRules::Level(Upgrade);
@@ -46,7 +35,7 @@ void ApgreidPrestige::Setup() {
         Icon->SpriteName = ArchaeologistArt::IconName(Upgrade);
     }
     if (TextDescription && k < M::Descriptions().size()) {
-        TextDescription->SetText(Replace(M::Descriptions()[k], "{X}", M::FormatValuesForDescription(Upgrade, level)));
+        TextDescription->SetText(M::DescriptionText(Upgrade, level));
     }
     if (TextLevel) {
         TextLevel->SetText(LocalizationManager::Format("archaeologists.level", level));

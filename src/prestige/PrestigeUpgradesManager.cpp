@@ -5,6 +5,7 @@
 
 #include "common/BigNumberFormat.h"
 #include "engine/text/NumberFormat.h"
+#include "localization/LocalizationManager.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
 
@@ -93,6 +94,30 @@ const std::array<std::string, PrestigeUpgradesManager::KindCount>& PrestigeUpgra
         "Gain more archeologoy fragments",
     };
     return descriptions;
+}
+
+std::string PrestigeUpgradesManager::DescriptionText(PrestigeUpgradeType kind, std::int32_t level) {
+    if (!IsKnown(kind)) {
+        return {};
+    }
+    const auto k = static_cast<std::size_t>(kind);
+    const std::string value = FormatValuesForDescription(kind, level);
+    if (const auto text = LocalizationManager::Lookup("archaeologists.effect." + std::to_string(k))) {
+        return engine::Format(*text, value);
+    }
+    std::string text = Descriptions()[k];
+    if (const auto at = text.find("{X}"); at != std::string::npos) {
+        text.replace(at, 3, value);
+    }
+    return text;
+}
+
+std::string PrestigeUpgradesManager::DescriptionGenericText(PrestigeUpgradeType kind) {
+    if (!IsKnown(kind)) {
+        return {};
+    }
+    const auto k = static_cast<std::size_t>(kind);
+    return LocalizationManager::Lookup("archaeologists.about." + std::to_string(k)).value_or(DescriptionsGeneric()[k]);
 }
 
 const std::array<float, PrestigeUpgradesManager::KindCount>& PrestigeUpgradesManager::SummonCosts() {

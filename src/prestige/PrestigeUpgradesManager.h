@@ -35,6 +35,10 @@ public:
     static std::int32_t GetMaxLevel(PrestigeUpgradeType kind);
     // The value as a row shows it in place of "{X}".
     static std::string FormatValuesForDescription(PrestigeUpgradeType kind, std::int32_t level);
+    // A row's description at a level, and what the hiring panel says of a kind, in the current language; the
+    // English lines above where the language table has no text for the kind. Empty for an unknown kind.
+    static std::string DescriptionText(PrestigeUpgradeType kind, std::int32_t level);
+    static std::string DescriptionGenericText(PrestigeUpgradeType kind);
 
     // Rebuilds every coefficient from the levels in the record.
     static void CalculateCoofs();

@@ -86,7 +86,7 @@ void UIPanelPurchaseAncients::SelectAncient(UIPanelPurchaseAncientsItem& item) {
         TextName->SetText(M::Names()[k]);
     }
     if (TextDescription && k < M::DescriptionsGeneric().size()) {
-        TextDescription->SetText(M::DescriptionsGeneric()[k]);
+        TextDescription->SetText(M::DescriptionGenericText(SelectedUpgrade));
     }
     const bool rerolls = ArchaeologistRules::HiredCount() < ArchaeologistRules::RerollHiredLimit;
     for (engine::Button* reroll : {ButtonReroll, ButtonRerollAds}) {

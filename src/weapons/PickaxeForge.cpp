@@ -7,6 +7,7 @@
 #include "common/BigNumberFormat.h"
 #include "engine/random/RandomStream.h"
 #include "engine/text/Format.h"
+#include "localization/LocalizationManager.h"
 #include "mining/DerivedFactors.h"
 #include "mining/SkinFactors.h"
 #include "progress/ProgressGame.h"
@@ -34,10 +35,11 @@ float PickaxeForge::SuccessForgeChance(std::int32_t level) {
 std::string PickaxeForge::ChanceText(std::int32_t level) {
     const double percent = static_cast<double>(SuccessForgeChance(level)) * 100.0;
     if (percent > 0.0 && Whole(percent) == 0) {
-        return engine::FormatCulture(BigNumberFormat::DeviceCulture(), "Upgrade chance: {0}%",
+        return engine::FormatCulture(BigNumberFormat::DeviceCulture(),
+                                     LocalizationManager::GetLocalizedElement("forge.chance"),
                                      std::nearbyint(percent * 10.0) / 10.0);
     }
-    return engine::Format("Upgrade chance: {0}%", Whole(percent));
+    return LocalizationManager::Format("forge.chance", Whole(percent));
 }
 
 std::string PickaxeForge::Description(int index, std::int32_t level) {
@@ -47,7 +49,7 @@ std::string PickaxeForge::Description(int index, std::int32_t level) {
     }
     const std::int32_t d = std::clamp(level, 0, MaxLevel);
     const float m = SkinsManager::DpsMultiplier(index, d);
-    std::string text = engine::Format("+ {0}% DPS", Whole((static_cast<double>(m) - 1.0) * 100.0));
+    std::string text = LocalizationManager::Format("skins.bonus.dps", Whole((static_cast<double>(m) - 1.0) * 100.0));
     if (d < MaxLevel) {
         float next = skin->DpsBoostUpgrade;
         if (d == 19) {

@@ -5,6 +5,7 @@
 
 #include "common/FeatureHooks.h"
 #include "engine/text/Format.h"
+#include "localization/LocalizationManager.h"
 #include "mining/DerivedFactors.h"
 #include "mining/SkinFactors.h"
 #include "progress/Progress.h"
@@ -235,17 +236,19 @@ std::string SkinsManager::Description(int index, std::int32_t level) {
     std::string text;
     const float m = DpsMultiplier(index, level);
     if (m > 1.0f) {
-        text += engine::Format("+ {0}% DPS", Whole((static_cast<double>(m) - 1.0) * 100.0));
+        text += LocalizationManager::Format("skins.bonus.dps", Whole((static_cast<double>(m) - 1.0) * 100.0));
     }
     if (skin->AutoClickers > 0) {
-        text += engine::Format("\n+ {0} auto clicks / second", skin->AutoClickers);
+        text += "\n" + LocalizationManager::Format("skins.bonus.auto_clicks", skin->AutoClickers);
     }
     if (skin->DpsTapBoost > 0.0f) {
-        text += engine::Format("\n+ {0}% dps to tap damage", Whole(static_cast<double>(skin->DpsTapBoost) * 100.0));
+        text += "\n" + LocalizationManager::Format("skins.bonus.dps_to_tap",
+                                                   Whole(static_cast<double>(skin->DpsTapBoost) * 100.0));
     }
     if (skin->PrestigePointsBoost > 1.0f) {
-        text += engine::Format("\n+ {0}% prestige points gain",
-                               Whole((static_cast<double>(skin->PrestigePointsBoost) - 1.0) * 100.0));
+        text +=
+            "\n" + LocalizationManager::Format("skins.bonus.prestige",
+                                               Whole((static_cast<double>(skin->PrestigePointsBoost) - 1.0) * 100.0));
     }
     return text;
 }

@@ -13,7 +13,10 @@
 #include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
 #include "mining/SkillTexts.h"
+#include "prestige/PrestigeUpgradesManager.h"
 #include "support/LevelSceneFixture.h"
+#include "weapons/PickaxeForge.h"
+#include "weapons/SkinsManager.h"
 
 namespace {
 
@@ -141,20 +144,47 @@ TEST_F(RunTimeTextsTest, ValuesBuiltOutsideTheTemplateReadInTheChosenLanguage) {
         std::string Coins;
         std::string Damage;
         std::string AutoTaps;
+        std::string ArchaeologistRow;
+        std::string ArchaeologistHire;
+        std::string Pickaxe;
+        std::string ForgeChance;
     };
     for (const Case& c :
          {Case{Language::English, "Spend 2 Hours In Game", "Earn 10.00K coins", "Increases Steve's damage by 100%",
-               "Automatically tap 10 times per second for 30 seconds"},
+               "Automatically tap 10 times per second for 30 seconds", "+45% critical tap damage",
+               "Reduced miners cost", "+ 75% DPS\n+ 1% dps to tap damage", "Upgrade chance: 55%"},
           Case{Language::Japanese, "2時間プレイする", "ゴールドを10.00K稼ぐ", "Steveのダメージが100%アップ",
-               "30秒間、毎秒10回自動でタップ"},
+               "30秒間、毎秒10回自動でタップ", "会心タップダメージ +45%", "ヒーローの費用が下がる",
+               "DPS +75%\nDPSの1%をタップダメージに加算", "強化成功率: 55%"},
           Case{Language::Korean, "2시간 동안 플레이", "골드 10.00K 벌기", "Steve의 대미지 100% 증가",
-               "30초 동안 초당 10회 자동 탭"}}) {
+               "30초 동안 초당 10회 자동 탭", "치명타 탭 대미지 +45%", "영웅 비용 감소",
+               "DPS +75%\nDPS의 1%를 탭 대미지에 추가", "강화 성공 확률: 55%"}}) {
         LocalizationManager::ChooseLanguage(c.Chosen);
         EXPECT_EQ(UIPanelAchievementsItem::Title(twoHours), c.Hours);
         EXPECT_EQ(UIPanelAchievementsItem::Title(coins), c.Coins);
         EXPECT_EQ(SkillTexts::Description(SkillType::DamageX2, "Steve"), c.Damage);
         EXPECT_EQ(SkillTexts::Description(SkillType::ActiveAutoClick, "30"), c.AutoTaps);
+        EXPECT_EQ(PrestigeUpgradesManager::DescriptionText(PrestigeUpgradeType::CriticalDamage, 3), c.ArchaeologistRow);
+        EXPECT_EQ(PrestigeUpgradesManager::DescriptionGenericText(PrestigeUpgradeType::UpgradeCostReduction),
+                  c.ArchaeologistHire);
+        EXPECT_EQ(SkinsManager::Description(1, 0), c.Pickaxe);
+        EXPECT_EQ(PickaxeForge::ChanceText(1), c.ForgeChance);
     }
+}
+
+// The English table repeats the archaeologists' built-in lines, so an English screen reads as before.
+TEST_F(RunTimeTextsTest, ArchaeologistTextsInEnglishAreTheBuiltInLines) {
+    LoadLevel();
+    LocalizationManager::ChooseLanguage(Language::English);
+    using M = PrestigeUpgradesManager;
+    for (int k = 0; k < M::KindCount; ++k) {
+        const auto kind = static_cast<PrestigeUpgradeType>(k);
+        std::string expected = M::Descriptions()[k];
+        expected.replace(expected.find("{X}"), 3, M::FormatValuesForDescription(kind, 4));
+        EXPECT_EQ(M::DescriptionText(kind, 4), expected) << k;
+        EXPECT_EQ(M::DescriptionGenericText(kind), M::DescriptionsGeneric()[k]) << k;
+    }
+    EXPECT_EQ(M::DescriptionText(static_cast<PrestigeUpgradeType>(M::KindCount), 1), "");
 }
 
 } // namespace
