@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "LiveWorld.h"
 #include "ChildProcess.h"
@@ -194,12 +196,16 @@ TEST_P(LeaderboardIntegration, StatisticsAndAnalyticsReachTheService) {
     EXPECT_NE(summary->Body.find("Funnel_Level_35\t\t\t2\n"), std::string::npos) << summary->Body;
     EXPECT_NE(summary->Body.find("AD_Shop_Money\twhere\tgem shop & more\t1\n"), std::string::npos) << summary->Body;
 
-    // The service logs each request with its status; the statistics line was accepted.
-    const std::string serviceLog = ReadFile(dir / "service.log");
-    EXPECT_NE(serviceLog.find("miner_setvalue_info_new.php?deviceid=me-device&gems=105&weapons=7"
-                              "&gemsdetails=120%2A30%2A0-45%3D105.5&timedetails=0&prestigedetails=2500_0 200"),
-              std::string::npos)
-        << serviceLog;
+    // The service logs each request with its status; the statistics line was accepted. Its log is written by a
+    // thread of its own, so the line may land a moment after the answer.
+    const std::string accepted = "miner_setvalue_info_new.php?deviceid=me-device&gems=105&weapons=7"
+                                 "&gemsdetails=120%2A30%2A0-45%3D105.5&timedetails=0&prestigedetails=2500_0 200";
+    std::string serviceLog = ReadFile(dir / "service.log");
+    for (int i = 0; i < 500 && serviceLog.find(accepted) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        serviceLog = ReadFile(dir / "service.log");
+    }
+    EXPECT_NE(serviceLog.find(accepted), std::string::npos) << serviceLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, LeaderboardIntegration, testing::Values(Storage::Sqlite, Storage::Redis),
