@@ -77,6 +77,7 @@ engine::SceneObject& HeroPanelBuilder::Build(engine::SceneObject& canvas) {
     auto& height = o.AddComponent<ScreenClassHeight>();
     height.NormalHeight = PanelHeight;
     height.TabletHeight = TabletPanelHeight;
+    height.TallHeight = TallPanelHeight;
     auto& panel = o.AddComponent<PanelUpgrades>();
     panel.ButtonClose = frame.ButtonClose;
     // The header is tighter here than on other panels: the buy-mode selector sits right under it.

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/kit/PriceButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DrawListBuilder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenInfo.h"
+#include "engine/ui/Text.h"
+#include "hud/ButtonDisableChild.h"
+#include "hud/CanvasScaler.h"
+#include "hud/OrthographicCamera.h"
+#include "mining/Block.h"
+#include "support/LevelSceneFixture.h"
+
+namespace {
+
+struct Shape {
+    int Width;
+    int Height;
+};
+
+// The reference phone, a 3:4 tablet, a small phone and a tall 9:19.5 phone.
+constexpr Shape Shapes[] = {{540, 960}, {768, 1024}, {360, 640}, {1080, 2340}};
+
+// What the bottom bar and the settings button open: the button, the panel it shows and, for a container, the
+// frame the player sees in it.
+struct Opened {
+    const char* Button;
+    const char* Panel;
+    const char* Frame = nullptr;
+};
+
+constexpr Opened Panels[] = {{"BottomBar/ButtonUpgrades", "Canvas/PanelUpgrades"},
+                             {"BottomBar/ButtonSkills", "Canvas/PanelActiveSkills"},
+                             {"BottomBar/ButtonBoosters", "Canvas/PanelBoosters"},
+                             {"BottomBar/ButtonPrestigeUpgrades", "Canvas/PanelPrestigeUpgrades"},
+                             {"BottomBar/ButtonDoPrestige", "Canvas/PanelPrestige"},
+                             {"BottomBar/ButtonSkins", "Canvas/PanelSkins", "PanelSkins/PanelCharacterSkins"},
+                             {"BottomBar/ButtonWeapons", "Canvas/PanelWeapons", "PanelWeapons/PanelPortal"},
+                             {"BottomBar/ButtonAchievements", "Canvas/PanelAchievements"},
+                             {"BottomBar/ButtonShop", "Canvas/PanelShop"},
+                             {"BottomBar/ButtonGemsUsage", "Canvas/PanelGemsUsage"},
+                             {"BottomBar/ButtonMercenaries", "Canvas/PanelMercenaries"},
+                             {"BottomBar/ButtonLeaderboard", "Canvas/PanelLeaderboard"},
+                             {"HUD/ButtonSettings", "Canvas/PanelSettings"}};
+
+class EveryScreenShapeTest : public LevelSceneFixture {
+protected:
+    void LoadAt(const Shape& shape) {
+        GetWorld().State<engine::ScreenInfo>().SetWindowSize(shape.Width, shape.Height);
+        // Far enough on that every feature button can be used and the hero rows have something to say.
+        Record().SetLevelValue(60);
+        Record().SetMoneyValue(1e12);
+        Record().SetPremiumMoneyValue(5000.0);
+        Record().SetPrestigePointsValue(10.0);
+        LoadLevel();
+        RunFrames(40);
+    }
+    // Through its button as a player would, or straight away for a feature this record has not unlocked.
+    void Open(const Opened& p) {
+        if (!Press(p.Button)) {
+            Obj(p.Panel).SetActive(true);
+        }
+        RunFrames(10);
+        ASSERT_TRUE(Shown(p.Panel));
+    }
+    void Close(const Opened& p) {
+        Obj(p.Panel).SetActive(false);
+        RunFrames(2);
+    }
+    engine::Rect Canvas() { return GetWorld().State<engine::ScreenInfo>().CanvasRect(); }
+    engine::Rect RectOf(const engine::SceneObject& o) { return engine::RectTransform::WorldRect(o, Canvas()); }
+    engine::Rect ActiveBlock() { return RectOf(Game::Instance()->ActiveBlock->Object()); }
+    bool Covers(const engine::Rect& panel, const engine::Rect& block) {
+        return panel.Overlaps(block.Intersect(Canvas()));
+    }
+
+    // The texts a player sees now that are drawn smaller than the minimum, by their paths; `seen` counts the
+    // texts looked at.
+    std::vector<std::string> SmallTexts(int* seen = nullptr) {
+        std::vector<std::string> small;
+        int count = 0;
+        const auto& screen = GetWorld().State<engine::ScreenInfo>();
+        const float least = static_cast<float>(engine::Text::MinFontSize) * screen.Scale;
+        for (const engine::DrawCommand& cmd : engine::DrawListBuilder::Build(GetWorld()).Commands) {
+            if (cmd.Type != engine::DrawCommandType::Text || !cmd.Dest.Overlaps(Canvas()) ||
+                (cmd.Clip && !cmd.Clip->Overlaps(cmd.Dest))) {
+                continue;
+            }
+            ++count;
+            // Half a window pixel of rounding is what the font sizes come in.
+            if (cmd.FontSize * screen.Scale < least - 0.5f) {
+                small.push_back(cmd.Object->Path() + " at " + std::to_string(cmd.FontSize));
+            }
+        }
+        if (seen) {
+            *seen = count;
+        }
+        return small;
+    }
+};
+
+TEST_F(EveryScreenShapeTest, OnASmallPhoneNoTextIsDrawnBelowTheMinimum) {
+    LoadAt({360, 640});
+    int seen = 0;
+    EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{}) << "main screen";
+    EXPECT_GT(seen, 10);
+    for (const Opened& p : Panels) {
+        SCOPED_TRACE(p.Panel);
+        Open(p);
+        EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{});
+        EXPECT_GT(seen, 20);
+        Close(p);
+    }
+}
+
+// Every panel keeps inside the canvas and clear of the bottom bar, and one that leaves the active block in view
+// on the reference phone leaves it in view on every other shape too.
+TEST_F(EveryScreenShapeTest, PanelsFitEveryShapeAndKeepTheBlockInViewWhereThePhoneDoes) {
+    std::vector<bool> blockInView;
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(testing::Message() << shape.Width << "x" << shape.Height);
+        LoadAt(shape);
+        const engine::Rect canvas = Canvas();
+        const engine::Rect bar = RectOf(Obj("Canvas/BottomBar"));
+        for (std::size_t i = 0; i < std::size(Panels); ++i) {
+            const Opened& p = Panels[i];
+            SCOPED_TRACE(p.Panel);
+            Open(p);
+            const engine::Rect panel = RectOf(Obj(p.Frame ? p.Frame : p.Panel));
+            EXPECT_GE(panel.Top(), canvas.Top());
+            EXPECT_GE(panel.Left(), canvas.Left());
+            EXPECT_LE(panel.Right(), canvas.Right());
+            EXPECT_LE(panel.Bottom(), bar.Top());
+            const bool inView = !Covers(panel, ActiveBlock());
+            if (blockInView.size() < std::size(Panels)) {
+                blockInView.push_back(inView);
+            } else if (blockInView[i]) {
+                EXPECT_TRUE(inView);
+            }
+            Close(p);
+        }
+    }
+    // The hero list is one the player keeps open while digging.
+    EXPECT_TRUE(blockInView[0]);
+}
+
+TEST_F(EveryScreenShapeTest, TheCameraAndTheCanvasFollowTheShape) {
+    struct Case {
+        Shape Size;
+        float Camera;
+        float Match;
+    };
+    for (const Case& c :
+         {Case{{768, 1024}, 6.0f, 0.4f}, Case{{540, 960}, 8.0f, 0.5f}, Case{{1080, 2340}, 9.0f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.Size.Width << "x" << c.Size.Height);
+        LoadAt(c.Size);
+        EXPECT_EQ(Obj("Main Camera").GetComponent<OrthographicCamera>()->OrthographicSize, c.Camera);
+        EXPECT_FLOAT_EQ(Obj("Canvas").GetComponent<CanvasScaler>()->MatchWidthOrHeight, c.Match);
+    }
+}
+
+// The coin beside a hero's price and the currency icon of a price button grey with their buttons.
+TEST_F(EveryScreenShapeTest, PicturesOfAButtonGreyWithIt) {
+    LoadAt({540, 960});
+    Record().SetMoneyValue(0.0);
+    ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+    RunFrames(20);
+    const engine::Image& coin = *Obj("Apgreid_1/IconGold").GetComponent<engine::Image>();
+    ASSERT_FALSE(Usable("Apgreid_1/ButtonUpgrade"));
+    EXPECT_FLOAT_EQ(coin.Color.R, ButtonDisableChild::DisabledShade);
+    Record().SetMoneyValue(1e12);
+    RunFrames(20);
+    ASSERT_TRUE(Usable("Apgreid_1/ButtonUpgrade"));
+    EXPECT_FLOAT_EQ(coin.Color.R, 1.0f);
+
+    Record().SetPremiumMoneyValue(0.0);
+    Obj("Canvas/PanelGemsUsage").SetActive(true);
+    RunFrames(20);
+    const PriceButton* price = Obj("Canvas/PanelGemsUsage").GetComponentInChildren<PriceButton>();
+    ASSERT_NE(price, nullptr);
+    ASSERT_FALSE(price->Button->IsInteractable());
+    EXPECT_FLOAT_EQ(price->Icon->Color.G, ButtonDisableChild::DisabledShade);
+}
+
+TEST_F(EveryScreenShapeTest, ThePortalTurnsWhileItShows) {
+    LoadAt({540, 960});
+    Obj("Canvas/PanelWeapons").SetActive(true);
+    RunFrames(60);
+    ASSERT_TRUE(Shown("PanelWeapons/PanelPortal/Body/ObjPortal/Portal"));
+    EXPECT_NEAR(Obj("PanelWeapons/PanelPortal/Body/ObjPortal/Portal").GetTransform().Rotation, 12.0f, 1.0f);
+}
+
+} // namespace
