@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "hud/AspectRatioScaleFixer.h"
 #include "hud/ButtonDisableChild.h"
 #include "hud/CameraResolutionFixer.h"
 #include "hud/CanvasIpad.h"
@@ -12,6 +13,7 @@
 #include "hud/ObjRotate.h"
 #include "hud/OrthographicCamera.h"
 #include "mining/Apgreid.h"
+#include "mining/HeroPanelBuilder.h"
 #include "mining/PanelUpgrades.h"
 
 namespace {
@@ -53,6 +55,27 @@ void Turn(engine::SceneObject* o, float speed, float breath) {
     }
 }
 
+// On a tablet the hero list's buy-mode selector moves up into the title's place, its buttons a little narrower so
+// that they clear the close button.
+void FitHeroSelector(engine::SceneObject& selector) {
+    using H = HeroPanelBuilder;
+    auto& place = selector.AddComponent<AspectRatioScaleFixer>();
+    place.NeedChangeAnchoredPosition = true;
+    place.AnchoredPositionNormal = place.AnchoredPositionIPhoneX = {20.0f, H::SelectorTop};
+    place.AnchoredPositionIPad = {20.0f, H::TabletSelectorTop};
+    int i = 0;
+    for (const auto& child : selector.Children()) {
+        auto& fit = child->AddComponent<AspectRatioScaleFixer>();
+        const float at = static_cast<float>(i++);
+        fit.NeedChangeAnchoredPosition = true;
+        fit.AnchoredPositionNormal = fit.AnchoredPositionIPhoneX = {at * H::SelectorStep, 0.0f};
+        fit.AnchoredPositionIPad = {at * H::TabletSelectorStep, 0.0f};
+        // Narrower only: the labels keep their size, which follows the height.
+        fit.NeedChangeSize = true;
+        fit.RectSizeIPad = {H::TabletSelectorButtonWidth / H::SelectorButtonWidth, 1.0f, 1.0f};
+    }
+}
+
 } // namespace
 
 void ScreenFitBuilder::Build(engine::SceneObject& root, engine::SceneObject& canvas) {
@@ -70,6 +93,9 @@ void ScreenFitBuilder::Build(engine::SceneObject& root, engine::SceneObject& can
             Dim(row->ButtonUpgrade, ImageAt(row->Object(), "IconGold"));
             Dim(row->ButtonSkills, ImageAt(row->Object(), "ButtonSkills/Icon"));
         }
+    }
+    if (engine::SceneObject* selector = canvas.Find("PanelUpgrades/ObjUpgradesMultiplier")) {
+        FitHeroSelector(*selector);
     }
     DimPriceIcons(canvas);
 

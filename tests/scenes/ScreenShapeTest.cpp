@@ -14,6 +14,7 @@
 #include "hud/CanvasScaler.h"
 #include "hud/OrthographicCamera.h"
 #include "mining/Block.h"
+#include "mining/HeroPanelBuilder.h"
 #include "support/LevelSceneFixture.h"
 
 namespace {
@@ -193,6 +194,33 @@ TEST_F(EveryScreenShapeTest, ThePortalTurnsWhileItShows) {
     RunFrames(60);
     ASSERT_TRUE(Shown("PanelWeapons/PanelPortal/Body/ObjPortal/Portal"));
     EXPECT_NEAR(Obj("PanelWeapons/PanelPortal/Body/ObjPortal/Portal").GetTransform().Rotation, 12.0f, 1.0f);
+}
+
+// The hero list shows at least a row and a half on every shape; on a tablet, where it is shortest, the buy-mode
+// selector takes the title's place, clear of the close button.
+TEST_F(EveryScreenShapeTest, TheHeroListMakesTheMostOfItsHeight) {
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(testing::Message() << shape.Width << "x" << shape.Height);
+        LoadAt(shape);
+        ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+        RunFrames(5);
+        ASSERT_TRUE(Press("Apgreid_2/ButtonUpgrade"));
+        RunFrames(40);
+        ASSERT_TRUE(Shown("PanelUpgrades/ObjUpgradesMultiplier"));
+        const bool tablet = shape.Width == 768;
+        EXPECT_EQ(Shown("PanelUpgrades/TextTitle"), !tablet);
+        const engine::Rect panel = RectOf(Obj("Canvas/PanelUpgrades"));
+        const engine::Rect list = RectOf(Obj("PanelUpgrades/Scroll"));
+        const engine::Rect selector = RectOf(Obj("ObjUpgradesMultiplier/ButtonXMax"));
+        EXPECT_GE(list.Height, HeroPanelBuilder::RowHeight * 1.5f);
+        EXPECT_GE(list.Top(), selector.Bottom());
+        EXPECT_LE(list.Bottom(), panel.Bottom());
+        EXPECT_FALSE(selector.Overlaps(RectOf(Obj("PanelUpgrades/ButtonClose"))));
+        // Closed, the title is back for the next opening.
+        ASSERT_TRUE(Press("BottomBar/ButtonUpgrades"));
+        RunFrames(2);
+        EXPECT_TRUE(Obj("PanelUpgrades/TextTitle").ActiveSelf());
+    }
 }
 
 } // namespace
