@@ -336,7 +336,8 @@ void MercenariesPanelBuilder::Build(SceneObject& canvas) {
                                             KitStyle::ButtonHeight, "button_green", "merc.hire");
     panel.ButtonBuyMercenaryMoney->Object().SetActive(false);
     panel.TextTimerFreeMercenary = &Line(body, "TextTimerFreeMercenary", 460.0f, 112.0f, 496.0f, 96.0f, 30);
-    SceneObject& listObj = K::At(body, "ListMercenaries", 0.0f, HeaderHeight, BodyWidth, 1372.0f - HeaderHeight);
+    // Down to the body's lower edge, which a tablet's shorter canvas raises.
+    SceneObject& listObj = K::Fill(body, "ListMercenaries", 0.0f, HeaderHeight, 0.0f, 0.0f);
     LazyList& list = K::List(listObj, RowHeight, 16.0f);
     list.MakeRow = [&panel](int index, SceneObject& row) { BuildRow(panel, index, row); };
     panel.List = &list;

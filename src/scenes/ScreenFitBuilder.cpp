@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenInfo.h"
 #include "hud/AspectRatioScaleFixer.h"
 #include "hud/ButtonDisableChild.h"
 #include "hud/CameraResolutionFixer.h"
@@ -76,6 +77,20 @@ void FitHeroSelector(engine::SceneObject& selector) {
     }
 }
 
+// The portal's draws and its card reveal are laid out for a phone's height; on a tablet the body shrinks to fit,
+// from its top and centred across.
+void FitPortal(engine::SceneObject& body) {
+    const engine::Vector2 at = body.GetTransform().AnchoredPosition;
+    const float width = engine::ScreenInfo::ReferenceWidth - 60.0f - 2.0f * at.X;
+    auto& fit = body.AddComponent<AspectRatioScaleFixer>();
+    constexpr float s = ScreenFitBuilder::TabletPortalScale;
+    fit.NeedChangeSize = true;
+    fit.RectSizeIPad = {s, s, 1.0f};
+    fit.NeedChangeAnchoredPosition = true;
+    fit.AnchoredPositionNormal = fit.AnchoredPositionIPhoneX = at;
+    fit.AnchoredPositionIPad = {at.X + width * (1.0f - s) * 0.5f, at.Y};
+}
+
 } // namespace
 
 void ScreenFitBuilder::Build(engine::SceneObject& root, engine::SceneObject& canvas) {
@@ -99,6 +114,9 @@ void ScreenFitBuilder::Build(engine::SceneObject& root, engine::SceneObject& can
     }
     DimPriceIcons(canvas);
 
+    if (engine::SceneObject* portal = canvas.Find("PanelWeapons/PanelPortal/Body")) {
+        FitPortal(*portal);
+    }
     // The portal turns slowly; its glow behind the drawn cards turns the other way and breathes.
     Turn(canvas.Find("PanelWeapons/PanelPortal/Body/ObjPortal/Portal"), PortalTurn, 0.0f);
     Turn(canvas.Find("PanelWeapons/PanelPortal/Body/ObjCards/PortalGlow"), GlowTurn, GlowBreath);

@@ -13,6 +13,9 @@ public:
     static constexpr float PortalTurn = 12.0f; // degrees per second
     static constexpr float GlowTurn = -20.0f;
     static constexpr float GlowBreath = 1.5f; // radians per second
+    // The portal panel's body on a tablet: its lowest buttons and the second row of ten cards reach 1146 reference
+    // pixels down, and a tablet's feature panel leaves 892 for the body.
+    static constexpr float TabletPortalScale = 0.76f;
 
     static void Build(engine::SceneObject& root, engine::SceneObject& canvas);
 };

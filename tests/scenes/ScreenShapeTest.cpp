@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenInfo.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hud/ButtonDisableChild.h"
 #include "hud/CanvasScaler.h"
@@ -80,6 +81,29 @@ protected:
         return panel.Overlaps(block.Intersect(Canvas()));
     }
 
+    // The shown buttons of a panel that lie outside it, or under the bottom bar; a scroll view counts for what it
+    // holds, which the player scrolls to.
+    void Unreachable(const engine::SceneObject& o, const engine::Rect& panel, std::vector<std::string>& out) {
+        if (!o.ActiveInHierarchy()) {
+            return;
+        }
+        const bool scrolls = o.GetComponent<engine::ScrollRect>() != nullptr;
+        if (scrolls || o.GetComponent<engine::Button>()) {
+            const engine::Rect r = RectOf(o);
+            const engine::Rect bar = RectOf(Obj("Canvas/BottomBar"));
+            if (r.Left() < panel.Left() - 1.0f || r.Right() > panel.Right() + 1.0f || r.Top() < panel.Top() - 1.0f ||
+                r.Bottom() > panel.Bottom() + 1.0f || r.Bottom() > bar.Top()) {
+                out.push_back(o.Path());
+            }
+        }
+        if (scrolls) {
+            return;
+        }
+        for (const auto& child : o.Children()) {
+            Unreachable(*child, panel, out);
+        }
+    }
+
     // The texts a player sees now that are drawn smaller than the minimum, by their paths; `seen` counts the
     // texts looked at.
     std::vector<std::string> SmallTexts(int* seen = nullptr) {
@@ -119,8 +143,8 @@ TEST_F(EveryScreenShapeTest, OnASmallPhoneNoTextIsDrawnBelowTheMinimum) {
     }
 }
 
-// Every panel keeps inside the canvas and clear of the bottom bar, and one that leaves the active block in view
-// on the reference phone leaves it in view on every other shape too.
+// Every panel keeps inside the canvas and clear of the bottom bar with every button in reach, and one that leaves the
+// active block in view on the reference phone leaves it in view on every other shape too.
 TEST_F(EveryScreenShapeTest, PanelsFitEveryShapeAndKeepTheBlockInViewWhereThePhoneDoes) {
     std::vector<bool> blockInView;
     for (const Shape& shape : Shapes) {
@@ -137,6 +161,9 @@ TEST_F(EveryScreenShapeTest, PanelsFitEveryShapeAndKeepTheBlockInViewWhereThePho
             EXPECT_GE(panel.Left(), canvas.Left());
             EXPECT_LE(panel.Right(), canvas.Right());
             EXPECT_LE(panel.Bottom(), bar.Top());
+            std::vector<std::string> unreachable;
+            Unreachable(Obj(p.Frame ? p.Frame : p.Panel), panel, unreachable);
+            EXPECT_EQ(unreachable, std::vector<std::string>{});
             const bool inView = !Covers(panel, ActiveBlock());
             if (blockInView.size() < std::size(Panels)) {
                 blockInView.push_back(inView);
