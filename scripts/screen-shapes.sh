@@ -49,6 +49,6 @@ for SIZE in 540x960 768x1024 360x640 1080x2340; do
         --window "$SIZE" --data-dir "$WORK/data-$SIZE" --script "$WORK/$SIZE.txt" >/dev/null
 done
 if command -v pngquant >/dev/null; then
-    pngquant --force --skip-if-larger --ext .png --quality 70-95 "$OUT"/shape-*.png || true
+    pngquant --force --skip-if-larger --ext .png --quality 70-95 "$OUT"/shape-{main,heroes,settings}-*.png || true
 fi
 echo "pictures in $OUT"

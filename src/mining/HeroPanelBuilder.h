@@ -19,9 +19,9 @@ public:
     static constexpr float SelectorTop = 110.0f;
     static constexpr float TabletSelectorTop = 8.0f;
     static constexpr float SelectorStep = 174.0f;
-    static constexpr float TabletSelectorStep = 154.0f;
     static constexpr float SelectorButtonWidth = 164.0f;
-    static constexpr float TabletSelectorButtonWidth = 144.0f;
+    // The selector's width on a tablet, as a share of its own: it ends clear of the close button.
+    static constexpr float TabletSelectorSqueeze = 0.89f;
     // The list under the header; on a tablet it starts under the selector in the title's place.
     static constexpr float ListTop = 220.0f;
     static constexpr float TabletListTop = 114.0f;

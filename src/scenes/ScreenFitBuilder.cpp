@@ -56,25 +56,17 @@ void Turn(engine::SceneObject* o, float speed, float breath) {
     }
 }
 
-// On a tablet the hero list's buy-mode selector moves up into the title's place, its buttons a little narrower so
-// that they clear the close button.
+// On a tablet the hero list's buy-mode selector moves up into the title's place, a little narrower so that it
+// clears the close button. The row is squeezed, not its buttons, whose scale is their press feedback's; the
+// labels keep their size, which follows the height.
 void FitHeroSelector(engine::SceneObject& selector) {
     using H = HeroPanelBuilder;
     auto& place = selector.AddComponent<AspectRatioScaleFixer>();
     place.NeedChangeAnchoredPosition = true;
     place.AnchoredPositionNormal = place.AnchoredPositionIPhoneX = {20.0f, H::SelectorTop};
     place.AnchoredPositionIPad = {20.0f, H::TabletSelectorTop};
-    int i = 0;
-    for (const auto& child : selector.Children()) {
-        auto& fit = child->AddComponent<AspectRatioScaleFixer>();
-        const float at = static_cast<float>(i++);
-        fit.NeedChangeAnchoredPosition = true;
-        fit.AnchoredPositionNormal = fit.AnchoredPositionIPhoneX = {at * H::SelectorStep, 0.0f};
-        fit.AnchoredPositionIPad = {at * H::TabletSelectorStep, 0.0f};
-        // Narrower only: the labels keep their size, which follows the height.
-        fit.NeedChangeSize = true;
-        fit.RectSizeIPad = {H::TabletSelectorButtonWidth / H::SelectorButtonWidth, 1.0f, 1.0f};
-    }
+    place.NeedChangeSize = true;
+    place.RectSizeIPad = {H::TabletSelectorSqueeze, 1.0f, 1.0f};
 }
 
 // The portal's draws and its card reveal are laid out for a phone's height; on a tablet the body shrinks to fit,
