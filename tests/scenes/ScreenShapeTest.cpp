@@ -29,11 +29,12 @@ struct Shape {
 constexpr Shape Shapes[] = {{540, 960}, {768, 1024}, {360, 640}, {1080, 2340}};
 
 // What the bottom bar and the settings button open: the button, the panel it shows and, for a container, the
-// frame the player sees in it.
+// frame the player sees in it. A dialog stands in the middle of the screen, over the bottom bar.
 struct Opened {
     const char* Button;
     const char* Panel;
     const char* Frame = nullptr;
+    bool Dialog = false;
 };
 
 constexpr Opened Panels[] = {{"BottomBar/ButtonUpgrades", "Canvas/PanelUpgrades"},
@@ -48,7 +49,16 @@ constexpr Opened Panels[] = {{"BottomBar/ButtonUpgrades", "Canvas/PanelUpgrades"
                              {"BottomBar/ButtonGemsUsage", "Canvas/PanelGemsUsage"},
                              {"BottomBar/ButtonMercenaries", "Canvas/PanelMercenaries"},
                              {"BottomBar/ButtonLeaderboard", "Canvas/PanelLeaderboard"},
-                             {"HUD/ButtonSettings", "Canvas/PanelSettings"}};
+                             {"HUD/ButtonSettings", "Canvas/PanelSettings"},
+                             // Panels opened from other panels, and the dialogs; shown straight away.
+                             {nullptr, "Canvas/UIPanelHeroSkills"},
+                             {nullptr, "Canvas/UIPanelDailyBonus"},
+                             {nullptr, "Canvas/PanelPromoCode"},
+                             {nullptr, "UIPanelHireMercenary", nullptr, true},
+                             {nullptr, "UIPanelChooseQuests", nullptr, true},
+                             {nullptr, "PanelMercenariesHelp", nullptr, true},
+                             {nullptr, "PanelNewYear"},
+                             {nullptr, "PanelEaster"}};
 
 class EveryScreenShapeTest : public LevelSceneFixture {
 protected:
@@ -64,7 +74,7 @@ protected:
     }
     // Through its button as a player would, or straight away for a feature this record has not unlocked.
     void Open(const Opened& p) {
-        if (!Press(p.Button)) {
+        if (!p.Button || !Press(p.Button)) {
             Obj(p.Panel).SetActive(true);
         }
         RunFrames(10);
@@ -83,7 +93,8 @@ protected:
 
     // The shown buttons of a panel that lie outside it, or under the bottom bar; a scroll view counts for what it
     // holds, which the player scrolls to.
-    void Unreachable(const engine::SceneObject& o, const engine::Rect& panel, std::vector<std::string>& out) {
+    void Unreachable(const engine::SceneObject& o, const engine::Rect& panel, bool overBar,
+                     std::vector<std::string>& out) {
         if (!o.ActiveInHierarchy()) {
             return;
         }
@@ -92,7 +103,7 @@ protected:
             const engine::Rect r = RectOf(o);
             const engine::Rect bar = RectOf(Obj("Canvas/BottomBar"));
             if (r.Left() < panel.Left() - 1.0f || r.Right() > panel.Right() + 1.0f || r.Top() < panel.Top() - 1.0f ||
-                r.Bottom() > panel.Bottom() + 1.0f || r.Bottom() > bar.Top()) {
+                r.Bottom() > panel.Bottom() + 1.0f || (!overBar && r.Bottom() > bar.Top())) {
                 out.push_back(o.Path());
             }
         }
@@ -100,7 +111,7 @@ protected:
             return;
         }
         for (const auto& child : o.Children()) {
-            Unreachable(*child, panel, out);
+            Unreachable(*child, panel, overBar, out);
         }
     }
 
@@ -129,22 +140,28 @@ protected:
     }
 };
 
-TEST_F(EveryScreenShapeTest, OnASmallPhoneNoTextIsDrawnBelowTheMinimum) {
-    LoadAt({360, 640});
-    int seen = 0;
-    EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{}) << "main screen";
-    EXPECT_GT(seen, 10);
-    for (const Opened& p : Panels) {
-        SCOPED_TRACE(p.Panel);
-        Open(p);
-        EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{});
-        EXPECT_GT(seen, 20);
-        Close(p);
+// On the small phone the minimum is 9 window pixels; the tall phone draws the canvas at its own size. (A tablet
+// shrinks a few panels below it on purpose, as its screen is large.)
+TEST_F(EveryScreenShapeTest, OnPhonesNoTextIsDrawnBelowTheMinimum) {
+    for (const Shape& shape : {Shape{360, 640}, Shape{1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << shape.Width << "x" << shape.Height);
+        LoadAt(shape);
+        int seen = 0;
+        EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{}) << "main screen";
+        EXPECT_GT(seen, 10);
+        for (const Opened& p : Panels) {
+            SCOPED_TRACE(p.Panel);
+            Open(p);
+            EXPECT_EQ(SmallTexts(&seen), std::vector<std::string>{});
+            EXPECT_GT(seen, 5);
+            Close(p);
+        }
     }
 }
 
-// Every panel keeps inside the canvas and clear of the bottom bar with every button in reach, and one that leaves the
-// active block in view on the reference phone leaves it in view on every other shape too.
+// Every panel keeps inside the canvas and, unless it is a dialog, clear of the bottom bar, with every button in
+// reach; and one that leaves the active block in view on the reference phone leaves it in view on every other
+// shape too.
 TEST_F(EveryScreenShapeTest, PanelsFitEveryShapeAndKeepTheBlockInViewWhereThePhoneDoes) {
     std::vector<bool> blockInView;
     for (const Shape& shape : Shapes) {
@@ -160,9 +177,9 @@ TEST_F(EveryScreenShapeTest, PanelsFitEveryShapeAndKeepTheBlockInViewWhereThePho
             EXPECT_GE(panel.Top(), canvas.Top());
             EXPECT_GE(panel.Left(), canvas.Left());
             EXPECT_LE(panel.Right(), canvas.Right());
-            EXPECT_LE(panel.Bottom(), bar.Top());
+            EXPECT_LE(panel.Bottom(), p.Dialog ? canvas.Bottom() : bar.Top());
             std::vector<std::string> unreachable;
-            Unreachable(Obj(p.Frame ? p.Frame : p.Panel), panel, unreachable);
+            Unreachable(Obj(p.Frame ? p.Frame : p.Panel), panel, p.Dialog, unreachable);
             EXPECT_EQ(unreachable, std::vector<std::string>{});
             const bool inView = !Covers(panel, ActiveBlock());
             if (blockInView.size() < std::size(Panels)) {
