@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/kit/ButtonAnimatorController.h"
 #include "common/kit/PriceButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawListBuilder.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ScreenInfo.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "hud/AspectRatioScaleFixer.h"
 #include "hud/ButtonDisableChild.h"
 #include "hud/CanvasScaler.h"
 #include "hud/OrthographicCamera.h"
@@ -265,6 +267,25 @@ TEST_F(EveryScreenShapeTest, TheHeroListMakesTheMostOfItsHeight) {
         RunFrames(2);
         EXPECT_TRUE(Obj("PanelUpgrades/TextTitle").ActiveSelf());
     }
+}
+
+// A button's scale is its press feedback's: a fixer that sets the scale of one would freeze it every frame.
+TEST_F(EveryScreenShapeTest, NoFixerTakesTheScaleOfAButton) {
+    LoadAt({768, 1024});
+    std::vector<std::string> both;
+    std::vector<const engine::SceneObject*> open{&GetWorld().Scenes().ActiveRoot()};
+    while (!open.empty()) {
+        const engine::SceneObject* o = open.back();
+        open.pop_back();
+        const auto* fixer = o->GetComponent<AspectRatioScaleFixer>();
+        if (fixer && fixer->NeedChangeSize && o->GetComponent<ButtonAnimatorController>()) {
+            both.push_back(o->Path());
+        }
+        for (const auto& child : o->Children()) {
+            open.push_back(child.get());
+        }
+    }
+    EXPECT_EQ(both, std::vector<std::string>{});
 }
 
 } // namespace
