@@ -288,4 +288,18 @@ TEST_F(EveryScreenShapeTest, NoFixerTakesTheScaleOfAButton) {
     EXPECT_EQ(both, std::vector<std::string>{});
 }
 
+// The settings are packed to fit a tablet; the developer panel, once shown, still ends above the version line.
+TEST_F(EveryScreenShapeTest, TheDeveloperPanelClearsTheVersionLine) {
+    for (const Shape& shape : {Shape{540, 960}, Shape{768, 1024}}) {
+        SCOPED_TRACE(testing::Message() << shape.Width << "x" << shape.Height);
+        LoadAt(shape);
+        ASSERT_TRUE(Press("HUD/ButtonSettings"));
+        RunFrames(2);
+        Obj("PanelSettings/ObjCheats").SetActive(true);
+        const engine::Rect cheats = RectOf(Obj("PanelSettings/ObjCheats"));
+        EXPECT_LE(cheats.Bottom(), RectOf(Obj("PanelSettings/ButtonCounter")).Top());
+        EXPECT_GE(cheats.Top(), RectOf(Obj("PanelSettings/UILanguagesPanel")).Bottom());
+    }
+}
+
 } // namespace
