@@ -13,6 +13,7 @@ PACKAGES=(
     redis-server wrk nginx-light sqlite3 curl
     xvfb # a display without a screen, for bench/cpu_at_rest.sh
     gnuplot-nox
+    pngquant # smaller pictures from scripts/screen-shapes.sh
 )
 
 missing=()

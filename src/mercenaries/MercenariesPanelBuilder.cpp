@@ -8,6 +8,7 @@
 #include "common/kit/PanelFrame.h"
 #include "common/kit/PanelKit.h"
 #include "common/kit/PriceButton.h"
+#include "common/kit/ScreenClassHeight.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -275,8 +276,18 @@ void BuildQuestRow(UIPanelChooseQuests& dialog, int index, SceneObject& row) {
     row.SetActive(true);
 }
 
+// Keeps an element built at a place counted from the top of a body of height bodyHeight at the same distance from
+// the body's lower edge, whatever height the body takes.
+void FromBottom(SceneObject& o, float bodyHeight) {
+    auto& t = o.GetTransform();
+    t.AnchorMin.Y = t.AnchorMax.Y = 1.0f;
+    t.Pivot.Y = 1.0f;
+    t.AnchoredPosition.Y += t.SizeDelta.Y - bodyHeight;
+}
+
 UIPanelChooseQuests& BuildChooseQuests(SceneObject& canvas, UIPanelMercenaries& roster) {
     constexpr float H = 1540.0f;
+    constexpr float TabletH = 1380.0f;
     PanelFrame& frame = K::Frame(canvas, "UIPanelChooseQuests", "merc.choose_title", {0.5f, 0.5f}, {0.5f, 0.5f},
                                  {0.0f, 0.0f}, {1000.0f, H});
     auto& dialog = frame.Object().AddComponent<UIPanelChooseQuests>();
@@ -286,7 +297,12 @@ UIPanelChooseQuests& BuildChooseQuests(SceneObject& canvas, UIPanelMercenaries& 
     constexpr float W = 1000.0f - 2.0f * KitStyle::Margin;
     constexpr float BodyH = H - KitStyle::HeaderHeight - KitStyle::Margin;
     constexpr float ButtonsTop = BodyH - 2.0f * KitStyle::ButtonHeight - 20.0f;
-    SceneObject& listObj = K::At(body, "ListQuests", 0.0f, 0.0f, W, ButtonsTop - 20.0f);
+    // The list takes what the buttons leave: a tablet's canvas is too short for the whole dialog, which is lower
+    // there, and the buttons keep to its lower edge.
+    auto& height = frame.Object().AddComponent<ScreenClassHeight>();
+    height.NormalHeight = height.TallHeight = H;
+    height.TabletHeight = TabletH;
+    SceneObject& listObj = K::Fill(body, "ListQuests", 0.0f, 0.0f, 0.0f, BodyH - ButtonsTop + 20.0f);
     LazyList& list = K::List(listObj, QuestRowHeight, 12.0f);
     list.MakeRow = [&dialog](int index, SceneObject& row) { BuildQuestRow(dialog, index, row); };
     dialog.List = &list;
@@ -298,6 +314,9 @@ UIPanelChooseQuests& BuildChooseQuests(SceneObject& canvas, UIPanelMercenaries& 
                                      KitStyle::ButtonHeight, "button", "merc.reroll_ad");
     dialog.ButtonSelectQuest = &Button(body, "ButtonSelectQuest", 0.0f, ButtonsTop + KitStyle::ButtonHeight + 20.0f, W,
                                        KitStyle::ButtonHeight, "button_green", "merc.start_quest");
+    for (engine::Button* b : {dialog.ButtonRerollGems, dialog.ButtonRerollAds, dialog.ButtonSelectQuest}) {
+        FromBottom(b->Object(), BodyH);
+    }
     return dialog;
 }
 
@@ -336,7 +355,8 @@ void MercenariesPanelBuilder::Build(SceneObject& canvas) {
                                             KitStyle::ButtonHeight, "button_green", "merc.hire");
     panel.ButtonBuyMercenaryMoney->Object().SetActive(false);
     panel.TextTimerFreeMercenary = &Line(body, "TextTimerFreeMercenary", 460.0f, 112.0f, 496.0f, 96.0f, 30);
-    SceneObject& listObj = K::At(body, "ListMercenaries", 0.0f, HeaderHeight, BodyWidth, 1372.0f - HeaderHeight);
+    // Down to the body's lower edge, which a tablet's shorter canvas raises.
+    SceneObject& listObj = K::Fill(body, "ListMercenaries", 0.0f, HeaderHeight, 0.0f, 0.0f);
     LazyList& list = K::List(listObj, RowHeight, 16.0f);
     list.MakeRow = [&panel](int index, SceneObject& row) { BuildRow(panel, index, row); };
     panel.List = &list;

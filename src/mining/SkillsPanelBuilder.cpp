@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Place.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "mining/Booster.h"
 #include "mining/BoosterType.h"
@@ -57,6 +58,22 @@ engine::Text& MakeLabel(SceneObject& parent, const std::string& name, const std:
     return K::Label(parent.CreateChild(name), key, size, alignment, color);
 }
 
+// The rows scroll under the panel's header: a tablet's canvas is too short for six of them.
+SceneObject& MakeList(SceneObject& panel, float top, int rows) {
+    SceneObject& viewport = K::Fill(panel, "Scroll", 0.0f, top, 0.0f, 24.0f);
+    // The viewport takes the drags and the wheel between rows.
+    K::AddImage(viewport, "", Color::Clear());
+    auto& scroll = viewport.AddComponent<engine::ScrollRect>();
+    SceneObject& content = viewport.CreateChild("Content");
+    auto& t = content.GetTransform();
+    t.AnchorMin = {0.0f, 0.0f};
+    t.AnchorMax = {1.0f, 0.0f};
+    t.Pivot = {0.5f, 0.0f};
+    t.SizeDelta = {0.0f, static_cast<float>(rows) * (RowHeight + RowSpacing)};
+    scroll.Content = &content;
+    return content;
+}
+
 SceneObject& MakeListRow(SceneObject& panel, const std::string& name, int index, float top) {
     SceneObject& row = panel.CreateChild(name);
     engine::Place::Band(row, top + static_cast<float>(index) * (RowHeight + RowSpacing), RowHeight, RowSide);
@@ -77,8 +94,8 @@ SceneObject& MakeLockMark(SceneObject& parent, const std::string& name, const st
     return mark;
 }
 
-void BuildHeroSkillItem(UIPanelHeroSkills& panel, SceneObject& panelObj, int slot) {
-    SceneObject& row = MakeListRow(panelObj, "UIPanelHeroSkillItem_" + std::to_string(slot + 1), slot, HeaderHeight);
+void BuildHeroSkillItem(UIPanelHeroSkills& panel, SceneObject& list, int slot) {
+    SceneObject& row = MakeListRow(list, "UIPanelHeroSkillItem_" + std::to_string(slot + 1), slot, 0.0f);
     row.SetActive(false);
     auto& item = row.AddComponent<UIPanelHeroSkillItem>();
     item.Panel = &panel;
@@ -125,14 +142,15 @@ UIPanelHeroSkills& BuildHeroSkills(SceneObject& canvas) {
     engine::Place::Band(panel.TextDamage->Object(), 150.0f, 50.0f, 140.0f);
     panel.ButtonClose = frame.ButtonClose;
 
+    SceneObject& list = MakeList(obj, HeaderHeight, SkillsManager::SkillSlots);
     for (int slot = 0; slot < SkillsManager::SkillSlots; ++slot) {
-        BuildHeroSkillItem(panel, obj, slot);
+        BuildHeroSkillItem(panel, list, slot);
     }
     return panel;
 }
 
-void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& panelObj, int number) {
-    SceneObject& row = MakeListRow(panelObj, "UIActiveSkillItem_" + std::to_string(number), number - 1, ListTop);
+void BuildActiveSkillItem(PanelActiveSkills& panel, SceneObject& list, int number) {
+    SceneObject& row = MakeListRow(list, "UIActiveSkillItem_" + std::to_string(number), number - 1, 0.0f);
     // Filled in before the item is enabled, so that its first set-up sees every reference.
     row.SetActive(false);
     auto& item = row.AddComponent<UIActiveSkillItem>();
@@ -191,8 +209,9 @@ void BuildActiveSkills(SceneObject& canvas) {
     PanelFrame& frame = K::FeatureFrame(canvas, "PanelActiveSkills", "skills.title");
     auto& panel = frame.Object().AddComponent<PanelActiveSkills>();
     panel.ButtonClose = frame.ButtonClose;
+    SceneObject& list = MakeList(frame.Object(), ListTop, SkillsManager::ActiveSkillCount);
     for (int number = 1; number <= SkillsManager::ActiveSkillCount; ++number) {
-        BuildActiveSkillItem(panel, frame.Object(), number);
+        BuildActiveSkillItem(panel, list, number);
     }
 }
 
@@ -216,9 +235,10 @@ void BuildBoosters(SceneObject& canvas) {
     auto& panel = obj.AddComponent<PanelBoosters>();
     panel.ButtonClose = frame.ButtonClose;
 
+    SceneObject& list = MakeList(obj, ListTop, PanelBoosters::BoosterCount);
     for (int i = 0; i < PanelBoosters::BoosterCount; ++i) {
         const BoosterLook& look = BoosterLooks[i];
-        SceneObject& row = MakeListRow(obj, "Booster_" + std::string(BoosterTypeName(look.Type)), i, ListTop);
+        SceneObject& row = MakeListRow(list, "Booster_" + std::string(BoosterTypeName(look.Type)), i, 0.0f);
         row.SetActive(false);
         auto& booster = row.AddComponent<Booster>();
         booster.Type = look.Type;

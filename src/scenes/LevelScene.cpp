@@ -35,6 +35,7 @@
 #include "scenes/FeatureRules.h"
 #include "scenes/HudBuilder.h"
 #include "scenes/InitScene.h"
+#include "scenes/ScreenFitBuilder.h"
 #include "common/kit/PanelKit.h"
 #include "scenes/SettingsPanelBuilder.h"
 #include "shop/GemsPanelBuilder.h"
@@ -142,6 +143,7 @@ void LevelScene::Build(engine::SceneObject& root) {
     PanelKit::BuildConfirmDialog(canvas);
     PanelKit::BuildMessageBox(canvas);
     Wire(canvas);
+    ScreenFitBuilder::Build(root, canvas);
 
     AudioManager::Ensure();
     canvas.SetActive(true);

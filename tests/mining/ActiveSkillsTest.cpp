@@ -146,8 +146,8 @@ TEST_F(ActiveSkillsTest, TheSkillsPanelShowsLockedReadyRunningAndCooldown) {
     Own(T::ActiveAutoClick);
     LoadLevel();
     Obj("PanelActiveSkills").SetActive(true);
-    const std::string item1 = "PanelActiveSkills/UIActiveSkillItem_1/";
-    const std::string item2 = "PanelActiveSkills/UIActiveSkillItem_2/";
+    const std::string item1 = "PanelActiveSkills/Scroll/Content/UIActiveSkillItem_1/";
+    const std::string item2 = "PanelActiveSkills/Scroll/Content/UIActiveSkillItem_2/";
 
     EXPECT_EQ(TextOf(item1 + "TextName"), "Tap-a-geddon");
     EXPECT_EQ(TextOf(item1 + "TextDescription"), "Automatically tap 10 times per second for 30 seconds");

@@ -36,7 +36,7 @@ protected:
 class SkillsSceneTest : public SkillsTest {
 protected:
     std::string Item(int slot, const std::string& child) {
-        return "UIPanelHeroSkills/UIPanelHeroSkillItem_" + std::to_string(slot) + "/" + child;
+        return "UIPanelHeroSkills/Scroll/Content/UIPanelHeroSkillItem_" + std::to_string(slot) + "/" + child;
     }
 };
 

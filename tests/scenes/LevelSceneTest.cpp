@@ -275,7 +275,7 @@ TEST_F(LevelSceneTest, EscapePressesOnlyACloseButtonThePlayerCouldPress) {
     UIPanelHeroSkills::Find()->Show(1);
     escape();
     EXPECT_FALSE(Shown("Canvas/UIPanelHeroSkills"));
-    EXPECT_TRUE(Obj("UIPanelHeroSkills/UIPanelHeroSkillItem_6").ActiveSelf());
+    EXPECT_TRUE(Obj("UIPanelHeroSkills/Scroll/Content/UIPanelHeroSkillItem_6").ActiveSelf());
     EXPECT_TRUE(Shown("Canvas/PanelUpgrades"));
     escape();
     EXPECT_FALSE(Shown("Canvas/PanelUpgrades"));

@@ -5,7 +5,16 @@
 #include "engine/ui/ScreenInfo.h"
 
 void ScreenClassHeight::OnEnable() {
-    const bool tablet = GetWorld().State<engine::ScreenInfo>().Class == engine::ScreenClass::Tablet;
-    Object().GetTransform().SizeDelta.Y = tablet ? TabletHeight : NormalHeight;
+    float height = NormalHeight;
+    switch (GetWorld().State<engine::ScreenInfo>().Class) {
+    case engine::ScreenClass::Tablet:
+        height = TabletHeight;
+        break;
+    case engine::ScreenClass::Tall:
+        height = TallHeight;
+        break;
+    case engine::ScreenClass::Normal:
+        break;
+    }
+    Object().GetTransform().SizeDelta.Y = height;
 }
-
