@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "common/BigNumberFormat.h"
 #include "engine/core/Signal.h"
 #include "mining/MultType.h"
 
@@ -84,6 +85,28 @@ public:
     void OnDisable() override;
 
 private:
+    // A text as last formatted, with the number it came from.
+    struct FormattedText {
+        double Number = 0.0;
+        std::string Text;
+        bool Valid = false;
+    };
+    // Rows refresh ten times a second while their numbers rarely move, and formatting them was most of a frame:
+    // a text is formatted again only when its number, the notation, the culture or the language has changed.
+    void CheckTextInputs();
+    void ForgetTexts();
+    const std::string& PriceText(double price);
+    const std::string& DamageText(double damage);
+    const std::string& LevelText(std::int32_t level);
+
+    BigNumberFormat::Notation formattedNotation = BigNumberFormat::Notation::Simple;
+    std::string formattedCulture;
+    std::string formattedLanguage;
+    FormattedText priceText;
+    FormattedText damageText;
+    FormattedText levelText;
+    FormattedText purchaseCountText;
+
     std::uint64_t upgradeToken = 0;
     std::uint64_t skillsToken = 0;
     engine::Signal<>::Token languageToken;
