@@ -67,6 +67,7 @@ void World::Log(const std::string& line) {
 }
 
 void World::RegisterInstance(std::type_index type, Component* instance) {
+    instanceCache.fill(StateCacheEntry{});
     instances[type] = instance;
     destroyed.erase(type);
 }
@@ -74,14 +75,22 @@ void World::RegisterInstance(std::type_index type, Component* instance) {
 void World::UnregisterInstance(std::type_index type, Component* instance) {
     auto it = instances.find(type);
     if (it != instances.end() && it->second == instance) {
+        instanceCache.fill(StateCacheEntry{});
         instances.erase(it);
         destroyed.insert(type);
     }
 }
 
 Component* World::FindInstance(std::type_index type) const {
+    const void* key = type.name();
+    StateCacheEntry& cached = instanceCache[StateCacheSlot(key)];
+    if (cached.Key == key) {
+        return static_cast<Component*>(cached.Value);
+    }
     auto it = instances.find(type);
-    return it == instances.end() ? nullptr : it->second;
+    Component* found = it == instances.end() ? nullptr : it->second;
+    cached = StateCacheEntry{key, found};
+    return found;
 }
 
 bool World::WasDestroyed(std::type_index type) const {

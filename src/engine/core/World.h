@@ -128,6 +128,9 @@ private:
     std::unique_ptr<FrameLoop> frames;
     std::unique_ptr<SceneManager> scenes;
     std::unordered_map<std::type_index, Component*, TypeIdHash> instances;
+    // Single instances are looked up many times a frame and registered rarely: the answers, misses included, are
+    // kept by the address of the type's name until the registry next changes.
+    mutable std::array<StateCacheEntry, 64> instanceCache{};
     std::unordered_set<std::type_index, TypeIdHash> destroyed;
     std::unordered_map<std::type_index, std::shared_ptr<void>, TypeIdHash> states;
     std::array<StateCacheEntry, 64> stateCache{};
