@@ -186,13 +186,23 @@ double Apgreid::GetDamage(int position, int level) {
 
 double Apgreid::GetTotalPrice(int position, int level) {
     MultType mode = UpgradesMult::CurrentType();
-    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(),
-                                     PrestigeCoefficients::Get().PriceCostReductionCoof);
+    const float reduction = PrestigeCoefficients::Get().PriceCostReductionCoof;
+    // A press of a fixed mode costs the same whatever the gold, so it is summed again only when its inputs move.
+    if (mode != MultType::max && fixedPrice.Valid && fixedPrice.Position == position && fixedPrice.Level == level &&
+        fixedPrice.Mode == mode &&
+        std::bit_cast<std::uint32_t>(fixedPrice.Reduction) == std::bit_cast<std::uint32_t>(reduction)) {
+        return fixedPrice.Price;
+    }
+    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(), reduction);
+    if (mode != MultType::max) {
+        fixedPrice = FixedPrice{position, level, mode, reduction, price.Price, true};
+    }
     if (mode == MultType::max) {
         canPurchase = price.Count;
         if (TextPurchaseCount) {
             if (!purchaseCountText.Valid || purchaseCountText.Number != price.Count) {
-                purchaseCountText = FormattedText{static_cast<double>(price.Count), "x" + std::to_string(price.Count), true};
+                purchaseCountText =
+                    FormattedText{static_cast<double>(price.Count), "x" + std::to_string(price.Count), true};
             }
             Show(*TextPurchaseCount, purchaseCountText.Text);
         }
@@ -221,7 +231,8 @@ void Apgreid::ForgetTexts() {
 
 const std::string& Apgreid::PriceText(double price) {
     if (!priceText.Valid || !SameNumber(priceText.Number, price)) {
-        priceText = FormattedText{price, BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()), true};
+        priceText =
+            FormattedText{price, BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()), true};
     }
     return priceText.Text;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "common/BigNumberFormat.h"
+#include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "mining/MultType.h"
 
@@ -98,6 +98,17 @@ private:
     const std::string& PriceText(double price);
     const std::string& DamageText(double damage);
     const std::string& LevelText(std::int32_t level);
+
+    // The last press price of a fixed mode, with what it was summed from.
+    struct FixedPrice {
+        int Position = 0;
+        int Level = 0;
+        MultType Mode = MultType::x1;
+        float Reduction = 0.0f;
+        double Price = 0.0;
+        bool Valid = false;
+    };
+    FixedPrice fixedPrice;
 
     BigNumberFormat::Notation formattedNotation = BigNumberFormat::Notation::Simple;
     std::string formattedCulture;
