@@ -210,16 +210,19 @@ double Apgreid::GetTotalPrice(int position, int level) {
     return price.Price;
 }
 
-void Apgreid::CheckTextInputs() {
-    const BigNumberFormat::Notation notation = BigNumberFormat::CurrentNotation();
-    const engine::Culture& culture = BigNumberFormat::DeviceCulture();
-    const std::string& language = Progress::game().CurrentLanguage;
-    if (notation == formattedNotation && culture.Name == formattedCulture && language == formattedLanguage) {
+Apgreid::TextInputs Apgreid::TextInputs::Now() {
+    return TextInputs{BigNumberFormat::CurrentNotation(), &BigNumberFormat::DeviceCulture().Name,
+                      &Progress::game().CurrentLanguage};
+}
+
+void Apgreid::CheckTextInputs(const TextInputs& inputs) {
+    if (inputs.Notation == formattedNotation && *inputs.Culture == formattedCulture &&
+        *inputs.Language == formattedLanguage) {
         return;
     }
-    formattedNotation = notation;
-    formattedCulture = culture.Name;
-    formattedLanguage = language;
+    formattedNotation = inputs.Notation;
+    formattedCulture = *inputs.Culture;
+    formattedLanguage = *inputs.Language;
     ForgetTexts();
 }
 
@@ -257,11 +260,15 @@ const std::string& Apgreid::LevelText(std::int32_t level) {
 }
 
 void Apgreid::Setup() {
+    Setup(TextInputs::Now());
+}
+
+void Apgreid::Setup(const TextInputs& inputs) {
     const int p = Index;
     const std::int32_t level = HeroLevel(p);
     const double gold = Progress::game().MoneyValue();
     const double price = GetTotalPrice(p, level);
-    CheckTextInputs();
+    CheckTextInputs(inputs);
     if (TextName) {
         Show(*TextName, IsOpen ? HeroName(p) : kUnknown);
     }

@@ -74,8 +74,18 @@ public:
 
     // Price of one press in the current mode; in the max mode also sets canPurchase and TextPurchaseCount.
     double GetTotalPrice(int position, int level);
+    // What the row texts are written in: the notation, the device culture's name and the record's language.
+    // The strings belong to the World and the record; a snapshot holds only for the refresh that takes it.
+    struct TextInputs {
+        BigNumberFormat::Notation Notation = BigNumberFormat::Notation::Simple;
+        const std::string* Culture = nullptr;
+        const std::string* Language = nullptr;
+        static TextInputs Now();
+    };
     // Refreshes every text, the buy button and the skill icons.
     void Setup();
+    // The same with the text inputs read once for a whole list.
+    void Setup(const TextInputs& inputs);
     // The buy button: buys the current mode's levels when the gold suffices.
     void OnClickUpgrade();
     // The skills button: opens the hero-skills panel for this hero.
@@ -93,7 +103,7 @@ private:
     };
     // Rows refresh ten times a second while their numbers rarely move, and formatting them was most of a frame:
     // a text is formatted again only when its number, the notation, the culture or the language has changed.
-    void CheckTextInputs();
+    void CheckTextInputs(const TextInputs& inputs);
     void ForgetTexts();
     const std::string& PriceText(double price);
     const std::string& DamageText(double damage);
