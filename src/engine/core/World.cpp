@@ -81,15 +81,11 @@ void World::UnregisterInstance(std::type_index type, Component* instance) {
     }
 }
 
-Component* World::FindInstance(std::type_index type) const {
-    const void* key = type.name();
-    StateCacheEntry& cached = instanceCache[StateCacheSlot(key)];
-    if (cached.Key == key) {
-        return static_cast<Component*>(cached.Value);
-    }
+Component* World::FindInstanceSlow(std::type_index type) const {
     auto it = instances.find(type);
     Component* found = it == instances.end() ? nullptr : it->second;
-    cached = StateCacheEntry{key, found};
+    const void* key = type.name();
+    instanceCache[StateCacheSlot(key)] = StateCacheEntry{key, found};
     return found;
 }
 
