@@ -1,5 +1,6 @@
 #include "hud/UI.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -84,6 +85,7 @@ void UI::OnEnable() {
         }
     });
     languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        ForgetReadouts();
         RefreshReadoutsHP();
         RefreshReadouts();
     });
@@ -148,26 +150,85 @@ void UI::LateUpdate() {
     RefreshRows();
 }
 
+bool UI::Current(Readout& readout, double first, double second) {
+    // Bit for bit: a NaN matches itself, and -0 (written differently) does not match 0.
+    if (readout.Valid && std::bit_cast<std::uint64_t>(readout.First) == std::bit_cast<std::uint64_t>(first) &&
+        std::bit_cast<std::uint64_t>(readout.Second) == std::bit_cast<std::uint64_t>(second)) {
+        return true;
+    }
+    readout.First = first;
+    readout.Second = second;
+    readout.Valid = true;
+    return false;
+}
+
+void UI::ForgetReadouts() {
+    hpReadout.Valid = false;
+    levelReadout.Valid = false;
+    moneyReadout.Valid = false;
+    premiumReadout.Valid = false;
+}
+
+void UI::CheckReadoutInputs() {
+    const Notation notation = CurrentNotation();
+    const engine::Culture& culture = DeviceCulture();
+    const std::string& language = Progress::game().CurrentLanguage;
+    if (notation == readoutNotation && culture.Name == readoutCulture && language == readoutLanguage) {
+        return;
+    }
+    readoutNotation = notation;
+    readoutCulture = culture.Name;
+    readoutLanguage = language;
+    ForgetReadouts();
+}
+
+namespace {
+
+// Spares the copy into the text when it already shows the value.
+void Show(engine::Text& text, const std::string& value) {
+    if (text.GetText() != value) {
+        text.SetText(value);
+    }
+}
+
+} // namespace
+
 void UI::RefreshReadoutsHP() {
     auto& g = Progress::game();
+    CheckReadoutInputs();
     const Block* block = Game ? Game->ActiveBlock : nullptr;
     if (block) {
         if (HPBar) {
             HPBar->FillAmount = block->MaxHP > 0.0 ? static_cast<float>(block->HP / block->MaxHP) : 0.0f;
         }
         if (TextHP) {
-            TextHP->SetText(FormatNumber(block->HP, Notation::Scientific) + "/" +
-                            FormatNumber(block->MaxHP, Notation::Scientific));
+            if (!Current(hpReadout, block->HP, block->MaxHP)) {
+                hpReadout.Text = FormatNumber(block->HP, Notation::Scientific) + "/" +
+                                 FormatNumber(block->MaxHP, Notation::Scientific);
+            }
+            Show(*TextHP, hpReadout.Text);
         }
     }
     if (TextLevel) {
-        TextLevel->SetText(LocalizationManager::Format("hud.level", g.LevelValue()));
+        const std::int32_t level = g.LevelValue();
+        if (!Current(levelReadout, level)) {
+            levelReadout.Text = LocalizationManager::Format("hud.level", level);
+        }
+        Show(*TextLevel, levelReadout.Text);
     }
     if (TextMoney) {
-        TextMoney->SetText(FormatNumber(g.MoneyValue(), Notation::Scientific));
+        const double money = g.MoneyValue();
+        if (!Current(moneyReadout, money)) {
+            moneyReadout.Text = FormatNumber(money, Notation::Scientific);
+        }
+        Show(*TextMoney, moneyReadout.Text);
     }
     if (TextMoneyPremium) {
-        TextMoneyPremium->SetText(FormatNumber(g.PremiumMoneyValue(), Notation::Scientific));
+        const double premium = g.PremiumMoneyValue();
+        if (!Current(premiumReadout, premium)) {
+            premiumReadout.Text = FormatNumber(premium, Notation::Scientific);
+        }
+        Show(*TextMoneyPremium, premiumReadout.Text);
     }
 }
 

@@ -95,6 +95,26 @@ private:
     void UpdateDailyBonusButton();
     bool RowPanelShown() const;
 
+    // The read-outs of the column refresh several times a second while most of their numbers stand still: each
+    // is formatted again only when its numbers, the notation, the culture or the language changed.
+    struct Readout {
+        double First = 0.0;
+        double Second = 0.0;
+        std::string Text;
+        bool Valid = false;
+    };
+    void CheckReadoutInputs();
+    void ForgetReadouts();
+    // True when the readout was formatted from these numbers; otherwise it takes them and wants its text.
+    static bool Current(Readout& readout, double first, double second = 0.0);
+    Readout hpReadout;
+    Readout levelReadout;
+    Readout moneyReadout;
+    Readout premiumReadout;
+    Notation readoutNotation = Notation::Simple;
+    std::string readoutCulture;
+    std::string readoutLanguage;
+
     float dailyBonusTimer = 0.0f;
     bool dailyBonusWaitsForLevel = false;
     // The first frame writes every read-out, once the mining loop has set up the column.

@@ -1,5 +1,6 @@
 #include "mining/Apgreid.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/text/Culture.h"
 #include "engine/ui/Text.h"
 #include "common/SoundCue.h"
 #include "localization/LocalizationManager.h"
@@ -43,6 +45,19 @@ std::int64_t LevelStep(int level) {
 }
 
 const std::string kEmpty;
+const std::string kUnknown = "???";
+
+// Bit for bit, so that a NaN matches itself and -0 does not match 0: both format differently from their peers.
+bool SameNumber(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Spares the copy into the text when it already shows the value.
+void Show(engine::Text& text, const std::string& value) {
+    if (text.GetText() != value) {
+        text.SetText(value);
+    }
+}
 
 } // namespace
 
@@ -171,34 +186,97 @@ double Apgreid::GetDamage(int position, int level) {
 
 double Apgreid::GetTotalPrice(int position, int level) {
     MultType mode = UpgradesMult::CurrentType();
-    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(),
-                                     PrestigeCoefficients::Get().PriceCostReductionCoof);
+    const float reduction = PrestigeCoefficients::Get().PriceCostReductionCoof;
+    // A press of a fixed mode costs the same whatever the gold, so it is summed again only when its inputs move.
+    if (mode != MultType::max && fixedPrice.Valid && fixedPrice.Position == position && fixedPrice.Level == level &&
+        fixedPrice.Mode == mode &&
+        std::bit_cast<std::uint32_t>(fixedPrice.Reduction) == std::bit_cast<std::uint32_t>(reduction)) {
+        return fixedPrice.Price;
+    }
+    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(), reduction);
+    if (mode != MultType::max) {
+        fixedPrice = FixedPrice{position, level, mode, reduction, price.Price, true};
+    }
     if (mode == MultType::max) {
         canPurchase = price.Count;
         if (TextPurchaseCount) {
-            TextPurchaseCount->SetText("x" + std::to_string(price.Count));
+            if (!purchaseCountText.Valid || purchaseCountText.Number != price.Count) {
+                purchaseCountText =
+                    FormattedText{static_cast<double>(price.Count), "x" + std::to_string(price.Count), true};
+            }
+            Show(*TextPurchaseCount, purchaseCountText.Text);
         }
     }
     return price.Price;
 }
 
+Apgreid::TextInputs Apgreid::TextInputs::Now() {
+    return TextInputs{BigNumberFormat::CurrentNotation(), &BigNumberFormat::DeviceCulture().Name,
+                      &Progress::game().CurrentLanguage};
+}
+
+void Apgreid::CheckTextInputs(const TextInputs& inputs) {
+    if (inputs.Notation == formattedNotation && *inputs.Culture == formattedCulture &&
+        *inputs.Language == formattedLanguage) {
+        return;
+    }
+    formattedNotation = inputs.Notation;
+    formattedCulture = *inputs.Culture;
+    formattedLanguage = *inputs.Language;
+    ForgetTexts();
+}
+
+void Apgreid::ForgetTexts() {
+    priceText.Valid = false;
+    damageText.Valid = false;
+    levelText.Valid = false;
+}
+
+const std::string& Apgreid::PriceText(double price) {
+    if (!priceText.Valid || !SameNumber(priceText.Number, price)) {
+        priceText =
+            FormattedText{price, BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()), true};
+    }
+    return priceText.Text;
+}
+
+const std::string& Apgreid::DamageText(double damage) {
+    if (!damageText.Valid || !SameNumber(damageText.Number, damage)) {
+        // The first hero's label has always stood one space in; a table text cannot start with a space.
+        const std::string number = BigNumberFormat::FormatNumber(damage, BigNumberFormat::CurrentNotation());
+        damageText = FormattedText{damage,
+                                   Index == 1 ? " " + LocalizationManager::Format("hero.tap_damage", number)
+                                              : LocalizationManager::Format("hero.dps", number),
+                                   true};
+    }
+    return damageText.Text;
+}
+
+const std::string& Apgreid::LevelText(std::int32_t level) {
+    if (!levelText.Valid || levelText.Number != level) {
+        levelText = FormattedText{static_cast<double>(level), LocalizationManager::Format("hero.level", level), true};
+    }
+    return levelText.Text;
+}
+
 void Apgreid::Setup() {
+    Setup(TextInputs::Now());
+}
+
+void Apgreid::Setup(const TextInputs& inputs) {
     const int p = Index;
     const std::int32_t level = HeroLevel(p);
     const double gold = Progress::game().MoneyValue();
     const double price = GetTotalPrice(p, level);
+    CheckTextInputs(inputs);
     if (TextName) {
-        TextName->SetText(IsOpen ? HeroName(p) : "???");
+        Show(*TextName, IsOpen ? HeroName(p) : kUnknown);
     }
     if (TextPrice) {
-        TextPrice->SetText(IsOpen ? BigNumberFormat::FormatNumber(price, BigNumberFormat::CurrentNotation()) : "???");
+        Show(*TextPrice, IsOpen ? PriceText(price) : kUnknown);
     }
     if (TextDPS) {
-        // The first hero's label has always stood one space in; a table text cannot start with a space.
-        const std::string damage =
-            BigNumberFormat::FormatNumber(GetDamage(p, level), BigNumberFormat::CurrentNotation());
-        TextDPS->SetText(p == 1 ? " " + LocalizationManager::Format("hero.tap_damage", damage)
-                                : LocalizationManager::Format("hero.dps", damage));
+        Show(*TextDPS, DamageText(GetDamage(p, level)));
     }
     if (TextPurchaseCount) {
         TextPurchaseCount->Object().SetActive(UpgradesMult::CurrentType() == MultType::max);
@@ -207,7 +285,7 @@ void Apgreid::Setup() {
         ButtonUpgrade->Interactable = price <= gold;
     }
     if (TextLevel) {
-        TextLevel->SetText(LocalizationManager::Format("hero.level", level));
+        Show(*TextLevel, LevelText(level));
     }
     const auto& bought = Progress::game().HeroSkillsBought;
     const std::int32_t boughtCount =
@@ -287,7 +365,10 @@ void Apgreid::OnEnable() {
     if (ButtonSkills) {
         skillsToken = ButtonSkills->AddOnClick([this] { OnClickSkills(); });
     }
-    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] { Setup(); });
+    languageToken = LocalizationManager::Instance()->OnLanguageChanged.Connect([this] {
+        ForgetTexts();
+        Setup();
+    });
     Setup();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/BigNumberFormat.h"
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "mining/MultType.h"
@@ -73,8 +74,18 @@ public:
 
     // Price of one press in the current mode; in the max mode also sets canPurchase and TextPurchaseCount.
     double GetTotalPrice(int position, int level);
+    // What the row texts are written in: the notation, the device culture's name and the record's language.
+    // The strings belong to the World and the record; a snapshot holds only for the refresh that takes it.
+    struct TextInputs {
+        BigNumberFormat::Notation Notation = BigNumberFormat::Notation::Simple;
+        const std::string* Culture = nullptr;
+        const std::string* Language = nullptr;
+        static TextInputs Now();
+    };
     // Refreshes every text, the buy button and the skill icons.
     void Setup();
+    // The same with the text inputs read once for a whole list.
+    void Setup(const TextInputs& inputs);
     // The buy button: buys the current mode's levels when the gold suffices.
     void OnClickUpgrade();
     // The skills button: opens the hero-skills panel for this hero.
@@ -84,6 +95,39 @@ public:
     void OnDisable() override;
 
 private:
+    // A text as last formatted, with the number it came from.
+    struct FormattedText {
+        double Number = 0.0;
+        std::string Text;
+        bool Valid = false;
+    };
+    // Rows refresh ten times a second while their numbers rarely move, and formatting them was most of a frame:
+    // a text is formatted again only when its number, the notation, the culture or the language has changed.
+    void CheckTextInputs(const TextInputs& inputs);
+    void ForgetTexts();
+    const std::string& PriceText(double price);
+    const std::string& DamageText(double damage);
+    const std::string& LevelText(std::int32_t level);
+
+    // The last press price of a fixed mode, with what it was summed from.
+    struct FixedPrice {
+        int Position = 0;
+        int Level = 0;
+        MultType Mode = MultType::x1;
+        float Reduction = 0.0f;
+        double Price = 0.0;
+        bool Valid = false;
+    };
+    FixedPrice fixedPrice;
+
+    BigNumberFormat::Notation formattedNotation = BigNumberFormat::Notation::Simple;
+    std::string formattedCulture;
+    std::string formattedLanguage;
+    FormattedText priceText;
+    FormattedText damageText;
+    FormattedText levelText;
+    FormattedText purchaseCountText;
+
     std::uint64_t upgradeToken = 0;
     std::uint64_t skillsToken = 0;
     engine::Signal<>::Token languageToken;

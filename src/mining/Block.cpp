@@ -1,5 +1,7 @@
 #include "mining/Block.h"
 
+#include <bit>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
@@ -83,6 +85,11 @@ std::uint16_t Block::CrackMaskFor(double f) {
 
 void Block::SetDamage() {
     const double f = MaxHP > 0.0 ? HP / MaxHP : 0.0;
+    if (fractionShown && std::bit_cast<std::uint64_t>(f) == std::bit_cast<std::uint64_t>(shownFraction)) {
+        return;
+    }
+    fractionShown = true;
+    shownFraction = f;
     const std::uint16_t mask = CrackMaskFor(f);
     if (mask == shownCracks) {
         return;

@@ -49,4 +49,7 @@ public:
 
 private:
     std::uint16_t shownCracks = 0xFFFF;
+    // Most blocks of the column are not being dug: their share of hit points stands still between frames.
+    double shownFraction = 0.0;
+    bool fractionShown = false;
 };

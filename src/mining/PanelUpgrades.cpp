@@ -48,10 +48,12 @@ void PanelUpgrades::SetupUpgrades() {
 
 void PanelUpgrades::RefreshRows() {
     SetupUpgrades();
+    // Nothing a row does changes what the texts are written in, so the whole list reads it once.
+    const Apgreid::TextInputs inputs = Apgreid::TextInputs::Now();
     // A row switched off (a lesson locks its button) keeps what it shows until it is switched on again.
     for (Apgreid* row : Upgrades) {
         if (row->IsOpen && row->Enabled()) {
-            row->Setup();
+            row->Setup(inputs);
         }
     }
 }

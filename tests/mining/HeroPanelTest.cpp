@@ -5,6 +5,8 @@
 
 #include "MiningSceneFixture.h"
 #include "achievements/MissionsManager.h"
+#include "common/BigNumberFormat.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Apgreid.h"
 #include "mining/Digger.h"
 #include "mining/PanelUpgrades.h"
@@ -219,6 +221,60 @@ TEST_F(HeroPanelTest, ARowSwitchedOffKeepsItsLockedButtonThroughTheRefreshes) {
     row->SetEnabled(true);
     Refresh();
     EXPECT_TRUE(Usable("Apgreid_1/ButtonUpgrade"));
+}
+
+// A row formats its texts again only when what they show changes; each input must still reach them.
+TEST_F(HeroPanelTest, ARowFollowsEveryInputItShows) {
+    LoadLevel();
+    StopAutoTaps();
+    Record().SetMoneyValue(2.5e6); // hero 9's first level
+    OpenPanel();
+    EXPECT_EQ(TextOf("Apgreid_9/TextPrice"), "2.50M");
+    EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "lvl 0");
+    EXPECT_TRUE(Usable("Apgreid_9/ButtonUpgrade"));
+
+    // Gold dropping below the price and coming back, with the price itself unchanged.
+    Record().SetMoneyValue(2.5e6 - 1.0);
+    Refresh();
+    EXPECT_FALSE(Usable("Apgreid_9/ButtonUpgrade"));
+    Record().SetMoneyValue(2.5e6);
+    Refresh();
+    EXPECT_TRUE(Usable("Apgreid_9/ButtonUpgrade"));
+
+    // The device culture and the notation.
+    GetPlatform().SetCultureName("de-DE");
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_9/TextPrice"), "2,50M");
+    BigNumberFormat::SetCurrentNotation(BigNumberFormat::Notation::Scientific);
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_9/TextPrice"), "2,50e6");
+    GetPlatform().SetCultureName("en-US");
+    BigNumberFormat::SetCurrentNotation(BigNumberFormat::Notation::Simple);
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_9/TextPrice"), "2.50M");
+
+    // The language: at once when the change is raised, and at the next refresh when only the record changed.
+    LocalizationManager::ChooseLanguage(Language::Japanese);
+    EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "Lv.0");
+    Record().CurrentLanguage = "English";
+    Refresh();
+    EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "lvl 0");
+
+    // A purchase moves the level, the price and the damage.
+    const std::string damage = TextOf("Apgreid_9/TextDPS");
+    ASSERT_TRUE(Press("Apgreid_9/ButtonUpgrade"));
+    EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "lvl 1");
+    EXPECT_EQ(TextOf("Apgreid_9/TextPrice"),
+              BigNumberFormat::FormatNumber(Apgreid::GetPrice(9, 1), BigNumberFormat::Notation::Simple));
+    EXPECT_FALSE(Usable("Apgreid_9/ButtonUpgrade"));
+    EXPECT_NE(TextOf("Apgreid_9/TextDPS"), damage);
+
+    // The damage moving with the level unchanged.
+    const std::string levelOne = TextOf("Apgreid_9/TextDPS");
+    Record().SetPrestigePointsValue(100.0);
+    Refresh();
+    EXPECT_NE(TextOf("Apgreid_9/TextDPS"), levelOne);
+    EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "lvl 1");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "hud/TextDamage.h"
 #include "hud/TextDamageStack.h"
 #include "hud/UI.h"
+#include "localization/LocalizationManager.h"
 #include "mining/Block.h"
 #include "mining/UIPanelHeroSkills.h"
 #include "support/LevelSceneFixture.h"
@@ -60,6 +61,30 @@ TEST_F(LevelSceneTest, HitPointsLevelAndCurrenciesRefreshEveryFifteenHundredths)
     EXPECT_EQ(TextOf("HUD/TextHP"), UI::FormatNumber(block.HP, UI::Notation::Scientific) + "/" +
                                         UI::FormatNumber(block.MaxHP, UI::Notation::Scientific));
     EXPECT_NEAR(Obj("HUD/HPBar").GetComponent<engine::Image>()->FillAmount, 0.75f, 1e-6f);
+}
+
+// The read-outs format a number again only when it moves; what they are written in must still reach them.
+TEST_F(LevelSceneTest, TheReadoutsFollowTheNotationTheCultureAndTheLanguage) {
+    StopAutomaticTaps();
+    LoadLevel();
+    Record().SetMoneyValue(1234567);
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "1.23M");
+    UI::SetCurrentNotation(UI::Notation::Scientific);
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "1.23e6");
+    GetPlatform().SetCultureName("de-DE");
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "1,23e6");
+    // At once when the change is raised, and at the next refresh when only the record changed.
+    LocalizationManager::ChooseLanguage(Language::Korean);
+    EXPECT_EQ(TextOf("HUD/TextLevel"), "레벨 1");
+    Record().CurrentLanguage = "English";
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextLevel"), "Level 1");
+    Record().SetMoneyValue(2345678);
+    RunSeconds(0.2);
+    EXPECT_EQ(TextOf("HUD/TextMoney"), "2,35e6");
 }
 
 TEST_F(LevelSceneTest, DamageReadoutsRefreshEveryHalfSecond) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "common/kit/ButtonPulseClock.h"
+#include "common/kit/ButtonPulseDriver.h"
 
 float ButtonAnimatorController::DefaultCurve(float seconds) {
     constexpr float TwoPi = 6.28318530718f;
@@ -27,6 +28,8 @@ void ButtonAnimatorController::SetScale(float factor) {
 }
 
 void ButtonAnimatorController::OnEnable() {
+    ++GetWorld().State<ButtonPulseClock>().ShownAnimators;
+    ButtonPulseDriver::Instance();
     basicScale = engine::Vector2{1.0f, 1.0f};
     SetScale(1.0f);
     notPressed = true;
@@ -36,20 +39,9 @@ void ButtonAnimatorController::OnEnable() {
 }
 
 void ButtonAnimatorController::OnDisable() {
+    --GetWorld().State<ButtonPulseClock>().ShownAnimators;
     pulse = 0;
     Object().GetTransform().LocalScale = basicScale;
-}
-
-void ButtonAnimatorController::Update() {
-    engine::World& world = GetWorld();
-    auto& clock = world.State<ButtonPulseClock>();
-    if (clock.AdvancedInFrame != world.Time().FrameCount) {
-        clock.AdvancedInFrame = world.Time().FrameCount;
-        clock.Seconds += world.Time().DeltaTime;
-        if (clock.Seconds >= 1.0f) {
-            clock.Seconds = 0.0f;
-        }
-    }
 }
 
 void ButtonAnimatorController::StartAnim(bool start) {

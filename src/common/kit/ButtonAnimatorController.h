@@ -33,7 +33,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
     bool WantsPress() const override { return true; }
     void OnPointerEnter(const engine::PointerEventData&) override;

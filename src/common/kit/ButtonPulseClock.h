@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-// The clock every pulsing button reads, so that all of them pulse in phase. The first button to run in a frame
-// advances it. World-wide.
+// The clock every pulsing button reads, so that all of them pulse in phase. It advances on each frame that some
+// button animator is shown (ButtonPulseDriver). World-wide.
 struct ButtonPulseClock {
     float Seconds = 0.0f;
-    std::int64_t AdvancedInFrame = -1;
+    // Animators enabled and on a shown object.
+    int ShownAnimators = 0;
 };

@@ -67,6 +67,7 @@ void World::Log(const std::string& line) {
 }
 
 void World::RegisterInstance(std::type_index type, Component* instance) {
+    instanceCache.fill(StateCacheEntry{});
     instances[type] = instance;
     destroyed.erase(type);
 }
@@ -74,14 +75,18 @@ void World::RegisterInstance(std::type_index type, Component* instance) {
 void World::UnregisterInstance(std::type_index type, Component* instance) {
     auto it = instances.find(type);
     if (it != instances.end() && it->second == instance) {
+        instanceCache.fill(StateCacheEntry{});
         instances.erase(it);
         destroyed.insert(type);
     }
 }
 
-Component* World::FindInstance(std::type_index type) const {
+Component* World::FindInstanceSlow(std::type_index type) const {
     auto it = instances.find(type);
-    return it == instances.end() ? nullptr : it->second;
+    Component* found = it == instances.end() ? nullptr : it->second;
+    const void* key = type.name();
+    instanceCache[StateCacheSlot(key)] = StateCacheEntry{key, found};
+    return found;
 }
 
 bool World::WasDestroyed(std::type_index type) const {

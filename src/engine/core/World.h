@@ -65,7 +65,15 @@ public:
     // Single-instance registry used by Singletone<T>.
     void RegisterInstance(std::type_index type, Component* instance);
     void UnregisterInstance(std::type_index type, Component* instance);
-    Component* FindInstance(std::type_index type) const;
+    Component* FindInstance(std::type_index type) const {
+        // Asked many times a frame (every Progress and Singletone access): the cache answers here, inline.
+        const void* key = type.name();
+        const StateCacheEntry& cached = instanceCache[StateCacheSlot(key)];
+        if (cached.Key == key) {
+            return static_cast<Component*>(cached.Value);
+        }
+        return FindInstanceSlow(type);
+    }
     bool WasDestroyed(std::type_index type) const;
 
     // World-wide state of type T, default-constructed on first use; lives as long as the World.
@@ -99,6 +107,7 @@ public:
     bool InFrame() const { return inFrame; }
 
 private:
+    Component* FindInstanceSlow(std::type_index type) const;
     template <class T> T& FindOrMakeState() {
         auto it = states.find(std::type_index(typeid(T)));
         if (it == states.end()) {
@@ -128,6 +137,9 @@ private:
     std::unique_ptr<FrameLoop> frames;
     std::unique_ptr<SceneManager> scenes;
     std::unordered_map<std::type_index, Component*, TypeIdHash> instances;
+    // Single instances are looked up many times a frame and registered rarely: the answers, misses included, are
+    // kept by the address of the type's name until the registry next changes.
+    mutable std::array<StateCacheEntry, 64> instanceCache{};
     std::unordered_set<std::type_index, TypeIdHash> destroyed;
     std::unordered_map<std::type_index, std::shared_ptr<void>, TypeIdHash> states;
     std::array<StateCacheEntry, 64> stateCache{};

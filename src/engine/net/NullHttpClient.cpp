@@ -8,6 +8,10 @@ std::uint64_t NullHttpClient::Get(const std::string&, const HttpRequestOptions&,
 }
 
 void NullHttpClient::Poll() {
+    // Polled every frame; an empty deque still allocates, so an idle poll leaves before making one.
+    if (pending.empty()) {
+        return;
+    }
     std::deque<Callback> now;
     now.swap(pending);
     for (auto& cb : now) {
