@@ -136,7 +136,8 @@ TEST(SimTest, OptionsRejectWhatTheyCannotRun) {
     const std::vector<Case> cases = {
         {{"--strategy", "greedy", "--days", "30", "--seeds", "1,2,3", "--jobs", "3", "--out", "o"}, true},
         {{"--minutes", "90"}, true},
-        {{"--strategy", "prestiger"}, false},
+        {{"--strategy", "prestiger"}, true},
+        {{"--strategy", "lazy"}, false},
         {{"--days", "0"}, false},
         {{"--days", "-1"}, false},
         {{"--days", "99999999999999999999"}, false},

@@ -11,6 +11,7 @@
 
 #include "sim/GreedyStrategy.h"
 #include "sim/IdleStrategy.h"
+#include "sim/PrestigerStrategy.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRun.h"
 #include "sim/SimSession.h"
@@ -20,6 +21,9 @@ namespace {
 std::unique_ptr<SimStrategy> MakeStrategy(const std::string& name) {
     if (name == "idle") {
         return std::make_unique<IdleStrategy>();
+    }
+    if (name == "prestiger") {
+        return std::make_unique<PrestigerStrategy>();
     }
     return std::make_unique<GreedyStrategy>();
 }
