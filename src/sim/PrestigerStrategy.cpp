@@ -164,6 +164,7 @@ bool PrestigerStrategy::Evacuate(SimSession& session, double now) {
     runStart = now;
     bestRate = 0.0;
     spending = true;
+    rerollsLeft = RerollsPerRun;
     return true;
 }
 
@@ -234,8 +235,17 @@ bool PrestigerStrategy::BuyBest(SimSession& session) {
             consider({kind, false, Gain(kind, level, weights), p.Cost});
         }
     }
-    const double hirePrice = static_cast<double>(ArchaeologistRules::HirePrice());
-    const bool canHire = ArchaeologistRules::HiredCount() < ArchaeologistRules::HireableCount && hirePrice <= banked;
+    const double hirePrice = std::max(1.0, static_cast<double>(ArchaeologistRules::HirePrice()));
+    // The hiring panel is worth a look only when some unhired kind could beat the best level on offer.
+    double bestHire = 0.0;
+    for (int k = 0; k < ArchaeologistRules::KindCount; ++k) {
+        const auto kind = static_cast<Kind>(k);
+        if (ArchaeologistRules::IsHireable(kind) && ArchaeologistRules::Level(kind) <= 0) {
+            bestHire = std::max(bestHire, Gain(kind, 0, weights));
+        }
+    }
+    const bool canHire = hirePrice <= banked && bestHire > SpendLoss(hirePrice, banked) &&
+                         (!best || bestHire / hirePrice > best->gain / best->cost);
     bool hiringOpen = false;
     if (canHire && session.Command("press PanelPrestigeUpgrades/Body/ButtonHire")) {
         // The offers are what the hiring panel shows.
@@ -243,12 +253,22 @@ bool PrestigerStrategy::BuyBest(SimSession& session) {
         if (UIPanelPurchaseAncients* hiring = UIPanelPurchaseAncients::Find()) {
             for (const UIPanelPurchaseAncientsItem* item : hiring->Ancients) {
                 if (item && item->Object().ActiveInHierarchy()) {
-                    consider({item->Upgrade, true, Gain(item->Upgrade, 0, weights), std::max(1.0, hirePrice)});
+                    consider({item->Upgrade, true, Gain(item->Upgrade, 0, weights), hirePrice});
                 }
             }
         }
     }
     bool bought = false;
+    if (!best && hiringOpen && rerollsLeft > 0) {
+        // Nothing on offer is worth its points: a free reroll by a rewarded offer draws new kinds. The rerolls
+        // show once an offer is selected.
+        --rerollsLeft;
+        const bool rerolled = session.Command("press Ancient_0/ButtonSelect") &&
+                              session.Command("press PanelHireArchaeologists/Body/ButtonRerollAds");
+        rerolls += rerolled ? 1 : 0;
+        session.Command("press PanelHireArchaeologists/ButtonClose");
+        return rerolled;
+    }
     if (best && best->hire) {
         bought = Hire(session, best->kind);
         hires += bought ? 1 : 0;

@@ -18,7 +18,8 @@
 // Each archaeologist level, or a hire of an offered kind, is valued by how much faster it makes a run: the
 // logarithm of the factor it adds, weighed by how much of the game that factor touches. A purchase is made when
 // its gain beats what the spent points take away (every banked point adds 1 % to the heroes' damage), always the
-// best gain per point first.
+// best gain per point first. While no offered kind is worth its hire, the offers are rerolled for free through a
+// rewarded offer, a few times a run.
 class PrestigerStrategy final : public SimStrategy {
 public:
     // The run is evacuated when its rate falls below this share of the best rate it reached.
@@ -27,6 +28,8 @@ public:
     static constexpr double MinimumRunSeconds = 60.0;
     // At most this many archaeologist presses a simulated second.
     static constexpr int PressesPerAct = 40;
+    // Free rerolls of the hiring offers after an evacuation, taken while no offer is worth its points.
+    static constexpr int RerollsPerRun = 5;
 
     std::string Name() const override { return "prestiger"; }
     void Act(SimSession& session) override;
@@ -35,6 +38,7 @@ public:
     // Archaeologist levels bought through the rows, and hires through the hiring panel.
     std::int64_t LevelsBought() const { return levelsBought; }
     int Hires() const { return hires; }
+    int Rerolls() const { return rerolls; }
     const GreedyStrategy& Greedy() const { return greedy; }
 
     // What the spending weighs: the share of the damage that comes from taps, the chance of a critical tap and
@@ -65,4 +69,6 @@ private:
     std::int64_t evacuations = 0;
     std::int64_t levelsBought = 0;
     int hires = 0;
+    int rerolls = 0;
+    int rerollsLeft = RerollsPerRun;
 };
