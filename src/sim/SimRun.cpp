@@ -105,20 +105,32 @@ std::optional<std::int64_t> SimRun::MinuteFirstEvacuationPays() const {
     return std::nullopt;
 }
 
-SimRun::Wall SimRun::LongestWall() const {
-    Wall longest;
-    std::int64_t since = 0; // minute of the last new top score
-    std::int32_t top = samples.empty() ? 0 : samples.front().TopScore;
-    for (const Sample& s : samples) {
-        if (s.TopScore > top) {
-            top = s.TopScore;
-            since = s.Minute;
-        }
-        if (s.Minute - since > longest.Minutes) {
-            longest = {s.Minute - since, since, top};
-        }
+std::vector<SimRun::Wall> SimRun::Walls(std::size_t count) const {
+    std::vector<Wall> walls;
+    if (samples.empty()) {
+        return walls;
     }
-    return longest;
+    // Each stretch runs from a new top score to the next one, or to the end of the run.
+    Wall open{0, 0, samples.front().TopScore};
+    for (const Sample& s : samples) {
+        if (s.TopScore > open.TopScore) {
+            walls.push_back(open);
+            open = {0, s.Minute, s.TopScore};
+        }
+        open.Minutes = s.Minute - open.FromMinute;
+    }
+    walls.push_back(open);
+    // The longest first; of equal ones the earlier.
+    std::stable_sort(walls.begin(), walls.end(), [](const Wall& a, const Wall& b) { return a.Minutes > b.Minutes; });
+    if (walls.size() > count) {
+        walls.resize(count);
+    }
+    return walls;
+}
+
+SimRun::Wall SimRun::LongestWall() const {
+    const std::vector<Wall> walls = Walls(1);
+    return walls.empty() ? Wall{} : walls.front();
 }
 
 std::int64_t SimRun::LongestWallMinutes() const {
@@ -139,7 +151,12 @@ void SimRun::WriteSummary(std::ostream& out) const {
     out << "evacuations=" << (samples.empty() ? 0 : samples.back().Evacuations) << "\n";
     const Wall wall = LongestWall();
     out << "longest_minutes_without_new_top_score=" << wall.Minutes << "\n";
-    // The level that held the player: the one after the best reached when the wall began.
+    // The level that held the player: the best reached, whose block would not fall.
     out << "longest_wall_from_minute=" << wall.FromMinute << "\n";
-    out << "longest_wall_at_level=" << wall.TopScore + 1 << "\n";
+    out << "longest_wall_at_level=" << wall.TopScore << "\n";
+    // The longest stretches as minutes,from_minute,level held at; a level divisible by 25 is a boss.
+    std::size_t n = 0;
+    for (const Wall& w : Walls(WallsListed)) {
+        out << "wall_" << ++n << "=" << w.Minutes << "," << w.FromMinute << "," << w.TopScore << "\n";
+    }
 }

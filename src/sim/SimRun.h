@@ -57,6 +57,10 @@ public:
         std::int32_t TopScore = 0;
     };
     Wall LongestWall() const;
+    // The `count` longest stretches, the longest first.
+    std::vector<Wall> Walls(std::size_t count) const;
+    // Walls the summary lists.
+    static constexpr std::size_t WallsListed = 5;
     std::int64_t LongestWallMinutes() const;
 
 private:

@@ -180,6 +180,7 @@ TEST(SimTest, ThePrestigerEvacuatesAndHiresArchaeologistsThroughThePanels) {
     EXPECT_NE(summary.str().find("minutes_to_first_evacuation=2\n"), std::string::npos) << summary.str();
     EXPECT_NE(summary.str().find("minutes_to_tenth_evacuation=never\n"), std::string::npos);
     EXPECT_NE(summary.str().find("evacuations=1\n"), std::string::npos);
+    EXPECT_NE(summary.str().find("\nwall_1="), std::string::npos);
 }
 
 TEST(SimTest, ThePrestigerPlaysTheSameForTheSameSeed) {
