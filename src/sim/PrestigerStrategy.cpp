@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "common/kit/LazyList.h"
 #include "mining/Game.h"
+#include "mining/GameSettings.h"
 #include "mining/MultType.h"
 #include "mining/SkillBonuses.h"
 #include "mining/SkillsManager.h"
@@ -105,8 +106,11 @@ double PrestigerStrategy::Gain(Kind kind, std::int32_t level, const Weights& w) 
     case Kind::TapDamage:
         return w.TapShare * factor(1.0 + now / 100.0, 1.0 + next / 100.0);
     case Kind::StartingGoldAfterPrestige:
-    case Kind::StartingLevelAfterPrestige:
         return StartGain;
+    case Kind::StartingLevelAfterPrestige:
+        // The run would start on level next + 1.
+        return GameSettings::GetBlockHp(static_cast<int>(next) + 1) <= StartBlockSeconds * w.StartDamage ? StartGain
+                                                                                                         : 0.0;
     case Kind::BonusPrestigePoints:
         // More points a run is, once banked, as much more damage.
         return factor(1.0 + now / 100.0, 1.0 + next / 100.0);
@@ -115,6 +119,11 @@ double PrestigerStrategy::Gain(Kind kind, std::int32_t level, const Weights& w) 
         break;
     }
     return 0.0;
+}
+
+double PrestigerStrategy::DamagePerSecond() {
+    Game* mining = Game::Instance();
+    return mining ? std::max(1, mining->AutoTapsPerSecond()) * mining->TAP_DAMAGE() + mining->DPS() : 0.0;
 }
 
 PrestigerStrategy::Weights PrestigerStrategy::Measure() {
@@ -165,6 +174,7 @@ bool PrestigerStrategy::Evacuate(SimSession& session, double now) {
     bestRate = 0.0;
     spending = true;
     rerollsLeft = RerollsPerRun;
+    freshRun = true;
     return true;
 }
 
@@ -314,6 +324,10 @@ void PrestigerStrategy::Act(SimSession& session) {
     if (runStart < 0.0) {
         runStart = now;
         weights = Measure();
+    }
+    if (freshRun) {
+        freshRun = false;
+        weights.StartDamage = DamagePerSecond();
     }
     if (spending) {
         Spend(session);

@@ -26,6 +26,9 @@ public:
     static constexpr double EvacuateBelowBest = 0.85;
     // The first minute of a run sets no best rate: one early boss would make it look far too good.
     static constexpr double MinimumRunSeconds = 60.0;
+    // A higher starting level is worth buying only while the character alone, at the start of a run, breaks its
+    // first block within this many seconds: past that a run starts where nothing can dig and stays there.
+    static constexpr double StartBlockSeconds = 10.0;
     // At most this many archaeologist presses a simulated second.
     static constexpr int PressesPerAct = 40;
     // Free rerolls of the hiring offers after an evacuation, taken while no offer is worth its points.
@@ -47,6 +50,8 @@ public:
         double TapShare = 0.5;
         double CritChance = 0.1;
         double CritMultiplier = 1.0;
+        // Damage a second at the start of a run, before any hero is bought again.
+        double StartDamage = 0.0;
     };
     // The log of how much faster one more level of the kind makes a run, from `level`.
     static double Gain(PrestigeUpgradeType kind, std::int32_t level, const Weights& weights);
@@ -60,11 +65,13 @@ private:
     bool Hire(SimSession& session, PrestigeUpgradeType kind);
     bool BuyLevel(SimSession& session, PrestigeUpgradeType kind);
     static Weights Measure();
+    static double DamagePerSecond();
 
     GreedyStrategy greedy;
     double runStart = -1.0;
     double bestRate = 0.0;
     bool spending = true;
+    bool freshRun = true;
     Weights weights;
     std::int64_t evacuations = 0;
     std::int64_t levelsBought = 0;

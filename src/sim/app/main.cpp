@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ void DrawProgress(std::int64_t done, std::int64_t total) {
     const int filled = static_cast<int>(done * Width / total);
     std::fprintf(stderr, "\r[%s%s] %3d%%  day %lld of %lld", std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(Width - filled), ' ').c_str(),
-                 static_cast<int>(done * 100 / total), static_cast<long long>(done / 1440 + 1),
+                 static_cast<int>(done * 100 / total), static_cast<long long>(std::min(done, total - 1) / 1440 + 1),
                  static_cast<long long>((total + 1439) / 1440));
     if (done == total) {
         std::fprintf(stderr, "\n");
