@@ -88,13 +88,16 @@ TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
             EXPECT_GT(greedy.SkillsLearnt(), 0);
             EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
         }
+        // Each booster came through its button's rewarded offer.
+        EXPECT_GE(greedy.BoostersTaken(), 5);
+        EXPECT_EQ(Progress::game().AdsWatchedTotal, greedy.BoostersTaken());
         std::int64_t learnt = 0;
         for (std::int32_t count : Progress::game().HeroSkillsBought) {
             learnt += count;
         }
         EXPECT_EQ(learnt, greedy.SkillsLearnt());
         // Every panel it opened to buy is closed again: the player watches the mine between purchases.
-        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills"}) {
+        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills", "PanelBoosters"}) {
             engine::SceneObject* o = session.Runner().CurrentWorld()->Scenes().Find(panel);
             ASSERT_NE(o, nullptr) << panel;
             EXPECT_FALSE(o->ActiveInHierarchy()) << panel;
