@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "common/kit/LazyList.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "common/kit/LazyList.h"
 #include "mining/Game.h"
 #include "mining/GameSettings.h"
 #include "mining/MultType.h"

@@ -53,7 +53,11 @@ engine::SceneObject* SimSession::Find(const std::string& path) {
 }
 
 bool SimSession::Shown(const std::string& path) {
-    engine::WorldScope scope(*runner.CurrentWorld());
+    engine::World* world = runner.CurrentWorld();
+    if (!world) {
+        return false;
+    }
+    engine::WorldScope scope(*world);
     engine::SceneObject* o = Find(path);
     return o && o->ActiveInHierarchy();
 }
@@ -71,9 +75,8 @@ bool SimSession::Press(const std::string& path) {
 bool SimSession::Command(const std::string& line) {
     constexpr std::string_view PressCommand = "press ";
     std::string error;
-    const bool ok = line.compare(0, PressCommand.size(), PressCommand) == 0
-                        ? Press(line.substr(PressCommand.size()))
-                        : runner.Execute(line, error);
+    const bool ok = line.compare(0, PressCommand.size(), PressCommand) == 0 ? Press(line.substr(PressCommand.size()))
+                                                                            : runner.Execute(line, error);
     if (!ok) {
         return false;
     }
