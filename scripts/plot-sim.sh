@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Plots the CSVs that deepdig-sim wrote into a folder: level.png and dps.png beside them, time in days across,
-# level and DPS on a log axis up, one line per strategy and seed. Needs gnuplot (scripts/install-deps.sh).
-#   scripts/plot-sim.sh sim-out
+# Plots the CSVs that deepdig-sim wrote into a folder: level.png, top.png and dps.png beside them, time
+# across and level, top score and DPS up, both axes logarithmic, one line per strategy and seed. Needs gnuplot
+# (scripts/install-deps.sh). A second argument writes the pictures into another folder.
+#   scripts/plot-sim.sh sim-out [docs/img]
 set -euo pipefail
 
-dir="${1:?usage: plot-sim.sh FOLDER-WITH-CSVS}"
+dir="${1:?usage: plot-sim.sh FOLDER-WITH-CSVS [OUTPUT-FOLDER]}"
+outdir="${2:-$dir}"
+mkdir -p "$outdir"
 shopt -s nullglob
 csvs=("$dir"/*.csv)
 if [ ${#csvs[@]} -eq 0 ]; then
@@ -25,15 +28,22 @@ plot_clauses() {
 gnuplot <<GNUPLOT
 set datafile separator ","
 set key top left
-set xlabel "simulated days"
+set xlabel "simulated time"
 set grid
-set logscale y
-set terminal pngcairo size 1200,700 font "DejaVu Sans,11"
-set output "$dir/level.png"
+set logscale xy
+set xtics ("1 min" 1.0/1440, "10 min" 10.0/1440, "1 h" 1.0/24, "6 h" 0.25, "1 d" 1, "3 d" 3, "10 d" 10, "30 d" 30)
+set format y "10^{%T}"
+set terminal pngcairo size 900,520 font "DejaVu Sans,10"
+set output "$outdir/level.png"
 set ylabel "level"
+set format y "%g"
 plot $(plot_clauses 2)
-set output "$dir/dps.png"
+set output "$outdir/top.png"
+set ylabel "top score"
+plot $(plot_clauses 3)
+set output "$outdir/dps.png"
 set ylabel "DPS"
+set format y "10^{%T}"
 plot $(plot_clauses 5)
 GNUPLOT
-echo "wrote $dir/level.png and $dir/dps.png"
+echo "wrote $outdir/level.png, $outdir/top.png and $outdir/dps.png"

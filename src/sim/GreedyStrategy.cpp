@@ -6,12 +6,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "mining/Apgreid.h"
+#include "mining/BoosterType.h"
 #include "mining/Game.h"
 #include "mining/MultType.h"
 #include "mining/PanelUpgrades.h"
 #include "mining/SkillBonuses.h"
 #include "mining/SkillSlotState.h"
 #include "mining/SkillsManager.h"
+#include "mining/UpgradesMult.h"
 #include "prestige/PrestigeCoefficients.h"
 #include "progress/Progress.h"
 #include "sim/SimSession.h"
@@ -57,9 +59,29 @@ int GreedyStrategy::BestHero(const std::vector<bool>& refused) const {
     return best;
 }
 
-bool GreedyStrategy::Shown(const char* path) {
-    engine::SceneObject* o = engine::World::Current().Scenes().Find(path);
-    return o && o->ActiveInHierarchy();
+void GreedyStrategy::UseBoosters(SimSession& session) {
+    constexpr BoosterType Types[] = {BoosterType::DPS, BoosterType::Money, BoosterType::Clicker,
+                                     BoosterType::Archaaeology, BoosterType::TapDamage};
+    Game* mining = Game::Instance();
+    if (!mining) {
+        return;
+    }
+    std::vector<BoosterType> off;
+    for (BoosterType type : Types) {
+        // Taking a running booster again only restarts it; a player waits for it to end.
+        if (!mining->IsBoosterRunning(type)) {
+            off.push_back(type);
+        }
+    }
+    if (off.empty() || session.Shown("PanelBoosters") || !session.Command("press BottomBar/ButtonBoosters")) {
+        return;
+    }
+    for (BoosterType type : off) {
+        if (session.Command("press Booster_" + std::string(BoosterTypeName(type)) + "/Button")) {
+            ++boosted;
+        }
+    }
+    session.Command("press BottomBar/ButtonBoosters");
 }
 
 void GreedyStrategy::UseActiveSkills(SimSession& session) {
@@ -69,7 +91,7 @@ void GreedyStrategy::UseActiveSkills(SimSession& session) {
             ready.push_back(n);
         }
     }
-    if (ready.empty() || Shown("PanelActiveSkills") || !session.Command("press BottomBar/ButtonSkills")) {
+    if (ready.empty() || session.Shown("PanelActiveSkills") || !session.Command("press BottomBar/ButtonSkills")) {
         return;
     }
     for (int n : ready) {
@@ -89,7 +111,7 @@ void GreedyStrategy::LearnSkills(SimSession& session) {
             continue;
         }
         // The hero's row opens its skills panel; the slot's own button buys it.
-        const bool opened = !Shown("PanelUpgrades");
+        const bool opened = !session.Shown("PanelUpgrades");
         if (opened && !session.Command("press BottomBar/ButtonUpgrades")) {
             return;
         }
@@ -99,13 +121,35 @@ void GreedyStrategy::LearnSkills(SimSession& session) {
             }
             session.Command("press UIPanelHeroSkills/ButtonClose");
         }
-        if (opened && Shown("PanelUpgrades")) {
+        if (opened && session.Shown("PanelUpgrades")) {
             session.Command("press BottomBar/ButtonUpgrades");
         }
     }
 }
 
+void GreedyStrategy::ChooseMode(SimSession& session, int position) {
+    struct Bulk {
+        MultType Mode;
+        const char* Button;
+    };
+    constexpr Bulk Modes[] = {{MultType::x100, "ButtonX100"}, {MultType::x10, "ButtonX10"}, {MultType::x1, "ButtonX1"}};
+    const double gold = Progress::game().MoneyValue();
+    const int level = Apgreid::HeroLevel(position);
+    const float reduction = PrestigeCoefficients::Get().PriceCostReductionCoof;
+    for (const Bulk& b : Modes) {
+        const Apgreid::PressPrice price = Apgreid::GetPressPrice(position, level, b.Mode, gold, reduction);
+        if (b.Mode != MultType::x1 && !(price.Price > 0.0 && price.Price <= BulkShare * gold)) {
+            continue;
+        }
+        if (UpgradesMult::CurrentType() != b.Mode) {
+            session.Command(std::string("press ObjUpgradesMultiplier/") + b.Button);
+        }
+        return;
+    }
+}
+
 void GreedyStrategy::Act(SimSession& session) {
+    UseBoosters(session);
     UseActiveSkills(session);
     LearnSkills(session);
     PanelUpgrades* panel = PanelUpgrades::Find();
@@ -123,9 +167,11 @@ void GreedyStrategy::Act(SimSession& session) {
         if (best == 0) {
             break;
         }
+        ChooseMode(session, best);
         // Through the row's own button: a hidden or locked row refuses the press as it would refuse a finger.
+        const std::int32_t before = Apgreid::HeroLevel(best);
         if (session.Command("press Apgreid_" + std::to_string(best) + "/ButtonUpgrade")) {
-            ++bought[static_cast<std::size_t>(best)];
+            bought[static_cast<std::size_t>(best)] += Apgreid::HeroLevel(best) - before;
         } else {
             refused[static_cast<std::size_t>(best)] = true;
         }

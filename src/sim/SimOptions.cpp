@@ -15,7 +15,7 @@ bool ParseWhole(const std::string& text, std::uint64_t& value) {
 } // namespace
 
 const char* SimOptions::Usage() {
-    return "usage: deepdig-sim [--strategy idle|greedy] [--days D | --minutes M] [--seeds N[,N...]]\n"
+    return "usage: deepdig-sim [--strategy idle|greedy|prestiger] [--days D | --minutes M] [--seeds N[,N...]]\n"
            "                   [--out DIR] [--jobs J] [--quiet]\n"
            "Plays the real Level scene at 1/60 s frames and writes, per seed, STRATEGY-seedN.csv (one row a\n"
            "simulated minute) and STRATEGY-seedN.summary into DIR. --jobs runs that many seeds at once, each in a\n"
@@ -42,8 +42,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             if (!value(v)) {
                 return false;
             }
-            if (v != "idle" && v != "greedy") {
-                error = "unknown strategy " + v + " (idle or greedy)";
+            if (v != "idle" && v != "greedy" && v != "prestiger") {
+                error = "unknown strategy " + v + " (idle, greedy or prestiger)";
                 return false;
             }
             out.Strategy = v;

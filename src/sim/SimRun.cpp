@@ -1,5 +1,6 @@
 #include "sim/SimRun.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/text/NumberFormat.h"
@@ -33,7 +34,7 @@ SimRun::Sample SimRun::Measure(std::int64_t minute) const {
         s.Dps = mining->DPS();
         s.TapDamage = mining->TAP_DAMAGE();
     }
-    // Evacuations are not counted until the game has them.
+    s.Evacuations = strategy.Evacuations();
     return s;
 }
 
@@ -76,18 +77,64 @@ std::optional<std::int64_t> SimRun::MinuteOfLevel(std::int32_t level) const {
     return std::nullopt;
 }
 
-std::int64_t SimRun::LongestWallMinutes() const {
-    std::int64_t longest = 0;
-    std::int64_t since = 0; // minute of the last new top score
-    std::int32_t top = samples.empty() ? 0 : samples.front().TopScore;
+std::optional<std::int64_t> SimRun::MinuteOfEvacuation(std::int64_t count) const {
     for (const Sample& s : samples) {
-        if (s.TopScore > top) {
-            top = s.TopScore;
-            since = s.Minute;
+        if (s.Evacuations >= count) {
+            return s.Minute;
         }
-        longest = std::max(longest, s.Minute - since);
     }
-    return longest;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> SimRun::MinuteFirstEvacuationPays() const {
+    const std::optional<std::int64_t> first = MinuteOfEvacuation(1);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::int32_t before = 0;
+    for (const Sample& s : samples) {
+        if (s.Minute < *first) {
+            before = s.TopScore;
+        } else if (s.Minute == *first) {
+            // The evacuation leaves the top score alone, so this row still holds the best of the first run.
+            before = std::max(before, s.TopScore);
+        } else if (s.TopScore > before) {
+            return s.Minute;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<SimRun::Wall> SimRun::Walls(std::size_t count) const {
+    std::vector<Wall> walls;
+    if (samples.empty()) {
+        return walls;
+    }
+    // Each stretch runs from a new top score to the next one, or to the end of the run.
+    Wall open{0, 0, samples.front().TopScore};
+    for (const Sample& s : samples) {
+        if (s.TopScore > open.TopScore) {
+            walls.push_back(open);
+            open = {0, s.Minute, s.TopScore};
+        }
+        open.Minutes = s.Minute - open.FromMinute;
+    }
+    walls.push_back(open);
+    // The longest first; of equal ones the earlier.
+    std::stable_sort(walls.begin(), walls.end(), [](const Wall& a, const Wall& b) { return a.Minutes > b.Minutes; });
+    if (walls.size() > count) {
+        walls.resize(count);
+    }
+    return walls;
+}
+
+SimRun::Wall SimRun::LongestWall() const {
+    const std::vector<Wall> walls = Walls(1);
+    return walls.empty() ? Wall{} : walls.front();
+}
+
+std::int64_t SimRun::LongestWallMinutes() const {
+    return LongestWall().Minutes;
 }
 
 void SimRun::WriteSummary(std::ostream& out) const {
@@ -98,8 +145,18 @@ void SimRun::WriteSummary(std::ostream& out) const {
     for (std::int32_t level : {100, 250, 500, 1000}) {
         out << "minutes_to_level_" << level << "=" << minutes(MinuteOfLevel(level)) << "\n";
     }
-    // The game has no evacuation yet; these stay empty until it does.
-    out << "minutes_to_first_evacuation=never\n";
-    out << "minutes_to_tenth_evacuation=never\n";
-    out << "longest_minutes_without_new_top_score=" << LongestWallMinutes() << "\n";
+    out << "minutes_to_first_evacuation=" << minutes(MinuteOfEvacuation(1)) << "\n";
+    out << "minutes_to_tenth_evacuation=" << minutes(MinuteOfEvacuation(10)) << "\n";
+    out << "minutes_to_new_top_score_after_first_evacuation=" << minutes(MinuteFirstEvacuationPays()) << "\n";
+    out << "evacuations=" << (samples.empty() ? 0 : samples.back().Evacuations) << "\n";
+    const Wall wall = LongestWall();
+    out << "longest_minutes_without_new_top_score=" << wall.Minutes << "\n";
+    // The level that held the player: the best reached, whose block would not fall.
+    out << "longest_wall_from_minute=" << wall.FromMinute << "\n";
+    out << "longest_wall_at_level=" << wall.TopScore << "\n";
+    // The longest stretches as minutes,from_minute,level held at; a level divisible by 25 is a boss.
+    std::size_t n = 0;
+    for (const Wall& w : Walls(WallsListed)) {
+        out << "wall_" << ++n << "=" << w.Minutes << "," << w.FromMinute << "," << w.TopScore << "\n";
+    }
 }

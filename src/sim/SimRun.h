@@ -44,7 +44,23 @@ public:
 
     // First minute at which the level reached `level`.
     std::optional<std::int64_t> MinuteOfLevel(std::int32_t level) const;
-    // The most minutes in a row without a new top score.
+    // First minute at which the count of evacuations reached `count`.
+    std::optional<std::int64_t> MinuteOfEvacuation(std::int64_t count) const;
+    // First minute after the first evacuation at which the top score passes the best of the first run: when
+    // the evacuation has paid for itself.
+    std::optional<std::int64_t> MinuteFirstEvacuationPays() const;
+
+    // The longest stretch without a new top score: how long, from which minute, and the top score it held at.
+    struct Wall {
+        std::int64_t Minutes = 0;
+        std::int64_t FromMinute = 0;
+        std::int32_t TopScore = 0;
+    };
+    Wall LongestWall() const;
+    // The `count` longest stretches, the longest first.
+    std::vector<Wall> Walls(std::size_t count) const;
+    // Walls the summary lists.
+    static constexpr std::size_t WallsListed = 5;
     std::int64_t LongestWallMinutes() const;
 
 private:

@@ -1,7 +1,10 @@
 #include "sim/SimSession.h"
 
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "engine/ui/UIInput.h"
 
 SimSession::SimSession(std::uint64_t seed, bool keepScript)
     : runner(
@@ -22,9 +25,59 @@ SimSession::~SimSession() {
     runner.Shutdown();
 }
 
+void SimSession::Watch(engine::World& world) {
+    if (watched == &world) {
+        return;
+    }
+    found.clear();
+    watched = &world;
+    world.Scenes().OnSceneLoaded([this](const std::string&) { found.clear(); });
+}
+
+engine::SceneObject* SimSession::Find(const std::string& path) {
+    engine::World* world = runner.CurrentWorld();
+    if (!world) {
+        return nullptr;
+    }
+    Watch(*world);
+    if (auto it = found.find(path); it != found.end() && !it->second->IsDestroyed()) {
+        return it->second;
+    }
+    found.erase(path);
+    const std::vector<engine::SceneObject*> all = world->Scenes().FindAll(path);
+    if (all.size() != 1) {
+        return nullptr;
+    }
+    found.emplace(path, all.front());
+    return all.front();
+}
+
+bool SimSession::Shown(const std::string& path) {
+    engine::World* world = runner.CurrentWorld();
+    if (!world) {
+        return false;
+    }
+    engine::WorldScope scope(*world);
+    engine::SceneObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+bool SimSession::Press(const std::string& path) {
+    engine::World* world = runner.CurrentWorld();
+    if (!world || !runner.Running()) {
+        return false;
+    }
+    engine::WorldScope scope(*world);
+    engine::SceneObject* object = Find(path);
+    return object && engine::UIInput::Of(*world).Press(*object);
+}
+
 bool SimSession::Command(const std::string& line) {
+    constexpr std::string_view PressCommand = "press ";
     std::string error;
-    if (!runner.Execute(line, error)) {
+    const bool ok = line.compare(0, PressCommand.size(), PressCommand) == 0 ? Press(line.substr(PressCommand.size()))
+                                                                            : runner.Execute(line, error);
+    if (!ok) {
         return false;
     }
     if (keepScript) {

@@ -8,10 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "mining/Apgreid.h"
+#include "prestige/ArchaeologistRules.h"
 #include "progress/Progress.h"
 #include "scenes/AutomationRunner.h"
 #include "sim/GreedyStrategy.h"
 #include "sim/IdleStrategy.h"
+#include "sim/PrestigerStrategy.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRun.h"
 #include "sim/SimSession.h"
@@ -86,13 +88,16 @@ TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
             EXPECT_GT(greedy.SkillsLearnt(), 0);
             EXPECT_GT(greedy.ActiveSkillsUsed(), 0);
         }
+        // Each booster came through its button's rewarded offer.
+        EXPECT_GE(greedy.BoostersTaken(), 5);
+        EXPECT_EQ(Progress::game().AdsWatchedTotal, greedy.BoostersTaken());
         std::int64_t learnt = 0;
         for (std::int32_t count : Progress::game().HeroSkillsBought) {
             learnt += count;
         }
         EXPECT_EQ(learnt, greedy.SkillsLearnt());
         // Every panel it opened to buy is closed again: the player watches the mine between purchases.
-        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills"}) {
+        for (const char* panel : {"PanelUpgrades", "PanelActiveSkills", "UIPanelHeroSkills", "PanelBoosters"}) {
             engine::SceneObject* o = session.Runner().CurrentWorld()->Scenes().Find(panel);
             ASSERT_NE(o, nullptr) << panel;
             EXPECT_FALSE(o->ActiveInHierarchy()) << panel;
@@ -117,6 +122,77 @@ TEST(SimTest, TheFirstHourIsTheAutomationRunnersFirstHourPressForPress) {
     EXPECT_NE(simulated.find("LevelValue="), std::string::npos);
 }
 
+// A run that already holds the points for an evacuation: its rate is at its best after the first minute and sinks
+// until the next boss, so the prestiger evacuates within the second minute and spends the points at once.
+struct PrestigerRun {
+    PrestigerStrategy Prestiger;
+    SimSession Session{3, false};
+    SimRun Run{Prestiger, 3};
+    static constexpr double RunPoints = 30;
+
+    explicit PrestigerRun(std::int64_t minutes) {
+        {
+            engine::WorldScope scope(*Session.Runner().CurrentWorld());
+            Progress::game().CurrentRunPrestigePoints = RunPoints;
+        }
+        Run.Play(Session, minutes);
+    }
+    std::string Csv() const {
+        std::ostringstream csv;
+        Run.WriteCsv(csv);
+        return csv.str();
+    }
+};
+
+TEST(SimTest, ThePrestigerEvacuatesAndHiresArchaeologistsThroughThePanels) {
+    PrestigerRun p(4);
+    engine::WorldScope scope(*p.Session.Runner().CurrentWorld());
+    const auto& g = Progress::game();
+    ASSERT_EQ(p.Prestiger.Evacuations(), 1);
+    EXPECT_TRUE(g.DonePrestige);
+    // The new run's heroes were bought again by pressing their rows.
+    EXPECT_GT(p.Prestiger.Greedy().Bought()[2], 0);
+    // The points went where the rules put them: what is banked and what was spent add up to what was earned,
+    // and every archaeologist level in the record is one the prestiger pressed for.
+    EXPECT_GT(p.Prestiger.Hires(), 0);
+    EXPECT_GT(g.PrestigePointsSpentValue(), 0);
+    const double earned = g.PrestigePointsValue() + g.PrestigePointsSpentValue();
+    EXPECT_GE(earned, PrestigerRun::RunPoints);
+    for (const SimRun::Sample& row : p.Run.Samples()) {
+        if (row.Evacuations > 0) {
+            EXPECT_EQ(row.PrestigePoints + row.PrestigePointsSpent, earned) << "minute " << row.Minute;
+        }
+    }
+    std::int64_t levels = 0;
+    for (std::int32_t level : g.UpgradesPrestige) {
+        levels += level;
+    }
+    EXPECT_EQ(levels, p.Prestiger.Hires() + p.Prestiger.LevelsBought());
+    EXPECT_EQ(ArchaeologistRules::HiredCount(), p.Prestiger.Hires());
+    // Every panel it opened is closed again.
+    for (const char* panel : {"PanelPrestige", "PanelPrestigeUpgrades", "PanelHireArchaeologists"}) {
+        EXPECT_FALSE(p.Session.Shown(panel)) << panel;
+    }
+
+    const auto& rows = p.Run.Samples();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.front().Evacuations, 0);
+    EXPECT_EQ(rows.back().Evacuations, 1);
+    std::ostringstream summary;
+    p.Run.WriteSummary(summary);
+    EXPECT_NE(summary.str().find("minutes_to_first_evacuation=2\n"), std::string::npos) << summary.str();
+    EXPECT_NE(summary.str().find("minutes_to_tenth_evacuation=never\n"), std::string::npos);
+    EXPECT_NE(summary.str().find("evacuations=1\n"), std::string::npos);
+    EXPECT_NE(summary.str().find("\nwall_1="), std::string::npos);
+}
+
+TEST(SimTest, ThePrestigerPlaysTheSameForTheSameSeed) {
+    const PrestigerRun a(3);
+    const PrestigerRun b(3);
+    EXPECT_EQ(a.Csv(), b.Csv());
+    EXPECT_EQ(a.Prestiger.Evacuations(), 1);
+}
+
 TEST(SimTest, TheSummaryFindsTheMilestonesAndTheLongestWall) {
     IdleStrategy idle;
     SimRun run(idle, 1);
@@ -136,7 +212,8 @@ TEST(SimTest, OptionsRejectWhatTheyCannotRun) {
     const std::vector<Case> cases = {
         {{"--strategy", "greedy", "--days", "30", "--seeds", "1,2,3", "--jobs", "3", "--out", "o"}, true},
         {{"--minutes", "90"}, true},
-        {{"--strategy", "prestiger"}, false},
+        {{"--strategy", "prestiger"}, true},
+        {{"--strategy", "lazy"}, false},
         {{"--days", "0"}, false},
         {{"--days", "-1"}, false},
         {{"--days", "99999999999999999999"}, false},

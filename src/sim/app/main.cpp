@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "sim/GreedyStrategy.h"
 #include "sim/IdleStrategy.h"
+#include "sim/PrestigerStrategy.h"
 #include "sim/SimOptions.h"
 #include "sim/SimRun.h"
 #include "sim/SimSession.h"
@@ -21,6 +23,9 @@ std::unique_ptr<SimStrategy> MakeStrategy(const std::string& name) {
     if (name == "idle") {
         return std::make_unique<IdleStrategy>();
     }
+    if (name == "prestiger") {
+        return std::make_unique<PrestigerStrategy>();
+    }
     return std::make_unique<GreedyStrategy>();
 }
 
@@ -29,7 +34,7 @@ void DrawProgress(std::int64_t done, std::int64_t total) {
     const int filled = static_cast<int>(done * Width / total);
     std::fprintf(stderr, "\r[%s%s] %3d%%  day %lld of %lld", std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(Width - filled), ' ').c_str(),
-                 static_cast<int>(done * 100 / total), static_cast<long long>(done / 1440 + 1),
+                 static_cast<int>(done * 100 / total), static_cast<long long>(std::min(done, total - 1) / 1440 + 1),
                  static_cast<long long>((total + 1439) / 1440));
     if (done == total) {
         std::fprintf(stderr, "\n");
