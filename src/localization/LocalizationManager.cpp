@@ -46,7 +46,15 @@ const LanguageTable& LocalizationManager::Table(Language language) {
 }
 
 Language LocalizationManager::Current() {
-    return LanguageNames::Parse(Progress::game().CurrentLanguage);
+    // Every translated text asks, so the record's name is parsed again only when it changed.
+    LocalizationManager* manager = Instance();
+    const std::string& name = Progress::game().CurrentLanguage;
+    if (!manager->currentParsed || name != manager->currentName) {
+        manager->currentName = name;
+        manager->current = LanguageNames::Parse(name);
+        manager->currentParsed = true;
+    }
+    return manager->current;
 }
 
 void LocalizationManager::ChooseLanguage(Language language) {

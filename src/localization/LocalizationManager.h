@@ -49,5 +49,8 @@ public:
 private:
     std::array<LanguageTable, 3> tables;
     bool loaded = false;
+    std::string currentName;
+    Language current = Language::English;
+    bool currentParsed = false;
     void Load();
 };

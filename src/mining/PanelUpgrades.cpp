@@ -11,16 +11,10 @@
 #include "progress/Progress.h"
 
 PanelUpgrades* PanelUpgrades::Find() {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) {
+    if (!engine::World::CurrentOrNull()) {
         return nullptr;
     }
-    for (engine::SceneObject* o : world->Scenes().FindAll("PanelUpgrades")) {
-        if (auto* panel = o->GetComponent<PanelUpgrades>()) {
-            return panel;
-        }
-    }
-    return nullptr;
+    return Instance();
 }
 
 void PanelUpgrades::SetupUpgrades() {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "common/Singletone.h"
 
 namespace engine {
 class Button;
@@ -14,8 +14,9 @@ class Apgreid;
 class UpgradesMult;
 
 // The hero list: one row per hero in a scroll list, the buy-mode selector and a close button. While shown it
-// refreshes its rows every 0.1 s (0.2 s in the max mode, whose prices take longer to sum).
-class PanelUpgrades : public engine::Component {
+// refreshes its rows every 0.1 s (0.2 s in the max mode, whose prices take longer to sum). The scene's one panel
+// registers itself, so the rows and the rules that ask for it find it without searching the scene.
+class PanelUpgrades : public Singletone<PanelUpgrades> {
 public:
     static constexpr float RefreshSeconds = 0.1f;
     static constexpr float MaxModeRefreshSeconds = 0.2f;
