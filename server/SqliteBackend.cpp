@@ -3,6 +3,7 @@
 #include "BackendUnavailable.h"
 #include "SqliteTransaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -148,8 +149,8 @@ std::int32_t StoredScore(std::int64_t value) {
 
 } // namespace
 
-SqliteBackend::SqliteBackend(std::string path)
-    : path(std::move(path)), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
+SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime)
+    : path(std::move(path)), topCacheTime(topCacheTime), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
     try {
         auto connection = pool.Acquire();
         CreateSchema(*connection);
@@ -212,6 +213,53 @@ std::optional<PlayerRow> SqliteBackend::GetPlayerWithPlace(std::string_view devi
 }
 
 std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
+    if (limit <= 0) {
+        return {};
+    }
+    if (limit > CachedTopSize) {
+        return ReadTop(limit);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<const TopCache> cached;
+    {
+        std::lock_guard lock(topMutex);
+        cached = topCache;
+    }
+    if (!cached || cached->Version != topVersion.load() || now - cached->ReadAt >= topCacheTime) {
+        // The version is taken before the rows: a write that lands in between makes the rows newer than their
+        // version, never older, and only costs the next reader a fresh read.
+        auto fresh = std::make_shared<TopCache>();
+        fresh->Version = topVersion.load();
+        fresh->ReadAt = now;
+        fresh->Rows = ReadTop(CachedTopSize);
+        std::lock_guard lock(topMutex);
+        if (!topCache || topCache->Version <= fresh->Version) {
+            topCache = fresh;
+        }
+        cached = std::move(fresh);
+    }
+    return std::vector<PlayerRow>(cached->Rows.begin(),
+                                  cached->Rows.begin() + std::min<std::size_t>(limit, cached->Rows.size()));
+}
+
+bool SqliteBackend::MayChangeTop(const ScoreWrite& write) {
+    std::shared_ptr<const TopCache> cached;
+    {
+        std::lock_guard lock(topMutex);
+        cached = topCache;
+    }
+    if (!cached || cached->Version != topVersion.load() || cached->Rows.size() < CachedTopSize) {
+        return true;
+    }
+    // A score equal to the last place's reaches it later and ranks below it.
+    if (write.Score > cached->Rows.back().Score) {
+        return true;
+    }
+    return std::any_of(cached->Rows.begin(), cached->Rows.end(),
+                       [&](const PlayerRow& row) { return row.DeviceId == write.DeviceId; });
+}
+
+std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {
     auto connection = pool.Acquire();
     auto query = connection->Query(SelectTop);
     query.Bind(1, static_cast<std::int64_t>(limit));
@@ -255,12 +303,31 @@ void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& w
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
-    writer->Run([this, &write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); });
+    bool changesTop = false;
+    writer->Run([this, &write, &changesTop](SqliteConnection& connection) {
+        ApplyScore(connection, write, NowMs());
+        changesTop = MayChangeTop(write);
+    });
+    if (changesTop) {
+        ++topVersion;
+    }
 }
 
 void SqliteBackend::SaveScoreAsync(const ScoreWrite& write, WriteDone done) {
-    writer->Submit([this, write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); },
-                   std::move(done));
+    // The job and its completion both run on the writer thread, the completion after the commit: the version
+    // moves on before the write is answered.
+    auto changesTop = std::make_shared<bool>(false);
+    writer->Submit(
+        [this, write, changesTop](SqliteConnection& connection) {
+            ApplyScore(connection, write, NowMs());
+            *changesTop = MayChangeTop(write);
+        },
+        [this, changesTop, done = std::move(done)](std::exception_ptr error) {
+            if (!error && *changesTop) {
+                ++topVersion;
+            }
+            done(error);
+        });
 }
 
 void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
@@ -272,6 +339,7 @@ void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
         ApplyScore(*connection, write, nowMs);
     }
     transaction.Commit();
+    ++topVersion;
 }
 
 void SqliteBackend::SaveStatistics(const StatisticsLine& line) {

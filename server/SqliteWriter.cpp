@@ -2,6 +2,7 @@
 
 #include "SqliteTransaction.h"
 
+#include <chrono>
 #include <future>
 
 namespace {
@@ -12,12 +13,28 @@ const std::string RollbackTo = "ROLLBACK TO write";
 
 } // namespace
 
+namespace {
+
+// A WAL this long is started over at the next chance; shorter ones are only copied back, which blocks nobody.
+constexpr int RestartFrames = 8192;
+// The last stretch of the WAL that the writer is held back for, so that the copy can reach its end. At most a
+// few milliseconds of copying.
+constexpr int CatchUpFrames = 1024;
+// Past this the writer waits for a whole copy, however long: the file must not grow without bound when the
+// disk cannot keep up with the writes.
+constexpr int HardLimitFrames = 262144;
+constexpr auto CheckpointPeriod = std::chrono::milliseconds(20);
+constexpr int ReaderWaitMs = 20;
+
+} // namespace
+
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
                            std::mutex& exclusive)
     : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive) {
-    // The background checkpoints keep the WAL short (see Checkpoints). Should writes come back to back for
-    // long, the writer checkpoints itself once the WAL passes 1 GiB, between two commits.
-    this->connection->Exec("PRAGMA wal_autocheckpoint=262144");
+    // No commit ever copies the WAL back itself: with scattered pages that copy and its sync take far longer
+    // than a commit, and every write waiting behind it would wait as long. The thread below does it.
+    this->connection->Exec("PRAGMA wal_autocheckpoint=0");
+    this->checkpointer->BusyTimeout(ReaderWaitMs);
     thread = std::thread([this] { Loop(); });
     checkpointing = std::thread([this] { Checkpoints(); });
 }
@@ -34,17 +51,29 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::Checkpoints() {
+    using Mode = SqliteConnection::CheckpointMode;
     std::unique_lock lock(mutex);
+    bool behind = false;
     while (true) {
-        const bool last = checkpointWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping; });
+        // Behind, it copies on at once; caught up, it looks again a little later.
+        const bool last = checkpointWake.wait_for(lock, behind ? std::chrono::milliseconds(0) : CheckpointPeriod,
+                                                  [this] { return stopping; });
         lock.unlock();
         try {
-            // While commits go on back to back, a checkpoint never reaches the end of the WAL, and only one
-            // that does lets the WAL start over; the first lull in the writes does. The writer is never held
-            // back for a checkpoint: with scattered pages its sync takes far longer than a commit.
-            checkpointer->Checkpoint();
+            // While commits go on back to back, a copy that runs beside them never reaches the end of the WAL,
+            // and only one that does lets the WAL start over. So the copy runs beside the writer until little
+            // is left, and only that last stretch holds the writer back, between two commits.
+            const auto copied = checkpointer->Checkpoint(Mode::Passive);
+            behind = copied.Left > CatchUpFrames;
+            const bool longWal = copied.WalFrames >= RestartFrames;
+            if ((longWal && !behind) || copied.WalFrames >= HardLimitFrames || last) {
+                std::lock_guard hold(exclusive);
+                checkpointer->Checkpoint(Mode::Restart);
+                behind = false;
+            }
         } catch (const std::exception&) {
             // Busy with a backup or a checkpoint of another process; the next round catches up.
+            behind = false;
         }
         if (last) {
             return;
