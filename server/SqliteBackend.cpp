@@ -159,9 +159,10 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     }
     auto writing = std::make_unique<SqliteConnection>(this->path);
     // Each write dirties a handful of scattered pages, and the count tables' pages in every commit; the
-    // writer's own cache keeps the pages it rewrites all the time. The WAL is cut back to 64 MiB once a
-    // checkpoint has emptied it.
-    writing->Exec("PRAGMA journal_size_limit=67108864");
+    // writer's own cache keeps the pages it rewrites all the time. A WAL that has grown in a burst keeps its
+    // file (up to 1.25 GiB) when it starts over: growing a file again stalls the commits far longer than
+    // overwriting it does.
+    writing->Exec("PRAGMA journal_size_limit=1342177280");
     writing->Exec("PRAGMA cache_size=-65536");
     writer =
         std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);

@@ -66,7 +66,6 @@ SqliteConnection::CheckpointResult SqliteConnection::Checkpoint(CheckpointMode m
     CheckpointResult result;
     result.WalFrames = std::max(0, frames);
     result.Left = std::max(0, frames - copied);
-    result.Restarted = rc == SQLITE_OK && mode == CheckpointMode::Restart;
     return result;
 }
 

@@ -28,8 +28,6 @@ public:
     struct CheckpointResult {
         int WalFrames = 0;
         int Left = 0;
-        // Every frame was copied and no reader needs the WAL any more: the next commit starts it over.
-        bool Restarted = false;
     };
     // Passive copies what no reader still needs from the WAL into the file and blocks nobody. Restart copies
     // everything and then waits up to the busy timeout for the readers of the WAL to finish. Throws

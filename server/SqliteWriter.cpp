@@ -2,6 +2,7 @@
 
 #include "SqliteTransaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -15,15 +16,14 @@ const std::string RollbackTo = "ROLLBACK TO write";
 
 namespace {
 
-// A WAL this long is started over at the next chance; shorter ones are only copied back, which blocks nobody.
-constexpr int RestartFrames = 8192;
-// The last stretch of the WAL that the writer is held back for, so that the copy can reach its end. At most a
-// few milliseconds of copying.
+// Copying a stretch of the WAL back ends with two syncs, which take up to a few hundred milliseconds on a busy
+// disk, so the writer is held back for a copy only when the WAL has grown this long (1 GiB) with no lull in
+// which it could start over by itself. Then the copy running beside the writer has usually caught up, and the
+// writer only waits for the last stretch.
+constexpr int LongWalFrames = 262144;
+// Copies that leave more than this behind go on at once.
 constexpr int CatchUpFrames = 1024;
-// Past this the writer waits for a whole copy, however long: the file must not grow without bound when the
-// disk cannot keep up with the writes.
-constexpr int HardLimitFrames = 262144;
-constexpr auto CheckpointPeriod = std::chrono::milliseconds(20);
+constexpr auto CheckpointPeriod = std::chrono::milliseconds(100);
 constexpr int ReaderWaitMs = 20;
 
 } // namespace
@@ -61,12 +61,11 @@ void SqliteWriter::Checkpoints() {
         lock.unlock();
         try {
             // While commits go on back to back, a copy that runs beside them never reaches the end of the WAL,
-            // and only one that does lets the WAL start over. So the copy runs beside the writer until little
-            // is left, and only that last stretch holds the writer back, between two commits.
+            // and only one that does lets the WAL start over.
             const auto copied = checkpointer->Checkpoint(Mode::Passive);
             behind = copied.Left > CatchUpFrames;
-            const bool longWal = copied.WalFrames >= RestartFrames;
-            if ((longWal && !behind) || copied.WalFrames >= HardLimitFrames || last) {
+            // Past twice the length the file must not grow further, however long the writer waits.
+            if ((copied.WalFrames >= LongWalFrames && !behind) || copied.WalFrames >= 2 * LongWalFrames || last) {
                 std::lock_guard hold(exclusive);
                 checkpointer->Checkpoint(Mode::Restart);
                 behind = false;
@@ -124,24 +123,39 @@ void SqliteWriter::Loop() {
     }
 }
 
+void SqliteWriter::Attempt(std::vector<Pending>& batch, std::vector<std::exception_ptr>& errors, bool savepoints) {
+    SqliteTransaction transaction(*connection);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!savepoints) {
+            batch[i].Work(*connection);
+            continue;
+        }
+        connection->Query(Savepoint).Run();
+        try {
+            batch[i].Work(*connection);
+            connection->Query(Release).Run();
+        } catch (...) {
+            errors[i] = std::current_exception();
+            connection->Query(RollbackTo).Run();
+            connection->Query(Release).Run();
+        }
+    }
+    transaction.Commit();
+}
+
 void SqliteWriter::Commit(std::vector<Pending>& batch) {
     std::vector<std::exception_ptr> errors(batch.size());
     try {
         std::lock_guard lock(exclusive);
-        SqliteTransaction transaction(*connection);
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            // A savepoint per write: one bad write fails alone and leaves no trace, the others still commit.
-            connection->Query(Savepoint).Run();
-            try {
-                batch[i].Work(*connection);
-                connection->Query(Release).Run();
-            } catch (...) {
-                errors[i] = std::current_exception();
-                connection->Query(RollbackTo).Run();
-                connection->Query(Release).Run();
-            }
+        try {
+            Attempt(batch, errors, false);
+        } catch (...) {
+            // Something failed and nothing was kept. Run the batch again with a savepoint per write, so that a
+            // bad write fails alone and the others still commit. Savepoints cost a third of the writer's time,
+            // so only a batch that needs them pays for them.
+            std::fill(errors.begin(), errors.end(), nullptr);
+            Attempt(batch, errors, true);
         }
-        transaction.Commit();
     } catch (...) {
         // Nothing of the batch was committed.
         const auto error = std::current_exception();
