@@ -35,6 +35,10 @@ KEY="loadtestkey"
 
 # CLOSED picks the closed-loop rows of each storage (default: all of "top own set set8").
 CLOSED="${CLOSED:-top own set set8}"
+# SEEDED_DB=path/to/board.db copies an already seeded SQLite file instead of seeding one (it must hold PLAYERS).
+SEEDED_DB="${SEEDED_DB:-}"
+# SERVER_FLAGS are added to every start of the service (for example "--threads 16"); not to the baseline's.
+SERVER_FLAGS="${SERVER_FLAGS:-}"
 
 wanted() { [[ " $RUNS " == *" $1 "* ]]; }
 closed() { [[ " $CLOSED " == *" $1 "* ]]; }
@@ -80,7 +84,11 @@ start_server() {
     local binary="$1" label="$2"
     shift 2
     SERVER_PORT="$(free_port)"
-    DEEPDIG_WRITE_KEY="$KEY" "$binary" --port "$SERVER_PORT" --log-file "$WORK/requests-$label.log" "$@" \
+    local extra=()
+    if [ "$binary" = "$SERVER" ]; then
+        read -r -a extra <<<"$SERVER_FLAGS"
+    fi
+    DEEPDIG_WRITE_KEY="$KEY" "$binary" --port "$SERVER_PORT" --log-file "$WORK/requests-$label.log" "$@" "${extra[@]}" \
         >"$WORK/server-$label.out" 2>&1 &
     SERVER_PID=$!
     PIDS+=("$SERVER_PID")
@@ -145,10 +153,15 @@ closed_loop() {
 bench_backend() {
     local name="$1"
     shift
-    echo "== $name: seeding $PLAYERS players"
-    local start=$SECONDS
-    "$SERVER" --seed-players "$PLAYERS" "$@" | tail -1
-    echo "   seeded in $((SECONDS - start)) s"
+    if [ "$name" = sqlite ] && [ -n "$SEEDED_DB" ]; then
+        echo "== $name: a copy of $SEEDED_DB"
+        cp "$SEEDED_DB" "$WORK/board.db"
+    else
+        echo "== $name: seeding $PLAYERS players"
+        local start=$SECONDS
+        "$SERVER" --seed-players "$PLAYERS" "$@" | tail -1
+        echo "   seeded in $((SECONDS - start)) s"
+    fi
     if ! wanted "$name"; then
         return
     fi
