@@ -20,6 +20,8 @@ struct ServerOptions {
     std::int64_t PayloadLimit = 8192;
     std::string LogFile;
     std::string DbPath = "leaderboard.db";
+    // Room set aside for the SQLite WAL at start, in MiB; 0 for none.
+    int WalReserveMb = 0;
     std::string RedisHost;
     int RedisPort = 0;
     int RedisTimeoutMs = 1000;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +139,28 @@ ON CONFLICT(day, name, param, value) DO UPDATE SET count = count + 1
 const std::string SelectAnalytics =
     "SELECT name, param, value, count FROM analytics_counts WHERE day = ?1 ORDER BY name, param, value";
 
+// Gives the WAL file the room that a burst of writes fills before the WAL starts over. A commit that grows the
+// file waits, on ext4, for the journal commit that any sync on the disk forces, which takes up to a second on
+// a busy disk; writing into room set aside beforehand does not. SQLite reads the WAL only up to its last valid
+// frame, so the zeros past it mean nothing. Where the file system cannot set room aside cheaply, nothing is
+// done: the WAL then grows as it goes.
+void ReserveWal(const std::string& walPath, std::int64_t bytes) {
+    // More than the WAL holds before the writer is held back for it to start over would never be used.
+    const off_t room = std::min<std::int64_t>(bytes, std::int64_t{1} << 30);
+    if (room <= 0) {
+        return;
+    }
+    const int fd = ::open(walPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size < room) {
+        ::fallocate(fd, 0, 0, room);
+    }
+    ::close(fd);
+}
+
 std::int32_t StoredScore(std::int64_t value) {
     // A score edited by hand outside the 32-bit range reads as the nearest representable one.
     if (value > INT32_MAX) {
@@ -149,7 +174,7 @@ std::int32_t StoredScore(std::int64_t value) {
 
 } // namespace
 
-SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime)
+SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime, std::int64_t walReserve)
     : path(std::move(path)), topCacheTime(topCacheTime), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
     try {
         auto connection = pool.Acquire();
@@ -163,6 +188,7 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     // file (up to 1.25 GiB) when it starts over: growing a file again stalls the commits far longer than
     // overwriting it does.
     writing->Exec("PRAGMA journal_size_limit=1342177280");
+    ReserveWal(this->path + "-wal", walReserve);
     writing->Exec("PRAGMA cache_size=-65536");
     writer =
         std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);

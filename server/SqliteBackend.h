@@ -26,7 +26,9 @@ public:
 
     // Opens or creates the file and its schema. Throws std::runtime_error with a readable message when the
     // file cannot be used (unreadable, not a database, written by a newer version).
-    explicit SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime = std::chrono::milliseconds(1000));
+    // `walReserve` bytes are set aside for the WAL file (see ReserveWal in the source); 0 for none.
+    explicit SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime = std::chrono::milliseconds(1000),
+                           std::int64_t walReserve = 0);
 
     std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;

@@ -51,7 +51,9 @@ std::unique_ptr<LeaderboardBackend> MakeBackend(const ServerOptions& options) {
         }
         return std::make_unique<RedisBackend>(settings);
     }
-    return std::make_unique<SqliteBackend>(options.DbPath);
+    // Seeding is one long transaction: no room is needed for bursts.
+    const auto walReserve = options.SeedPlayers < 0 ? std::int64_t{options.WalReserveMb} << 20 : 0;
+    return std::make_unique<SqliteBackend>(options.DbPath, std::chrono::milliseconds(1000), walReserve);
 }
 
 WriteKey LoadWriteKey(const ServerOptions& options) {

@@ -37,8 +37,11 @@ KEY="loadtestkey"
 CLOSED="${CLOSED:-top own set set8}"
 # SEEDED_DB=path/to/board.db copies an already seeded SQLite file instead of seeding one (it must hold PLAYERS).
 SEEDED_DB="${SEEDED_DB:-}"
-# SERVER_FLAGS are added to every start of the service (for example "--threads 16"); not to the baseline's.
-SERVER_FLAGS="${SERVER_FLAGS:-}"
+# SERVER_FLAGS are added to every start of the service (for example "--threads 16"); not to the baseline's. The
+# default sets room aside for the SQLite WAL, as a write-heavy deployment would.
+SERVER_FLAGS="${SERVER_FLAGS:---wal-reserve-mb 1024}"
+# REDIS_IO_THREADS: redis-server's I/O threads (default 4; 1 for a single thread).
+REDIS_IO_THREADS="${REDIS_IO_THREADS:-4}"
 
 wanted() { [[ " $RUNS " == *" $1 "* ]]; }
 closed() { [[ " $CLOSED " == *" $1 "* ]]; }
@@ -201,7 +204,9 @@ fi
 
 if wanted redis; then
 REDIS_PORT="$(free_port)"
+# Redis serves every request's round trip on one thread unless its I/O threads share the sockets.
 redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no --dir "$WORK" \
+    --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
     >"$WORK/redis.log" 2>&1 &
 PIDS+=($!)
 wait_for_port "$REDIS_PORT"
