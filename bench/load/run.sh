@@ -73,8 +73,9 @@ free_port() {
     echo "no free port found" >&2; exit 1
 }
 
+# A start after a burst of writes first reads the whole WAL back (up to 1 GiB), which takes a while.
 wait_for_port() {
-    for _ in $(seq 200); do
+    for _ in $(seq 1200); do
         (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
         sleep 0.05
     done
