@@ -1,8 +1,8 @@
 #include "HttpEngine.h"
 
 #include <arpa/inet.h>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <microhttpd.h>
@@ -261,11 +261,11 @@ bool HttpEngine::Listen() {
     daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&EngineCallbacks::Access), this,
         MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, engineLimit,
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings.MaxConnectionsPerIp,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memoryLimit, MHD_OPTION_CONNECTION_TIMEOUT, settings.IdleTimeoutSeconds,
-        MHD_OPTION_URI_LOG_CALLBACK, &EngineCallbacks::UriSeen, this, MHD_OPTION_NOTIFY_COMPLETED,
-        &EngineCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION, &EngineCallbacks::ConnectionEvent, this,
-        MHD_OPTION_UNESCAPE_CALLBACK, &UnescapeQuery, this, MHD_OPTION_END);
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings.MaxConnectionsPerIp, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        memoryLimit, MHD_OPTION_CONNECTION_TIMEOUT, settings.IdleTimeoutSeconds, MHD_OPTION_URI_LOG_CALLBACK,
+        &EngineCallbacks::UriSeen, this, MHD_OPTION_NOTIFY_COMPLETED, &EngineCallbacks::Completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &EngineCallbacks::ConnectionEvent, this, MHD_OPTION_UNESCAPE_CALLBACK,
+        &UnescapeQuery, this, MHD_OPTION_END);
     if (daemon == nullptr) {
         return false;
     }
@@ -306,7 +306,8 @@ void HttpEngine::Accept() {
         }
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd =
+            ::accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // Out of descriptors or memory: let connections close before taking more.

@@ -126,7 +126,7 @@ HTTP:
   --listen ADDR              address to listen on (default: 127.0.0.1)
   --port N                   port; 0 picks a free one (default: 8765)
   --threads N                event threads; connections cost none, a request waiting on the storage holds
-                             one (default: twice the cores, at most 64)
+                             one (default: four times the cores, at most 64)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
   --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
                              service behind a proxy on the same machine needs (default: 1024)

@@ -9,7 +9,7 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
-    // 0: twice the cores, at most 64.
+    // 0: four times the cores, at most 64.
     int Threads = 0;
     int MaxConnections = 20000;
     int MaxConnectionsPerIp = 1024;

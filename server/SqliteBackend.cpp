@@ -175,7 +175,8 @@ std::int32_t StoredScore(std::int64_t value) {
 } // namespace
 
 SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime, std::int64_t walReserve)
-    : path(std::move(path)), topCacheTime(topCacheTime), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
+    : path(std::move(path)), topCacheTime(topCacheTime),
+      pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
     try {
         auto connection = pool.Acquire();
         CreateSchema(*connection);

@@ -1,7 +1,7 @@
 // The SQLite writer's group commit: a failing write fails alone, whatever batch it lands in.
+#include "SqliteWriter.h"
 #include "BackendUnavailable.h"
 #include "SqliteConnection.h"
-#include "SqliteWriter.h"
 #include "TempDir.h"
 
 #include <atomic>

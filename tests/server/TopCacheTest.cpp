@@ -63,9 +63,9 @@ TEST_P(TopCacheTest, ShowsEveryWriteThatChangesTheTopListAtOnce) {
     // The 50th place has 1100. A tie with it ranks below, a rename inside the list shows, a raise from below
     // enters, and a lower score keeps the stored one while the name follows.
     const std::vector<ScoreWrite> writes{
-        {"below", "B", 1100},     {"p59", "Renamed", 5},   {"p10", "Raised", 1105},   {"p0", "Low", 1},
-        {"p55", "Top", 99999},    {"new", "N", 1101},      {"p10", "Raised", 1095},   {"p11", "Same", 1110},
-        {"below", "B2", 1100000}, {"p30", "Tie", 1300},    {"p59", "Again", 1600},    {"edge", "E", 1103},
+        {"below", "B", 1100},     {"p59", "Renamed", 5}, {"p10", "Raised", 1105}, {"p0", "Low", 1},
+        {"p55", "Top", 99999},    {"new", "N", 1101},    {"p10", "Raised", 1095}, {"p11", "Same", 1110},
+        {"below", "B2", 1100000}, {"p30", "Tie", 1300},  {"p59", "Again", 1600},  {"edge", "E", 1103},
     };
     for (const auto& write : writes) {
         cached->SaveScore(write);

@@ -32,8 +32,8 @@ TEST(WalReserveTest, KeepsEveryAcknowledgedWriteAcrossAKillWithTheRoomSetAside) 
     for (int i = 1; i <= 40; ++i) {
         auto result = again.Get("/leaderboard/miner_get_score_and_position.php?device=d" + std::to_string(i));
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->body, "d" + std::to_string(i) + "[delim]N[delim]" + std::to_string(i) + "[delim]" +
-                                    std::to_string(41 - i));
+        EXPECT_EQ(result->body,
+                  "d" + std::to_string(i) + "[delim]N[delim]" + std::to_string(i) + "[delim]" + std::to_string(41 - i));
     }
     auto write = again.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=d1&username=Top&score=99");
     ASSERT_TRUE(write);
