@@ -21,12 +21,15 @@ ConnectionWatch::Entry* ConnectionWatch::Opened(int fd) {
     auto* raw = entry.get();
     std::lock_guard lock(mutex);
     entries.emplace(raw, std::move(entry));
+    ++open;
     return raw;
 }
 
 void ConnectionWatch::Closed(Entry* entry) {
     std::lock_guard lock(mutex);
-    entries.erase(entry);
+    if (entries.erase(entry) != 0) {
+        --open;
+    }
 }
 
 void ConnectionWatch::RequestReceived(Entry* entry) {

@@ -41,6 +41,9 @@ public:
     Entry* Opened(int fd);
     void Closed(Entry* entry);
 
+    // Connections between Opened and Closed.
+    std::size_t OpenCount() const { return open.load(); }
+
     void RequestReceived(Entry* entry);
     void ResponseSent(Entry* entry);
 
@@ -54,5 +57,6 @@ private:
     std::condition_variable wake;
     bool stopping = false;
     std::unordered_map<Entry*, std::unique_ptr<Entry>> entries;
+    std::atomic<std::size_t> open{0};
     std::thread reaper;
 };

@@ -1,13 +1,16 @@
 #include "HttpEngine.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -243,26 +246,40 @@ bool HttpEngine::Listen() {
     // The header limit bounds what the parser keeps of a request; the pool also holds the read buffer and the
     // response head. A request that does not fit is refused with 431 or 414 by the parser itself.
     const auto memoryLimit = std::max<std::size_t>(16384, settings.HeaderLimit * 2 + 8192);
-    const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+    // One thread accepts and hands each connection to a pool thread. When every pool thread watches the
+    // listening socket itself, each new connection wakes all of them, and with many threads on a busy machine
+    // that wake-up storm is what a new client waits for.
+    //
+    // The accepting thread also keeps to --max-connections itself. The engine splits its own limit evenly
+    // between the pool threads, and a pool thread that reaches its share stops answering for good (seen with
+    // libmicrohttpd 0.9.75), so that limit is set where no thread can reach its share.
+    const auto threads = static_cast<unsigned>(std::max(1, settings.Threads));
+    const auto engineLimit = static_cast<unsigned>(
+        std::min<std::uint64_t>(std::uint64_t{settings.MaxConnections + 1} * threads, std::uint64_t{1} << 30));
+    const unsigned flags =
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC;
     daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&EngineCallbacks::Access), this,
-        MHD_OPTION_LISTEN_SOCKET, listenFd, MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(settings.Threads),
-        MHD_OPTION_CONNECTION_LIMIT, settings.MaxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        settings.MaxConnectionsPerIp, MHD_OPTION_CONNECTION_MEMORY_LIMIT, memoryLimit, MHD_OPTION_CONNECTION_TIMEOUT,
-        settings.IdleTimeoutSeconds, MHD_OPTION_URI_LOG_CALLBACK, &EngineCallbacks::UriSeen, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &EngineCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
-        &EngineCallbacks::ConnectionEvent, this, MHD_OPTION_UNESCAPE_CALLBACK, &UnescapeQuery, this, MHD_OPTION_END);
+        MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, engineLimit,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings.MaxConnectionsPerIp, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        memoryLimit, MHD_OPTION_CONNECTION_TIMEOUT, settings.IdleTimeoutSeconds, MHD_OPTION_URI_LOG_CALLBACK,
+        &EngineCallbacks::UriSeen, this, MHD_OPTION_NOTIFY_COMPLETED, &EngineCallbacks::Completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &EngineCallbacks::ConnectionEvent, this, MHD_OPTION_UNESCAPE_CALLBACK,
+        &UnescapeQuery, this, MHD_OPTION_END);
     if (daemon == nullptr) {
         return false;
     }
-    // The daemon owns the listening socket from here on and closes it when it stops.
-    listenFd = -1;
+    accepting = true;
+    acceptor = std::thread([this] { Accept(); });
     {
         std::unique_lock lock(stopMutex);
         stopped.wait(lock, [this] { return stopRequested; });
     }
+    accepting = false;
+    acceptor.join();
+    ::close(listenFd);
+    listenFd = -1;
     // A parked request finishes within the storage's own timeouts; give it that long before the daemon goes.
-    MHD_quiesce_daemon(daemon);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (parked > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -270,6 +287,37 @@ bool HttpEngine::Listen() {
     MHD_stop_daemon(daemon);
     daemon = nullptr;
     return true;
+}
+
+void HttpEngine::Accept() {
+    // Non-blocking, so that a client that gave up between the poll and the accept cannot hold up a stop.
+    ::fcntl(listenFd, F_SETFL, ::fcntl(listenFd, F_GETFL) | O_NONBLOCK);
+    pollfd listening{listenFd, POLLIN, 0};
+    while (accepting) {
+        // At the connection limit further clients wait in the listen queue instead of being accepted and
+        // closed at once.
+        if (watch.OpenCount() >= settings.MaxConnections) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        // The timeout only bounds how long a stop waits for this thread.
+        if (::poll(&listening, 1, 100) <= 0) {
+            continue;
+        }
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int fd =
+            ::accept4(listenFd, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors or memory: let connections close before taking more.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            continue;
+        }
+        // Closes the socket itself when it refuses it (over a limit, out of memory).
+        MHD_add_connection(daemon, fd, reinterpret_cast<sockaddr*>(&address), length);
+    }
 }
 
 void HttpEngine::Stop() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -64,6 +65,7 @@ private:
     void Begin(MHD_Connection* connection, Exchange& exchange, const char* url, const char* method);
     void Dispatch(MHD_Connection* connection, Exchange& exchange);
     void Send(MHD_Connection* connection, Exchange& exchange, HttpResponse response);
+    void Accept();
 
     Settings settings;
     Handler handler;
@@ -71,6 +73,8 @@ private:
     ConnectionWatch watch;
     int listenFd = -1;
     MHD_Daemon* daemon = nullptr;
+    std::atomic<bool> accepting{false};
+    std::thread acceptor;
     std::mutex stopMutex;
     std::condition_variable stopped;
     bool stopRequested = false;

@@ -86,6 +86,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
             if (options.DbPath.empty()) {
                 throw std::invalid_argument("--db needs a path");
             }
+        } else if (flag == "--wal-reserve-mb") {
+            options.WalReserveMb = Int(flag, value(), 0, 4096);
         } else if (flag == "--redis") {
             ParseRedis(value(), options);
         } else if (flag == "--redis-timeout-ms") {
@@ -111,6 +113,8 @@ Serves the Deepdig leaderboard, the statistics lines and the analytics counters 
 
 Storage (one of):
   --db PATH                  SQLite file, created when missing (default: leaderboard.db)
+  --wal-reserve-mb N         set N MiB aside for the SQLite WAL at start, so that a burst of writes does not
+                             wait for the file to grow; at most 1024 is used (default: 0, none)
   --redis HOST:PORT          Redis server instead of SQLite; password from DEEPDIG_REDIS_PASSWORD
   --redis-timeout-ms N       connect and command timeout for Redis (default: 1000)
 
@@ -122,7 +126,7 @@ HTTP:
   --listen ADDR              address to listen on (default: 127.0.0.1)
   --port N                   port; 0 picks a free one (default: 8765)
   --threads N                event threads; connections cost none, a request waiting on the storage holds
-                             one (default: twice the cores, at most 64)
+                             one (default: four times the cores, at most 64)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
   --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
                              service behind a proxy on the same machine needs (default: 1024)

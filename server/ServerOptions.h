@@ -9,7 +9,7 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
-    // 0: twice the cores, at most 64.
+    // 0: four times the cores, at most 64.
     int Threads = 0;
     int MaxConnections = 20000;
     int MaxConnectionsPerIp = 1024;
@@ -20,6 +20,8 @@ struct ServerOptions {
     std::int64_t PayloadLimit = 8192;
     std::string LogFile;
     std::string DbPath = "leaderboard.db";
+    // Room set aside for the SQLite WAL at start, in MiB; 0 for none.
+    int WalReserveMb = 0;
     std::string RedisHost;
     int RedisPort = 0;
     int RedisTimeoutMs = 1000;

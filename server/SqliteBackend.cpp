@@ -3,8 +3,12 @@
 #include "BackendUnavailable.h"
 #include "SqliteTransaction.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +139,28 @@ ON CONFLICT(day, name, param, value) DO UPDATE SET count = count + 1
 const std::string SelectAnalytics =
     "SELECT name, param, value, count FROM analytics_counts WHERE day = ?1 ORDER BY name, param, value";
 
+// Gives the WAL file the room that a burst of writes fills before the WAL starts over. A commit that grows the
+// file waits, on ext4, for the journal commit that any sync on the disk forces, which takes up to a second on
+// a busy disk; writing into room set aside beforehand does not. SQLite reads the WAL only up to its last valid
+// frame, so the zeros past it mean nothing. Where the file system cannot set room aside cheaply, nothing is
+// done: the WAL then grows as it goes.
+void ReserveWal(const std::string& walPath, std::int64_t bytes) {
+    // More than the WAL holds before the writer is held back for it to start over would never be used.
+    const off_t room = std::min<std::int64_t>(bytes, std::int64_t{1} << 30);
+    if (room <= 0) {
+        return;
+    }
+    const int fd = ::open(walPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size < room) {
+        ::fallocate(fd, 0, 0, room);
+    }
+    ::close(fd);
+}
+
 std::int32_t StoredScore(std::int64_t value) {
     // A score edited by hand outside the 32-bit range reads as the nearest representable one.
     if (value > INT32_MAX) {
@@ -148,8 +174,9 @@ std::int32_t StoredScore(std::int64_t value) {
 
 } // namespace
 
-SqliteBackend::SqliteBackend(std::string path)
-    : path(std::move(path)), pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
+SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime, std::int64_t walReserve)
+    : path(std::move(path)), topCacheTime(topCacheTime),
+      pool([this] { return std::make_unique<SqliteConnection>(this->path); }) {
     try {
         auto connection = pool.Acquire();
         CreateSchema(*connection);
@@ -158,9 +185,11 @@ SqliteBackend::SqliteBackend(std::string path)
     }
     auto writing = std::make_unique<SqliteConnection>(this->path);
     // Each write dirties a handful of scattered pages, and the count tables' pages in every commit; the
-    // writer's own cache keeps the pages it rewrites all the time. The WAL is cut back to 64 MiB once a
-    // checkpoint has emptied it.
-    writing->Exec("PRAGMA journal_size_limit=67108864");
+    // writer's own cache keeps the pages it rewrites all the time. A WAL that has grown in a burst keeps its
+    // file (up to 1.25 GiB) when it starts over: growing a file again stalls the commits far longer than
+    // overwriting it does.
+    writing->Exec("PRAGMA journal_size_limit=1342177280");
+    ReserveWal(this->path + "-wal", walReserve);
     writing->Exec("PRAGMA cache_size=-65536");
     writer =
         std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);
@@ -212,6 +241,53 @@ std::optional<PlayerRow> SqliteBackend::GetPlayerWithPlace(std::string_view devi
 }
 
 std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
+    if (limit <= 0) {
+        return {};
+    }
+    if (limit > CachedTopSize) {
+        return ReadTop(limit);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<const TopCache> cached;
+    {
+        std::lock_guard lock(topMutex);
+        cached = topCache;
+    }
+    if (!cached || cached->Version != topVersion.load() || now - cached->ReadAt >= topCacheTime) {
+        // The version is taken before the rows: a write that lands in between makes the rows newer than their
+        // version, never older, and only costs the next reader a fresh read.
+        auto fresh = std::make_shared<TopCache>();
+        fresh->Version = topVersion.load();
+        fresh->ReadAt = now;
+        fresh->Rows = ReadTop(CachedTopSize);
+        std::lock_guard lock(topMutex);
+        if (!topCache || topCache->Version <= fresh->Version) {
+            topCache = fresh;
+        }
+        cached = std::move(fresh);
+    }
+    return std::vector<PlayerRow>(cached->Rows.begin(),
+                                  cached->Rows.begin() + std::min<std::size_t>(limit, cached->Rows.size()));
+}
+
+bool SqliteBackend::MayChangeTop(const ScoreWrite& write) {
+    std::shared_ptr<const TopCache> cached;
+    {
+        std::lock_guard lock(topMutex);
+        cached = topCache;
+    }
+    if (!cached || cached->Version != topVersion.load() || cached->Rows.size() < CachedTopSize) {
+        return true;
+    }
+    // A score equal to the last place's reaches it later and ranks below it.
+    if (write.Score > cached->Rows.back().Score) {
+        return true;
+    }
+    return std::any_of(cached->Rows.begin(), cached->Rows.end(),
+                       [&](const PlayerRow& row) { return row.DeviceId == write.DeviceId; });
+}
+
+std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {
     auto connection = pool.Acquire();
     auto query = connection->Query(SelectTop);
     query.Bind(1, static_cast<std::int64_t>(limit));
@@ -255,12 +331,31 @@ void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& w
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
-    writer->Run([this, &write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); });
+    bool changesTop = false;
+    writer->Run([this, &write, &changesTop](SqliteConnection& connection) {
+        ApplyScore(connection, write, NowMs());
+        changesTop = MayChangeTop(write);
+    });
+    if (changesTop) {
+        ++topVersion;
+    }
 }
 
 void SqliteBackend::SaveScoreAsync(const ScoreWrite& write, WriteDone done) {
-    writer->Submit([this, write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); },
-                   std::move(done));
+    // The job and its completion both run on the writer thread, the completion after the commit: the version
+    // moves on before the write is answered.
+    auto changesTop = std::make_shared<bool>(false);
+    writer->Submit(
+        [this, write, changesTop](SqliteConnection& connection) {
+            ApplyScore(connection, write, NowMs());
+            *changesTop = MayChangeTop(write);
+        },
+        [this, changesTop, done = std::move(done)](std::exception_ptr error) {
+            if (!error && *changesTop) {
+                ++topVersion;
+            }
+            done(error);
+        });
 }
 
 void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
@@ -272,6 +367,7 @@ void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
         ApplyScore(*connection, write, nowMs);
     }
     transaction.Commit();
+    ++topVersion;
 }
 
 void SqliteBackend::SaveStatistics(const StatisticsLine& line) {

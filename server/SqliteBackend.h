@@ -5,6 +5,8 @@
 #include "SqliteConnection.h"
 #include "SqliteWriter.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,11 +16,19 @@
 //
 // Places come from player counts per block of scores, per score and per block of reaches, kept by triggers, so
 // finding a place reads a bounded number of rows instead of every player above.
+//
+// The top 50 is cached for a short time. Every write that may change it moves a version on before the write is
+// answered, and the cache is used only while its version is current, so a top list is never older than an
+// acknowledged write. The time bound covers rows edited by hand with the sqlite3 tool.
 class SqliteBackend : public LeaderboardBackend {
 public:
+    static constexpr int CachedTopSize = 50;
+
     // Opens or creates the file and its schema. Throws std::runtime_error with a readable message when the
     // file cannot be used (unreadable, not a database, written by a newer version).
-    explicit SqliteBackend(std::string path);
+    // `walReserve` bytes are set aside for the WAL file (see ReserveWal in the source); 0 for none.
+    explicit SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime = std::chrono::milliseconds(1000),
+                           std::int64_t walReserve = 0);
 
     std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
@@ -36,10 +46,23 @@ public:
     static constexpr int SchemaVersion = 1;
 
 private:
+    struct TopCache {
+        std::uint64_t Version = 0;
+        std::chrono::steady_clock::time_point ReadAt;
+        std::vector<PlayerRow> Rows;
+    };
+
     void CreateSchema(SqliteConnection& connection);
     void ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs);
+    std::vector<PlayerRow> ReadTop(int limit);
+    // Whether the write may change what the current cached top list shows; true whenever that cannot be told.
+    bool MayChangeTop(const ScoreWrite& write);
 
     std::string path;
+    std::chrono::milliseconds topCacheTime;
+    std::atomic<std::uint64_t> topVersion{0};
+    std::mutex topMutex;
+    std::shared_ptr<const TopCache> topCache;
     ConnectionPool<SqliteConnection> pool;
     std::mutex writeMutex;
     std::unique_ptr<SqliteWriter> writer;

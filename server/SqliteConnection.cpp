@@ -53,13 +53,24 @@ void SqliteConnection::Exec(const char* sql) {
     }
 }
 
-int SqliteConnection::Checkpoint() {
+SqliteConnection::CheckpointResult SqliteConnection::Checkpoint(CheckpointMode mode) {
     int frames = 0;
     int copied = 0;
-    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK) {
+    const int rc = sqlite3_wal_checkpoint_v2(
+        db.get(), nullptr, mode == CheckpointMode::Restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+        &frames, &copied);
+    // A restart that timed out waiting for readers has still copied what it could.
+    if (rc != SQLITE_OK && !(rc == SQLITE_BUSY && frames >= 0)) {
         throw BackendUnavailable(std::string("sqlite checkpoint: ") + sqlite3_errmsg(db.get()));
     }
-    return std::max(0, frames - copied);
+    CheckpointResult result;
+    result.WalFrames = std::max(0, frames);
+    result.Left = std::max(0, frames - copied);
+    return result;
+}
+
+void SqliteConnection::BusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db.get(), milliseconds);
 }
 
 SqliteQuery SqliteConnection::Query(const std::string& sql) {

@@ -24,9 +24,16 @@ public:
 
     // Runs SQL text that holds no outside values (schema, pragmas, transaction control).
     void Exec(const char* sql);
-    // A passive checkpoint: copies what no reader still needs from the WAL into the file, blocking nobody.
-    // Returns how many WAL frames are left to copy; throws BackendUnavailable when it could not run.
-    int Checkpoint();
+    enum class CheckpointMode { Passive, Restart };
+    struct CheckpointResult {
+        int WalFrames = 0;
+        int Left = 0;
+    };
+    // Passive copies what no reader still needs from the WAL into the file and blocks nobody. Restart copies
+    // everything and then waits up to the busy timeout for the readers of the WAL to finish. Throws
+    // BackendUnavailable when it could not run at all.
+    CheckpointResult Checkpoint(CheckpointMode mode);
+    void BusyTimeout(int milliseconds);
     // The cached statement for this SQL text, ready to bind.
     SqliteQuery Query(const std::string& sql);
 

@@ -2,6 +2,8 @@
 
 #include "SqliteTransaction.h"
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 
 namespace {
@@ -12,12 +14,27 @@ const std::string RollbackTo = "ROLLBACK TO write";
 
 } // namespace
 
+namespace {
+
+// Copying a stretch of the WAL back ends with two syncs, which take up to a few hundred milliseconds on a busy
+// disk, so the writer is held back for a copy only when the WAL has grown this long (1 GiB) with no lull in
+// which it could start over by itself. Then the copy running beside the writer has usually caught up, and the
+// writer only waits for the last stretch.
+constexpr int LongWalFrames = 262144;
+// Copies that leave more than this behind go on at once.
+constexpr int CatchUpFrames = 1024;
+constexpr auto CheckpointPeriod = std::chrono::milliseconds(100);
+constexpr int ReaderWaitMs = 20;
+
+} // namespace
+
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
                            std::mutex& exclusive)
     : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive) {
-    // The background checkpoints keep the WAL short (see Checkpoints). Should writes come back to back for
-    // long, the writer checkpoints itself once the WAL passes 1 GiB, between two commits.
-    this->connection->Exec("PRAGMA wal_autocheckpoint=262144");
+    // No commit ever copies the WAL back itself: with scattered pages that copy and its sync take far longer
+    // than a commit, and every write waiting behind it would wait as long. The thread below does it.
+    this->connection->Exec("PRAGMA wal_autocheckpoint=0");
+    this->checkpointer->BusyTimeout(ReaderWaitMs);
     thread = std::thread([this] { Loop(); });
     checkpointing = std::thread([this] { Checkpoints(); });
 }
@@ -34,17 +51,28 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::Checkpoints() {
+    using Mode = SqliteConnection::CheckpointMode;
     std::unique_lock lock(mutex);
+    bool behind = false;
     while (true) {
-        const bool last = checkpointWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping; });
+        // Behind, it copies on at once; caught up, it looks again a little later.
+        const bool last = checkpointWake.wait_for(lock, behind ? std::chrono::milliseconds(0) : CheckpointPeriod,
+                                                  [this] { return stopping; });
         lock.unlock();
         try {
-            // While commits go on back to back, a checkpoint never reaches the end of the WAL, and only one
-            // that does lets the WAL start over; the first lull in the writes does. The writer is never held
-            // back for a checkpoint: with scattered pages its sync takes far longer than a commit.
-            checkpointer->Checkpoint();
+            // While commits go on back to back, a copy that runs beside them never reaches the end of the WAL,
+            // and only one that does lets the WAL start over.
+            const auto copied = checkpointer->Checkpoint(Mode::Passive);
+            behind = copied.Left > CatchUpFrames;
+            // Past twice the length the file must not grow further, however long the writer waits.
+            if ((copied.WalFrames >= LongWalFrames && !behind) || copied.WalFrames >= 2 * LongWalFrames || last) {
+                std::lock_guard hold(exclusive);
+                checkpointer->Checkpoint(Mode::Restart);
+                behind = false;
+            }
         } catch (const std::exception&) {
             // Busy with a backup or a checkpoint of another process; the next round catches up.
+            behind = false;
         }
         if (last) {
             return;
@@ -95,24 +123,39 @@ void SqliteWriter::Loop() {
     }
 }
 
+void SqliteWriter::Attempt(std::vector<Pending>& batch, std::vector<std::exception_ptr>& errors, bool savepoints) {
+    SqliteTransaction transaction(*connection);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!savepoints) {
+            batch[i].Work(*connection);
+            continue;
+        }
+        connection->Query(Savepoint).Run();
+        try {
+            batch[i].Work(*connection);
+            connection->Query(Release).Run();
+        } catch (...) {
+            errors[i] = std::current_exception();
+            connection->Query(RollbackTo).Run();
+            connection->Query(Release).Run();
+        }
+    }
+    transaction.Commit();
+}
+
 void SqliteWriter::Commit(std::vector<Pending>& batch) {
     std::vector<std::exception_ptr> errors(batch.size());
     try {
         std::lock_guard lock(exclusive);
-        SqliteTransaction transaction(*connection);
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            // A savepoint per write: one bad write fails alone and leaves no trace, the others still commit.
-            connection->Query(Savepoint).Run();
-            try {
-                batch[i].Work(*connection);
-                connection->Query(Release).Run();
-            } catch (...) {
-                errors[i] = std::current_exception();
-                connection->Query(RollbackTo).Run();
-                connection->Query(Release).Run();
-            }
+        try {
+            Attempt(batch, errors, false);
+        } catch (...) {
+            // Something failed and nothing was kept. Run the batch again with a savepoint per write, so that a
+            // bad write fails alone and the others still commit. Savepoints cost a third of the writer's time,
+            // so only a batch that needs them pays for them.
+            std::fill(errors.begin(), errors.end(), nullptr);
+            Attempt(batch, errors, true);
         }
-        transaction.Commit();
     } catch (...) {
         // Nothing of the batch was committed.
         const auto error = std::current_exception();

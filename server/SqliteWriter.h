@@ -44,6 +44,9 @@ private:
     };
     void Loop();
     void Commit(std::vector<Pending>& batch);
+    // One transaction over the batch. Without savepoints the first failure rolls everything back and throws;
+    // with them each failure lands in `errors` and the rest commits.
+    void Attempt(std::vector<Pending>& batch, std::vector<std::exception_ptr>& errors, bool savepoints);
     void Checkpoints();
 
     std::unique_ptr<SqliteConnection> connection;

@@ -51,7 +51,9 @@ std::unique_ptr<LeaderboardBackend> MakeBackend(const ServerOptions& options) {
         }
         return std::make_unique<RedisBackend>(settings);
     }
-    return std::make_unique<SqliteBackend>(options.DbPath);
+    // Seeding is one long transaction: no room is needed for bursts.
+    const auto walReserve = options.SeedPlayers < 0 ? std::int64_t{options.WalReserveMb} << 20 : 0;
+    return std::make_unique<SqliteBackend>(options.DbPath, std::chrono::milliseconds(1000), walReserve);
 }
 
 WriteKey LoadWriteKey(const ServerOptions& options) {
@@ -134,11 +136,12 @@ int main(int argc, char** argv) {
 
     RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
-    // Reads hold their thread while the storage answers, so the pool is larger than the cores; much larger, and
-    // every new connection wakes more threads than it needs.
+    // Reads hold their thread while the storage answers, so the pool is larger than the cores. New connections
+    // come through one accepting thread and wake only the pool thread that takes them, so a large pool costs
+    // no latency.
     settings.Threads = options.Threads > 0
                            ? options.Threads
-                           : static_cast<int>(std::clamp(2 * std::thread::hardware_concurrency(), 2u, 64u));
+                           : static_cast<int>(std::clamp(4 * std::thread::hardware_concurrency(), 2u, 64u));
     settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
     settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);
     settings.HeaderLimit = static_cast<size_t>(options.HeaderLimit);

@@ -14,6 +14,8 @@
 #   bench/load/run.sh [path/to/deepdig-leaderboard [path/to/load_probe]]
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=64 THREADS=8 bench/load/run.sh build/default/server/deepdig-leaderboard
 # BASELINE=path/to/an/older/deepdig-leaderboard adds its closed-loop rows to the table, for comparison.
+# RUNS picks parts of the run (default: all of "sqlite open held flood redis nginx"); nginx always runs, since the
+# other rows are read against it.
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -28,7 +30,21 @@ PLAYERS="${PLAYERS:-1000000}"
 DURATION="${DURATION:-10s}"
 CONNECTIONS="${CONNECTIONS:-64}"
 THREADS="${THREADS:-8}"
+RUNS="${RUNS:-sqlite open held flood redis nginx}"
 KEY="loadtestkey"
+
+# CLOSED picks the closed-loop rows of each storage (default: all of "top own set set8").
+CLOSED="${CLOSED:-top own set set8}"
+# SEEDED_DB=path/to/board.db copies an already seeded SQLite file instead of seeding one (it must hold PLAYERS).
+SEEDED_DB="${SEEDED_DB:-}"
+# SERVER_FLAGS are added to every start of the service (for example "--threads 16"); not to the baseline's. The
+# default sets room aside for the SQLite WAL, as a write-heavy deployment would.
+SERVER_FLAGS="${SERVER_FLAGS:---wal-reserve-mb 1024}"
+# REDIS_IO_THREADS: redis-server's I/O threads (default 4; 1 for a single thread).
+REDIS_IO_THREADS="${REDIS_IO_THREADS:-4}"
+
+wanted() { [[ " $RUNS " == *" $1 "* ]]; }
+closed() { [[ " $CLOSED " == *" $1 "* ]]; }
 
 for tool in wrk redis-server nginx; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -57,8 +73,9 @@ free_port() {
     echo "no free port found" >&2; exit 1
 }
 
+# A start after a burst of writes first reads the whole WAL back (up to 1 GiB), which takes a while.
 wait_for_port() {
-    for _ in $(seq 200); do
+    for _ in $(seq 1200); do
         (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
         sleep 0.05
     done
@@ -71,7 +88,11 @@ start_server() {
     local binary="$1" label="$2"
     shift 2
     SERVER_PORT="$(free_port)"
-    DEEPDIG_WRITE_KEY="$KEY" "$binary" --port "$SERVER_PORT" --log-file "$WORK/requests-$label.log" "$@" \
+    local extra=()
+    if [ "$binary" = "$SERVER" ]; then
+        read -r -a extra <<<"$SERVER_FLAGS"
+    fi
+    DEEPDIG_WRITE_KEY="$KEY" "$binary" --port "$SERVER_PORT" --log-file "$WORK/requests-$label.log" "$@" "${extra[@]}" \
         >"$WORK/server-$label.out" 2>&1 &
     SERVER_PID=$!
     PIDS+=("$SERVER_PID")
@@ -125,57 +146,82 @@ closed_loop() {
     start_server "$binary" "$name" "$@"
     local base="http://127.0.0.1:$SERVER_PORT/leaderboard"
     curl -s "$base/miner_getvalues_50.php" >"$WORK/top50.txt"
-    run_wrk "$name top-50" "$base/miner_getvalues_50.php"
-    run_wrk "$name own place" "$base/" "$HERE/own_place.lua" "$PLAYERS"
-    run_wrk "$name set score" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    closed top && run_wrk "$name top-50" "$base/miner_getvalues_50.php"
+    closed own && run_wrk "$name own place" "$base/" "$HERE/own_place.lua" "$PLAYERS"
+    closed set && run_wrk "$name set score" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
     # Below saturation: what a write waits when the storage is not the bottleneck.
-    CONNECTIONS=8 run_wrk "$name set score, 8 conns" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
+    closed set8 && CONNECTIONS=8 run_wrk "$name set score, 8 conns" "$base/" "$HERE/set_score.lua" "$KEY" "$PLAYERS"
     stop_server
 }
 
 bench_backend() {
     local name="$1"
     shift
-    echo "== $name: seeding $PLAYERS players"
-    local start=$SECONDS
-    "$SERVER" --seed-players "$PLAYERS" "$@" | tail -1
-    echo "   seeded in $((SECONDS - start)) s"
+    if [ "$name" = sqlite ] && [ -n "$SEEDED_DB" ]; then
+        echo "== $name: a copy of $SEEDED_DB"
+        cp "$SEEDED_DB" "$WORK/board.db"
+    else
+        echo "== $name: seeding $PLAYERS players"
+        local start=$SECONDS
+        "$SERVER" --seed-players "$PLAYERS" "$@" | tail -1
+        echo "   seeded in $((SECONDS - start)) s"
+    fi
+    if ! wanted "$name"; then
+        return
+    fi
     closed_loop "$SERVER" "$name" "$@"
     if [ -n "$BASELINE" ]; then
         closed_loop "$BASELINE" "$name (baseline)" "$@"
     fi
 }
 
-bench_backend sqlite --db "$WORK/board.db"
+if wanted sqlite || wanted open || wanted held || wanted flood; then
+    bench_backend sqlite --db "$WORK/board.db"
+fi
 
+if wanted open; then
 echo "== open loop: $OPEN_RATE new keep-alive clients a second for $DURATION"
 start_server "$SERVER" open --db "$WORK/board.db"
 run_probe "sqlite open-loop top-50" open-loop --port "$SERVER_PORT" --rate "$OPEN_RATE" --seconds "$SECONDS_EACH"
 stop_server
+fi
 
+if wanted held; then
 echo "== held connections: $IDLE idle, $SLOW slowloris, a normal client at 100 new connections a second"
 # Idle connections stay for the whole run; the slowloris clients meet the default read timeout.
 start_server "$SERVER" held --db "$WORK/board.db" --keep-alive-timeout-s 120
 run_probe "sqlite held, normal client" held --port "$SERVER_PORT" --idle "$IDLE" --slow "$SLOW" --rate 100 \
     --seconds "$SECONDS_EACH"
 stop_server
+fi
 
+if wanted flood; then
 echo "== header flood: $HEADER_BYTES bytes of header lines, then as many without a newline"
 start_server "$SERVER" flood --db "$WORK/board.db"
 "$PROBE" headers --port "$SERVER_PORT" --pid "$SERVER_PID" --bytes "$HEADER_BYTES" | tee "$WORK/flood.out" | sed "s/^/   /"
 printf '%-28s %s\n' "header flood" "$(grep -m1 'resident' "$WORK/flood.out" | sed 's/^headers: //')" | tee -a "$RESULTS"
 stop_server
+fi
 
+if wanted redis; then
 REDIS_PORT="$(free_port)"
+# Redis serves every request's round trip on one thread unless its I/O threads share the sockets.
 redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no --dir "$WORK" \
+    --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
     >"$WORK/redis.log" 2>&1 &
 PIDS+=($!)
 wait_for_port "$REDIS_PORT"
 bench_backend redis --redis "127.0.0.1:$REDIS_PORT"
+fi
 
 # The ceiling: nginx serving a static body as large as the top list.
 NGINX_PORT="$(free_port)"
 mkdir -p "$WORK/nginx/html" "$WORK/nginx/logs"
+if [ ! -s "$WORK/top50.txt" ]; then
+    start_server "$SERVER" top --db "$WORK/board.db"
+    curl -s "http://127.0.0.1:$SERVER_PORT/leaderboard/miner_getvalues_50.php" >"$WORK/top50.txt"
+    stop_server
+fi
 cp "$WORK/top50.txt" "$WORK/nginx/html/top50.txt"
 cat >"$WORK/nginx/nginx.conf" <<CONF
 worker_processes auto;

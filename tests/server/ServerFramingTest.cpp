@@ -198,3 +198,28 @@ TEST_F(ServerFramingTest, EndlessHeadersDoNotGrowTheService) {
 }
 
 } // namespace
+
+TEST(ServerConnectionLimitTest, KeepsAnsweringAtTheConnectionLimitAndStopsCleanly) {
+    TempDir dir;
+    ServerProcess server({"--db", (dir / "board.db").string(), "--max-connections", "4", "--threads", "8"},
+                         (dir / "stderr.log").string());
+    // Twice the limit: the second half waits in the listen queue until the first half has gone.
+    std::vector<std::unique_ptr<RawConnection>> first;
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int i = 0; i < 8; ++i) {
+        auto connection = std::make_unique<RawConnection>(server.Port());
+        ASSERT_TRUE(connection->Connected());
+        (i < 4 ? first : waiting).push_back(std::move(connection));
+    }
+    for (auto& connection : first) {
+        ASSERT_TRUE(connection->Send(Get));
+        EXPECT_EQ(Statuses(connection->Receive(300ms)), std::vector<int>{200});
+    }
+    first.clear();
+    for (auto& connection : waiting) {
+        ASSERT_TRUE(connection->Send(Get));
+        EXPECT_EQ(Statuses(connection->Receive(500ms)), std::vector<int>{200});
+    }
+    server.Process().Signal(SIGTERM);
+    EXPECT_EQ(server.Process().Wait(5s), 0);
+}
