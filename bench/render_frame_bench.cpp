@@ -98,6 +98,9 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(app.LastDrawList().Commands.size());
     state.counters["cached"] = static_cast<double>(app.Renderer().BackdropCommands());
+    // The share of the window the last frame drew again, and the commands it skipped as hidden.
+    state.counters["redrawn_pct"] = static_cast<double>(app.Renderer().RedrawnPixels()) / (540.0 * 960.0) * 100.0;
+    state.counters["hidden"] = static_cast<double>(app.Renderer().HiddenCommands());
     state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
     state.counters["level"] = game.LevelValue();
 }
