@@ -16,13 +16,17 @@ void DirtyRegion::Reset(int w, int h) {
 }
 
 void DirtyRegion::Mark(const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) {
+    const int left = std::clamp(r.x, 0, width);
+    const int top = std::clamp(r.y, 0, height);
+    const int right = std::clamp(r.x + std::max(r.w, 0), 0, width);
+    const int bottom = std::clamp(r.y + std::max(r.h, 0), 0, height);
+    if (right <= left || bottom <= top) {
         return;
     }
-    const int x0 = std::clamp(r.x, 0, width) / TileSize;
-    const int y0 = std::clamp(r.y, 0, height) / TileSize;
-    const int x1 = (std::clamp(r.x + r.w, 0, width) + TileSize - 1) / TileSize;
-    const int y1 = (std::clamp(r.y + r.h, 0, height) + TileSize - 1) / TileSize;
+    const int x0 = left / TileSize;
+    const int y0 = top / TileSize;
+    const int x1 = (right + TileSize - 1) / TileSize;
+    const int y1 = (bottom + TileSize - 1) / TileSize;
     for (int y = y0; y < y1; ++y) {
         std::uint8_t* row = tiles.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
         for (int x = x0; x < x1; ++x) {

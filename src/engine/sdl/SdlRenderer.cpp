@@ -77,6 +77,12 @@ SDL_Rect Around(float x0, float y0, float x1, float y1, int margin) {
     return SDL_Rect{l, t, r - l, b - t};
 }
 
+// Whether a rectangle reaches far beyond any window, where only bad input goes.
+bool Beyond(const SDL_Rect& r) {
+    constexpr int Far = 16384;
+    return r.x < -Far || r.y < -Far || r.x + r.w > Far || r.y + r.h > Far;
+}
+
 // The window area a command may draw in: the canvas viewport, narrowed by its clip; empty when nothing shows.
 SDL_Rect ClipArea(const DrawCommand& cmd, const ScreenInfo& screen) {
     Rect area = screen.Viewport;
@@ -260,6 +266,16 @@ void SdlRenderer::Invalidate() {
     scaled.clear();
 }
 
+Uint32 SdlRenderer::FrameFormat() const {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+            return format;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool SdlRenderer::EnsureFrameTexture() {
     if (drawsInWindow) {
         // The software renderer draws into the window's own surface, which keeps its pixels between frames: the
@@ -290,14 +306,7 @@ bool SdlRenderer::EnsureFrameTexture() {
     }
     // In the window's own format, so that drawing into the kept frame blends exactly as drawing into the window
     // did, and copying it out is a plain copy.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
-        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-        if (windowFormat != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(windowFormat) &&
-            SDL_BYTESPERPIXEL(windowFormat) == 4) {
-            format = windowFormat;
-        }
-    }
+    const Uint32 format = FrameFormat();
     frameTexture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight));
     if (!frameTexture && format != SDL_PIXELFORMAT_ARGB8888) {
         frameTexture.reset(
@@ -414,7 +423,7 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         }
         plan.Opaque = plan.Color.a == 255 && (texture->Opaque || OpaquePart(*sprite, plan.Src));
         plan.Source = texture->Texture.get();
-        if (reuse && (dest.w != plan.Src.w || dest.h != plan.Src.h)) {
+        if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
             if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color)) {
                 plan.Source = copy;
                 plan.WholeSource = true;
@@ -423,6 +432,21 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         }
     }
     plan.Bounds = Intersection(dest, clip);
+    if (!plan.WholeSource && Beyond(dest)) {
+        // A quad far larger than any window (bad input) is cut to what shows before SDL sees it: SDL would scale it
+        // whole into a buffer of its full size. Its sprite part is cut in proportion.
+        const SDL_Rect cut = plan.Bounds;
+        if (plan.Source && !IsEmpty(cut)) {
+            const double kx = static_cast<double>(plan.Src.w) / dest.w;
+            const double ky = static_cast<double>(plan.Src.h) / dest.h;
+            const int x0 = plan.Src.x + static_cast<int>(std::floor((cut.x - static_cast<double>(dest.x)) * kx));
+            const int y0 = plan.Src.y + static_cast<int>(std::floor((cut.y - static_cast<double>(dest.y)) * ky));
+            const int x1 = plan.Src.x + static_cast<int>(std::ceil((cut.x + cut.w - static_cast<double>(dest.x)) * kx));
+            const int y1 = plan.Src.y + static_cast<int>(std::ceil((cut.y + cut.h - static_cast<double>(dest.y)) * ky));
+            plan.Src = SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        }
+        plan.Dest = cut;
+    }
     if (plan.Opaque) {
         plan.Cover = plan.Bounds;
     }
@@ -453,8 +477,9 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
         x1 = std::max(x1, p.X);
         y1 = std::max(y1, p.Y);
     }
-    if (!(x1 > x0 && y1 > y0)) {
-        // No area (or not-a-number corners): nothing to draw.
+    if (!(x1 > x0 && y1 > y0) || Beyond(Around(x0, y0, x1, y1, 0))) {
+        // No area (or not-a-number corners), or reaching far beyond any window (bad input, which SDL's rasteriser
+        // would overflow on): nothing to draw.
         plan.Count = 0;
         return;
     }
@@ -907,14 +932,19 @@ void SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, 
 }
 
 bool SdlRenderer::BuildLayer(Layer& layer) {
-    layer.Texture.reset(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
+    // The first layer starts the frame and replaces the clear, so it is opaque, and in the frame's own format so
+    // that what is blended into it comes out as blended into the frame; a later one lies over what is drawn before
+    // it and keeps its transparent parts.
+    const bool opaque = layer.First == 0;
+    const Uint32 format = opaque ? FrameFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    layer.Texture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
+    if (!layer.Texture && format != SDL_PIXELFORMAT_ARGB8888) {
+        layer.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                              backdropWidth, backdropHeight));
+    }
     if (!layer.Texture || SDL_SetRenderTarget(renderer, layer.Texture.get()) != 0) {
         return false;
     }
-    // The first layer starts the frame and replaces the clear, so it is opaque; a later one lies over what is
-    // drawn before it and keeps its transparent parts.
-    const bool opaque = layer.First == 0;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, opaque ? 255 : 0);
     SDL_RenderClear(renderer);

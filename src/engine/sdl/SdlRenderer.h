@@ -35,8 +35,8 @@ namespace engine {
 // paths draws it.
 class SdlRenderer {
 public:
-    // Without `reuseFrames` every frame is drawn afresh and whole, command by command: the reference the cached
-    // paths are checked against.
+    // Without `reuseFrames` every frame is drawn afresh and whole, command by command, with no layers and nothing
+    // skipped as hidden (scaled copies are still used): the reference the kept frame is checked against.
     SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries, bool reuseFrames = true);
 
     // Brings the window's back buffer to the list's picture (letterbox bars black, the list in the canvas
@@ -161,6 +161,8 @@ private:
     bool OpaquePart(const Sprite& sprite, const SDL_Rect& src);
     void Prune(const SpriteAtlas& atlas);
     bool EnsureFrameTexture();
+    // The window's pixel format where it has four bytes a pixel, ARGB8888 otherwise.
+    Uint32 FrameFormat() const;
 
     SDL_Renderer* renderer;
     bool reuse = true;
