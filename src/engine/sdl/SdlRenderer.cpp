@@ -264,6 +264,7 @@ void SdlRenderer::Invalidate() {
     frameTexture.reset();
     layers.clear();
     scaled.clear();
+    rasterized.clear();
 }
 
 Uint32 SdlRenderer::FrameFormat() const {
@@ -365,9 +366,12 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    // Scaled copies not used for a few seconds are given up.
+    // Scaled and turned copies not used for a few seconds are given up.
     for (auto it = scaled.begin(); it != scaled.end();) {
         it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
+    }
+    for (auto it = rasterized.begin(); it != rasterized.end();) {
+        it = frame - it->second.LastFrame > 300 ? rasterized.erase(it) : std::next(it);
     }
     current = nullptr;
     return drawn;
@@ -483,7 +487,75 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
         plan.Count = 0;
         return;
     }
-    plan.Bounds = Intersection(Around(x0, y0, x1, y1, 2), clip);
+    const SDL_Rect box = Around(x0, y0, x1, y1, 2);
+    plan.Bounds = Intersection(box, clip);
+    if (reuse && !IsEmpty(plan.Bounds)) {
+        if (SDL_Texture* copy = RasterizedFor(cmd, sprite ? sprite->Version : 0, plan, box)) {
+            plan.Source = copy;
+            plan.WholeSource = true;
+            plan.Dest = box;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
+                                        const SDL_Rect& box) {
+    // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and SDL's
+    // triangle rasteriser is many times slower than a copy. The rasteriser is the same for a whole-pixel shift, so
+    // the triangles are drawn once, relative to their box, and the copy is placed where the box is.
+    constexpr std::size_t MostCopies = 256;
+    constexpr std::int64_t LargestCopy = 1024 * 1024;
+    if (Area(box) > LargestCopy) {
+        return nullptr;
+    }
+    Digest d;
+    d.Text(cmd.Sprite);
+    d.Value(spriteVersion);
+    d.Value(plan.Source != nullptr);
+    d.Value(plan.Color);
+    d.Value(box.w);
+    d.Value(box.h);
+    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    for (SDL_Vertex& v : local) {
+        v.position.x -= static_cast<float>(box.x);
+        v.position.y -= static_cast<float>(box.y);
+        d.Value(v.position);
+        d.Value(v.tex_coord);
+    }
+    RasterCopy& copy = rasterized[d.Result()];
+    copy.LastFrame = frame;
+    if (copy.Texture) {
+        return copy.Texture.get();
+    }
+    if (++copy.Uses < 2 || rasterized.size() > MostCopies) {
+        return nullptr;
+    }
+    SdlTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (!texture || SDL_SetRenderTarget(renderer, texture.get()) != 0) {
+        SDL_SetRenderTarget(renderer, previous);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // Written as they are, alpha and all, so that blending the copy later blends what the triangles would have.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    if (plan.Source) {
+        SDL_SetTextureColorMod(plan.Source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(plan.Source, 255);
+        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(renderer, plan.Source, local.data(), static_cast<int>(local.size()), nullptr, 0);
+    if (plan.Source) {
+        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    copy.Texture = std::move(texture);
+    return copy.Texture.get();
 }
 
 void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan) {
@@ -810,6 +882,10 @@ void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
         return;
     }
     case DrawCommandType::Triangles:
+        if (plan.WholeSource) {
+            SDL_RenderCopy(renderer, plan.Source, nullptr, &plan.Dest);
+            return;
+        }
         if (plan.Source) {
             SDL_SetTextureColorMod(plan.Source, 255, 255, 255);
             SDL_SetTextureAlphaMod(plan.Source, 255);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -29,7 +30,8 @@ namespace engine {
 // - runs of the leading quads that stayed the same over two frames (the mine fill, the rock rows and what lies
 //   on them) are drawn once into a texture the size of the window, already tinted (opaque for the run that
 //   starts the frame), and that texture is copied in their place until one of them changes;
-// - a sprite drawn at the same size frame after frame is scaled and tinted once and then copied as it is;
+// - a sprite drawn at the same size frame after frame is scaled and tinted once and then copied as it is, and so
+//   is a turned one that stays turned the same;
 // - opaque sprites and fills are drawn without blending.
 // Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
 // paths draws it.
@@ -54,6 +56,11 @@ public:
     std::size_t BackdropCommands() const { return backdropUsed; }
     std::uint64_t BackdropBuilds() const { return backdropBuilds; }
     std::size_t ScaledCopies() const { return scaled.size(); }
+    // Triangle lists kept drawn in a texture of their box.
+    std::size_t TurnedCopies() const {
+        return static_cast<std::size_t>(std::count_if(rasterized.begin(), rasterized.end(),
+                                                      [](const auto& entry) { return entry.second.Texture != nullptr; }));
+    }
     // Window pixels the last frame drew again (0 when it did not change), commands it skipped as hidden, and frames
     // so far that did not change at all.
     std::int64_t RedrawnPixels() const { return redrawn; }
@@ -128,7 +135,7 @@ private:
         SDL_Rect Dest{0, 0, 0, 0};
         SDL_Color Color{};
         bool Opaque = false;
-        std::size_t Extra = 0; // triangles: first vertex in `vertices`; text: index in `textPlans`
+        std::size_t Extra = 0; // triangles: first vertex in `vertices` (unless drawn from a copy); text: in `textPlans`
         std::size_t Count = 0; // triangles: vertices
     };
     // A run of commands [First, Last) drawn once into a window-size texture.
@@ -156,6 +163,8 @@ private:
     bool BuildLayer(Layer& layer);
     void KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const;
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint);
+    SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
+                               const SDL_Rect& box);
     SpriteTexture* TextureFor(const Sprite& sprite);
     // Whether every pixel of a part of a sprite has full alpha (a panel's middle, where its corners do not).
     bool OpaquePart(const Sprite& sprite, const SDL_Rect& src);
@@ -212,6 +221,13 @@ private:
     std::uint64_t backdropBuilds = 0;
     std::map<ScaledKey, ScaledCopy> scaled;
     std::map<PartKey, bool> opaqueParts;
+    // Triangle lists drawn once into a texture of their box, by a digest of the sprite, tint and vertices in the box.
+    struct RasterCopy {
+        SdlTexturePtr Texture;
+        std::uint64_t LastFrame = 0;
+        int Uses = 0;
+    };
+    std::unordered_map<std::uint64_t, RasterCopy> rasterized;
     // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
     // counter ticking every frame would otherwise fill it).
     static constexpr std::size_t MaxLayouts = 1024;

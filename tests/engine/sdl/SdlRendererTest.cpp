@@ -148,6 +148,15 @@ protected:
         }
         hero = &Place(canvas, "Hero", {470, 700, 140, 140});
         hero->AddComponent<Image>().SpriteName = "hero";
+        // Turned and staying so, over the rows; and one tinted, half transparent.
+        auto& still = Place(canvas, "StillHero", {150.3f, 1200.7f, 160, 120});
+        still.GetTransform().Rotation = 30.0f;
+        still.AddComponent<Image>().SpriteName = "hero";
+        auto& faded = Place(canvas, "FadedHero", {300, 1250, 120, 120});
+        faded.GetTransform().Rotation = -12.5f;
+        auto& fadedImage = faded.AddComponent<Image>();
+        fadedImage.SpriteName = "hero";
+        fadedImage.Color = {0.8f, 0.5f, 1.0f, 0.6f};
         radial = &AddImage(canvas, "Radial", {800, 700, 120, 120}, "", {0.9f, 0.8f, 0.2f, 0.8f});
         radial->Type = ImageType::Filled;
         radial->Method = FillMethod::Radial360;
@@ -226,6 +235,7 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     }
     EXPECT_GT(app->Renderer().HiddenCommands(), 0u) << "the wall and the fill under the rows";
     EXPECT_GT(kept, 0u) << "the still rows were kept in a layer";
+    EXPECT_GE(app->Renderer().TurnedCopies(), 2u) << "the two heroes that stay turned";
     EXPECT_GT(stillRedrawn, 0);
     EXPECT_LT(stillRedrawn, Width * Height / 3) << "only around what moved over the still rock";
 
