@@ -400,8 +400,7 @@ void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, cons
             break;
         }
         plan.Visible = plan.Bounds;
-        const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
-        plan.Hash = DigestOf(cmd, sprite ? sprite->Version : 0, plan.Bounds);
+        plan.Hash = DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
     }
 }
 
@@ -414,6 +413,7 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         return;
     }
     const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     if (!texture) {
         plan.Opaque = plan.Color.a == 255;
@@ -463,6 +463,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
         return;
     }
     const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     plan.Source = texture ? texture->Texture.get() : nullptr;
     plan.Color = ToSdl(cmd.Tint);
@@ -590,35 +591,37 @@ void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Pla
     params.Alignment = cmd.Alignment;
     params.HorizontalOverflow = cmd.HorizontalOverflow;
     params.VerticalOverflow = cmd.VerticalOverflow;
-    // The fonts draw a tab as a missing glyph; it stands for a wide gap.
-    std::vector<TextRun> runs = cmd.Runs;
-    for (TextRun& run : runs) {
-        for (std::size_t at = run.Text.find('\t'); at != std::string::npos; at = run.Text.find('\t', at + 4)) {
-            run.Text.replace(at, 1, "    ");
-        }
-    }
     // Laying out measures every word with the font, which costs more than drawing the cached pieces; most texts
-    // are the same from frame to frame, so their layouts are kept.
-    std::string key = std::to_string(pixelSize) + (cmd.Bold ? "b" : "r") +
-                      std::to_string(static_cast<int>(cmd.Font)) + std::to_string(params.BoxWidth) + "x" +
-                      std::to_string(params.BoxHeight) + "/" + std::to_string(params.LineHeight) + "/" +
-                      std::to_string(static_cast<int>(params.Alignment)) +
-                      std::to_string(static_cast<int>(params.HorizontalOverflow)) +
-                      std::to_string(static_cast<int>(params.VerticalOverflow));
-    for (const TextRun& run : runs) {
-        const SDL_Color rc = ToSdl(run.Color);
-        key += '\x1f';
-        key.append(reinterpret_cast<const char*>(&rc), sizeof rc);
-        key += run.Text;
+    // are the same from frame to frame, so their layouts are kept, by a digest of everything that shapes them.
+    Digest shape;
+    shape.Value(pixelSize);
+    shape.Value(cmd.Bold);
+    shape.Value(cmd.Font);
+    shape.Value(params.BoxWidth);
+    shape.Value(params.BoxHeight);
+    shape.Value(params.LineHeight);
+    shape.Value(params.Alignment);
+    shape.Value(params.HorizontalOverflow);
+    shape.Value(params.VerticalOverflow);
+    for (const TextRun& run : cmd.Runs) {
+        shape.Value(ToSdl(run.Color));
+        shape.Text(run.Text);
     }
-    auto kept = layouts.find(key);
+    auto kept = layouts.find(shape.Result());
     if (kept == layouts.end()) {
         if (layouts.size() >= MaxLayouts) {
             layouts.clear();
         }
-        kept = layouts.emplace(std::move(key), TextLayout::Layout(runs, params, measure)).first;
+        // The fonts draw a tab as a missing glyph; it stands for a wide gap.
+        std::vector<TextRun> runs = cmd.Runs;
+        for (TextRun& run : runs) {
+            for (std::size_t at = run.Text.find('\t'); at != std::string::npos; at = run.Text.find('\t', at + 4)) {
+                run.Text.replace(at, 1, "    ");
+            }
+        }
+        kept = layouts.emplace(shape.Result(), TextLayout::Layout(runs, params, measure)).first;
     }
-    TextLayout::Result layout = kept->second;
+    const TextLayout::Result* laidOut = &kept->second;
 
     Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
     Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
@@ -645,7 +648,7 @@ void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Pla
         bounds = Union(bounds, Around(cx - hw, cy - hh, cx + hw, cy + hh, 2));
     };
     float ascentGap = (params.LineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
-    for (const auto& line : layout.Lines) {
+    for (const auto& line : laidOut->Lines) {
         for (const auto& seg : line.Segments) {
             SDL_Color c = ToSdl(seg.Color);
             if (c.a == 0) {
@@ -665,6 +668,7 @@ void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Pla
     std::size_t caretLine = 0;
     float caretX = 0.0f;
     if (cmd.CaretByte >= 0) {
+        TextLayout::Result layout = *laidOut;
         if (layout.Lines.empty()) {
             // An empty field still shows where typing goes.
             TextLayout::Line empty;
@@ -702,9 +706,9 @@ void SdlRenderer::HideCovered() {
         if (IsEmpty(plan.Bounds)) {
             continue;
         }
-        const bool inOne = std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& c) {
-            const SDL_Rect i = Intersection(plan.Bounds, c);
-            return i.w == plan.Bounds.w && i.h == plan.Bounds.h;
+        const SDL_Rect& b = plan.Bounds;
+        const bool inOne = std::any_of(covers.begin(), covers.end(), [&b](const SDL_Rect& c) {
+            return b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h;
         });
         if (inOne) {
             plan.Visible = SDL_Rect{0, 0, 0, 0};

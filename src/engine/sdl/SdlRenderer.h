@@ -128,6 +128,7 @@ private:
         std::size_t FirstPiece = 0;   // when it shows in pieces: where they are in `shownPieces`, and how many
         std::size_t Pieces = 0;
         std::uint64_t Hash = 0;       // of everything that decides its pixels
+        std::uint64_t SpriteVersion = 0;
         // Quads: a fill, or a texture part (or a whole scaled copy) at a rectangle of whole pixels.
         SDL_Texture* Source = nullptr;
         SDL_Rect Src{0, 0, 0, 0};
@@ -231,7 +232,7 @@ private:
     // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
     // counter ticking every frame would otherwise fill it).
     static constexpr std::size_t MaxLayouts = 1024;
-    std::unordered_map<std::string, TextLayout::Result> layouts;
+    std::unordered_map<std::uint64_t, TextLayout::Result> layouts;
 };
 
 } // namespace engine
