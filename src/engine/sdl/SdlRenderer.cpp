@@ -320,8 +320,7 @@ bool SdlRenderer::EnsureFrameTexture() {
     return true;
 }
 
-bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen,
-                         bool onlyIfChanged) {
+bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen, bool onlyIfChanged) {
     Prune(atlas);
     ++frame;
     current = &list;
@@ -532,7 +531,8 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     if (++copy.Uses < 2 || rasterized.size() > MostCopies) {
         return nullptr;
     }
-    SdlTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    SdlTexturePtr texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     if (!texture || SDL_SetRenderTarget(renderer, texture.get()) != 0) {
         SDL_SetRenderTarget(renderer, previous);

@@ -58,8 +58,8 @@ public:
     std::size_t ScaledCopies() const { return scaled.size(); }
     // Triangle lists kept drawn in a texture of their box.
     std::size_t TurnedCopies() const {
-        return static_cast<std::size_t>(std::count_if(rasterized.begin(), rasterized.end(),
-                                                      [](const auto& entry) { return entry.second.Texture != nullptr; }));
+        return static_cast<std::size_t>(std::count_if(
+            rasterized.begin(), rasterized.end(), [](const auto& entry) { return entry.second.Texture != nullptr; }));
     }
     // Window pixels the last frame drew again (0 when it did not change), commands it skipped as hidden, and frames
     // so far that did not change at all.
@@ -127,7 +127,7 @@ private:
         SDL_Rect Visible{0, 0, 0, 0}; // the part of Bounds not hidden by later commands
         std::size_t FirstPiece = 0;   // when it shows in pieces: where they are in `shownPieces`, and how many
         std::size_t Pieces = 0;
-        std::uint64_t Hash = 0;       // of everything that decides its pixels
+        std::uint64_t Hash = 0; // of everything that decides its pixels
         std::uint64_t SpriteVersion = 0;
         // Quads: a fill, or a texture part (or a whole scaled copy) at a rectangle of whole pixels.
         SDL_Texture* Source = nullptr;

@@ -161,8 +161,8 @@ protected:
         radial->Type = ImageType::Filled;
         radial->Method = FillMethod::Radial360;
         for (int i = 0; i < 6; ++i) {
-            dots.push_back(&AddImage(canvas, "Dot" + std::to_string(i), {0, 0, 24, 24}, "dot", {1, 0.6f, 0.2f, 0.9f})
-                                .Object());
+            dots.push_back(
+                &AddImage(canvas, "Dot" + std::to_string(i), {0, 0, 24, 24}, "dot", {1, 0.6f, 0.2f, 0.9f}).Object());
         }
         // The top bar: a framed panel over the rows, with a counter that changes.
         auto& bar = AddImage(canvas, "Bar", {0, 0, 1080, 170}, "panel", {1, 1, 1, 1});
@@ -267,7 +267,8 @@ TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
         tri.Type = DrawCommandType::Triangles;
         tri.Tint = {1, 1, 1, 1};
         tri.Sprite = "hero";
-        tri.Vertices = {{{dest.X, dest.Y}, {0, 0}}, {{dest.Right(), dest.Y}, {1, 0}}, {{dest.X, dest.Bottom()}, {0, 1}}};
+        tri.Vertices = {
+            {{dest.X, dest.Y}, {0, 0}}, {{dest.Right(), dest.Y}, {1, 0}}, {{dest.X, dest.Bottom()}, {0, 1}}};
         DrawCommand text;
         text.Type = DrawCommandType::Text;
         text.Dest = dest;
@@ -293,13 +294,13 @@ TEST(DirtyRegionTest, MarkedTilesAreCoveredByFewRectanglesAndMostOfTheFrameByOne
     };
     const std::vector<Case> cases{
         {{}, 0, 0},
-        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0},                     // empty or outside
-        {{{5, 5, 2, 2}}, 1, 32 * 32},                                                       // one tile
-        {{{30, 30, 4, 4}}, 1, 64 * 64},                                                     // a tile corner
-        {{{0, 100, 540, 40}}, 1, 540 * 64},                                                 // a band, clipped right
-        {{{10, 10, 20, 20}, {400, 500, 10, 10}}, 2, 2 * 32 * 32},                           // apart
-        {{{0, 0, 100, 100}, {0, 100, 100, 100}}, 1, 128 * 224},                             // stacked
-        {{{0, 0, 540, 900}}, 1, 540 * 960},                                                 // nearly all
+        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0}, // empty or outside
+        {{{5, 5, 2, 2}}, 1, 32 * 32},                                   // one tile
+        {{{30, 30, 4, 4}}, 1, 64 * 64},                                 // a tile corner
+        {{{0, 100, 540, 40}}, 1, 540 * 64},                             // a band, clipped right
+        {{{10, 10, 20, 20}, {400, 500, 10, 10}}, 2, 2 * 32 * 32},       // apart
+        {{{0, 0, 100, 100}, {0, 100, 100, 100}}, 1, 128 * 224},         // stacked
+        {{{0, 0, 540, 900}}, 1, 540 * 960},                             // nearly all
     };
     for (const Case& c : cases) {
         DirtyRegion region;
