@@ -182,6 +182,8 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
             presentDue = true;
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The window's surface may be a new one, whatever its address.
+            renderer->Invalidate();
             SyncScreen();
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
             paused = true;
