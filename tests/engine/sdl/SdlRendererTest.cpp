@@ -116,8 +116,16 @@ protected:
         referenceSdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         ASSERT_TRUE(referenceSdl);
         reference = std::make_unique<SdlRenderer>(referenceSdl.get(), 512, false);
+        // Without a window to keep the frame in (as on an accelerated renderer), it is kept in a texture.
+        keptSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, format));
+        ASSERT_TRUE(keptSurface);
+        keptSdl.reset(SDL_CreateSoftwareRenderer(keptSurface.get()));
+        ASSERT_TRUE(keptSdl);
+        kept = std::make_unique<SdlRenderer>(keptSdl.get(), 512, true);
     }
     void TearDown() override {
+        kept.reset();
+        keptSdl.reset();
         reference.reset();
         referenceSdl.reset();
         app.reset();
@@ -191,15 +199,19 @@ protected:
         counter->SetText("Gold " + std::to_string(1000 + 37 * k));
     }
 
-    // Draws the frame both ways and counts the pixels where they differ.
+    // Draws the frame each way and counts the pixels where the kept frames differ from the reference.
     int DrawBothAndCompare(bool& drawn) {
         DrawListBuilder::Build(world, list);
         const auto& atlas = world.State<SpriteAtlas>();
         const auto& screen = world.State<ScreenInfo>();
         drawn = app->Renderer().Render(list, atlas, screen, true);
+        kept->Render(list, atlas, screen);
         reference->Render(list, atlas, screen);
         SDL_RenderFlush(referenceSdl.get());
-        return Differing(Pixels(window, Width, Height), Pixels(referenceSdl.get(), Width, Height));
+        SDL_RenderFlush(keptSdl.get());
+        const std::vector<Uint32> expected = Pixels(referenceSdl.get(), Width, Height);
+        return Differing(Pixels(window, Width, Height), expected) +
+               Differing(Pixels(keptSdl.get(), Width, Height), expected);
     }
 
     World world;
@@ -209,6 +221,9 @@ protected:
     SdlSurfacePtr surface;
     SdlRendererPtr referenceSdl;
     std::unique_ptr<SdlRenderer> reference;
+    SdlSurfacePtr keptSurface;
+    SdlRendererPtr keptSdl;
+    std::unique_ptr<SdlRenderer> kept;
     DrawList list;
     std::vector<SceneObject*> rows;
     std::vector<SceneObject*> dots;
@@ -222,7 +237,7 @@ protected:
 TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     bool drawn = false;
     std::int64_t stillRedrawn = 0;
-    std::size_t kept = 0;
+    std::size_t layered = 0;
     for (int k = 0; k < 48; ++k) {
         // Scrolling, then still rock with small things moving over it, then scrolling again.
         Pose(k, k < 16 || k >= 36);
@@ -230,11 +245,11 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
         EXPECT_TRUE(drawn);
         if (k >= 20 && k < 36) {
             stillRedrawn = std::max(stillRedrawn, app->Renderer().RedrawnPixels());
-            kept = std::max(kept, app->Renderer().BackdropCommands());
+            layered = std::max(layered, app->Renderer().BackdropCommands());
         }
     }
     EXPECT_GT(app->Renderer().HiddenCommands(), 0u) << "the wall and the fill under the rows";
-    EXPECT_GT(kept, 0u) << "the still rows were kept in a layer";
+    EXPECT_GT(layered, 0u) << "the still rows were kept in a layer";
     EXPECT_GE(app->Renderer().TurnedCopies(), 2u) << "the two heroes that stay turned";
     EXPECT_GT(stillRedrawn, 0);
     EXPECT_LT(stillRedrawn, Width * Height / 3) << "only around what moved over the still rock";
@@ -247,6 +262,7 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
 
     // Lost contents are drawn whole again.
     app->Renderer().Invalidate();
+    kept->Invalidate();
     ASSERT_EQ(DrawBothAndCompare(drawn), 0);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
@@ -279,6 +295,7 @@ TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
         const auto& atlas = world.State<SpriteAtlas>();
         const auto& screen = world.State<ScreenInfo>();
         app->Renderer().Render(list, atlas, screen);
+        kept->Render(list, atlas, screen);
         reference->Render(list, atlas, screen);
         // Once they are gone, the kept frame is right again.
         bool drawn = false;
