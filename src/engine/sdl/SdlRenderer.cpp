@@ -343,7 +343,7 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         DrawRange(0, list.Commands.size(), window, false);
     } else {
         HideCovered();
-        PrepareLayers(list, atlas, screen);
+        PrepareLayers(list, screen);
         MarkChanges(screen, !frameValid);
         const std::vector<SDL_Rect>& areas = dirty.Rects();
         redrawn = dirty.Area();
@@ -697,6 +697,8 @@ void SdlRenderer::HideCovered() {
     constexpr std::size_t MostPieces = 32;
     hidden = 0;
     shownPieces.clear();
+    std::size_t lastHolder = 0;
+    SDL_Rect coversBox{0, 0, 0, 0}; // around every cover so far: what lies outside it is hidden by none
     std::vector<SDL_Rect> covers;
     std::vector<SDL_Rect> pieces;
     std::vector<SDL_Rect> next;
@@ -707,13 +709,21 @@ void SdlRenderer::HideCovered() {
             continue;
         }
         const SDL_Rect& b = plan.Bounds;
-        const bool inOne = std::any_of(covers.begin(), covers.end(), [&b](const SDL_Rect& c) {
+        auto holds = [&b](const SDL_Rect& c) {
             return b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h;
-        });
+        };
+        // Neighbours lie under the same cover (the stones of a row under the top bar): that one is tried first.
+        bool inOne = lastHolder < covers.size() && holds(covers[lastHolder]);
+        for (std::size_t c = 0; !inOne && c < covers.size(); ++c) {
+            if (holds(covers[c])) {
+                inOne = true;
+                lastHolder = c;
+            }
+        }
         if (inOne) {
             plan.Visible = SDL_Rect{0, 0, 0, 0};
             ++hidden;
-        } else if (Area(plan.Bounds) >= SmallestTested && !covers.empty()) {
+        } else if (Area(b) >= SmallestTested && !IsEmpty(Intersection(b, coversBox))) {
             pieces.assign(1, plan.Bounds);
             bool gaveUp = false;
             for (const SDL_Rect& cover : covers) {
@@ -745,6 +755,7 @@ void SdlRenderer::HideCovered() {
         }
         if (Area(plan.Cover) >= SmallestCover && covers.size() < MostCovers) {
             covers.push_back(plan.Cover);
+            coversBox = Union(coversBox, plan.Cover);
         }
     }
 }
@@ -924,25 +935,25 @@ void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
     }
 }
 
-void SdlRenderer::KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const {
+void SdlRenderer::KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const {
     out.clear();
-    for (const DrawCommand& cmd : list.Commands) {
+    for (std::size_t i = 0; i < list.Commands.size() && i < plans.size(); ++i) {
+        const DrawCommand& cmd = list.Commands[i];
         // Only plain quads: anything clipped, turned or written is where the moving part of the frame starts.
         if (cmd.Type != DrawCommandType::Quad || cmd.Clip) {
             break;
         }
-        const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
-        out.push_back(QuadKey{cmd.Dest, cmd.Tint, cmd.Uv, cmd.Sprite, sprite ? sprite->Version : 0});
+        out.push_back(plans[i].Hash);
     }
 }
 
-void SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) {
     // Below this many quads a cached copy saves less than it costs; more layers than this cost more memory than
     // they save time.
     constexpr std::size_t MinimumCommands = 4;
     constexpr std::size_t MaximumLayers = 3;
-    std::vector<QuadKey> keys;
-    KeysOf(list, atlas, keys);
+    std::vector<std::uint64_t> keys;
+    KeysOf(list, keys);
     std::vector<bool> same(keys.size(), false);
     for (std::size_t i = 0; i < keys.size() && i < lastKeys.size(); ++i) {
         same[i] = keys[i] == lastKeys[i];

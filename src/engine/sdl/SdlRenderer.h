@@ -75,15 +75,6 @@ private:
         std::uint64_t Version = 0;
         bool Opaque = false; // every pixel has full alpha
     };
-    // What makes two frames' quads draw the same pixels.
-    struct QuadKey {
-        Rect Dest;
-        Color Tint;
-        Rect Uv;
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        friend bool operator==(const QuadKey&, const QuadKey&) = default;
-    };
     // A sprite part scaled to one size in window pixels and tinted.
     struct ScaledKey {
         std::string Sprite;
@@ -143,7 +134,7 @@ private:
     struct Layer {
         std::size_t First = 0;
         std::size_t Last = 0;
-        std::vector<QuadKey> Keys;
+        std::vector<std::uint64_t> Keys; // the commands' digests
         SdlTexturePtr Texture;
         bool Valid = false; // holds this frame's commands
     };
@@ -160,9 +151,9 @@ private:
     void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
     void DrawPlanned(const DrawCommand& cmd, const Plan& plan);
     // Brings the layers up to this frame: keeps those still right, builds those due.
-    void PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    void PrepareLayers(const DrawList& list, const ScreenInfo& screen);
     bool BuildLayer(Layer& layer);
-    void KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const;
+    void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint);
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                const SDL_Rect& box);
@@ -212,8 +203,8 @@ private:
     std::size_t hidden = 0;
     std::uint64_t unchangedFrames = 0;
 
-    std::vector<QuadKey> lastKeys; // the leading quads of the previous frame
-    std::vector<bool> lastSame;    // which of them matched the frame before
+    std::vector<std::uint64_t> lastKeys; // the leading quads of the previous frame
+    std::vector<bool> lastSame;          // which of them matched the frame before
     std::vector<Layer> layers;
     int backdropWidth = 0;
     int backdropHeight = 0;
