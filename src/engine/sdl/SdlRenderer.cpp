@@ -265,6 +265,7 @@ void SdlRenderer::Invalidate() {
     layers.clear();
     scaled.clear();
     rasterized.clear();
+    rasterizedPixels = 0;
 }
 
 Uint32 SdlRenderer::FrameFormat() const {
@@ -370,7 +371,12 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
     }
     for (auto it = rasterized.begin(); it != rasterized.end();) {
-        it = frame - it->second.LastFrame > 300 ? rasterized.erase(it) : std::next(it);
+        if (frame - it->second.LastFrame > 300) {
+            rasterizedPixels -= it->second.Pixels;
+            it = rasterized.erase(it);
+        } else {
+            ++it;
+        }
     }
     current = nullptr;
     return drawn;
@@ -503,8 +509,10 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and SDL's
     // triangle rasteriser is many times slower than a copy. The rasteriser is the same for a whole-pixel shift, so
     // the triangles are drawn once, relative to their box, and the copy is placed where the box is.
+    // Bounded in count and in pixels all told (16 MB), whatever comes back.
     constexpr std::size_t MostCopies = 256;
     constexpr std::int64_t LargestCopy = 1024 * 1024;
+    constexpr std::int64_t MostPixels = 4 * 1024 * 1024;
     if (Area(box) > LargestCopy) {
         return nullptr;
     }
@@ -528,7 +536,7 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     if (copy.Texture) {
         return copy.Texture.get();
     }
-    if (++copy.Uses < 2 || rasterized.size() > MostCopies) {
+    if (++copy.Uses < 2 || rasterized.size() > MostCopies || rasterizedPixels + Area(box) > MostPixels) {
         return nullptr;
     }
     SdlTexturePtr texture(
@@ -556,6 +564,8 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
+    copy.Pixels = Area(box);
+    rasterizedPixels += copy.Pixels;
     return copy.Texture.get();
 }
 

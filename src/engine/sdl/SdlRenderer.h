@@ -218,8 +218,10 @@ private:
         SdlTexturePtr Texture;
         std::uint64_t LastFrame = 0;
         int Uses = 0;
+        std::int64_t Pixels = 0;
     };
     std::unordered_map<std::uint64_t, RasterCopy> rasterized;
+    std::int64_t rasterizedPixels = 0;
     // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
     // counter ticking every frame would otherwise fill it).
     static constexpr std::size_t MaxLayouts = 1024;
