@@ -98,10 +98,48 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(app.LastDrawList().Commands.size());
     state.counters["cached"] = static_cast<double>(app.Renderer().BackdropCommands());
+    // The share of the window the last frame drew again, and the commands it skipped as hidden.
+    state.counters["redrawn_pct"] = static_cast<double>(app.Renderer().RedrawnPixels()) / (540.0 * 960.0) * 100.0;
+    state.counters["hidden"] = static_cast<double>(app.Renderer().HiddenCommands());
     state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
     state.counters["level"] = game.LevelValue();
 }
 BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same scene held still: the draw list built and compared with the last frame's, nothing drawn again; the
+// frame is presented all the same here (the game itself would not present it).
+void BM_RenderStillLevelFrame540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    engine::World world;
+    engine::WorldScope scope(world);
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    auto& game = Progress::game();
+    for (int p = 1; p <= 10; ++p) {
+        game.Upgrades[static_cast<std::size_t>(p)] = 50;
+    }
+    game.SetLevelValue(120);
+    TutorialProgress::FinishAll();
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+    engine::SdlApp app(world, BenchOptions());
+    if (!app.Ok()) {
+        state.SkipWithError(app.Error().c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {
+        world.Step(1.0f / 60.0f);
+        app.Render();
+        app.Present();
+    }
+    for (auto _ : state) {
+        app.Render();
+        app.Present();
+    }
+    state.counters["redrawn_pct"] = static_cast<double>(app.Renderer().RedrawnPixels()) / (540.0 * 960.0) * 100.0;
+}
+BENCHMARK(BM_RenderStillLevelFrame540x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The share of one core the window build uses in the main screen at rest, shown and then hidden, with the frame
 // cap and the frame limiter as the game runs them (three seconds of real frames each).

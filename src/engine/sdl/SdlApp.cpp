@@ -170,8 +170,20 @@ bool SdlApp::HandleEvent(const SDL_Event& e) {
             world.Pause(false);
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        renderer->Invalidate();
+        presentDue = true;
+        break;
     case SDL_WINDOWEVENT:
+        // The window system may have lost what was shown: the kept frame is shown again even if nothing changed.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            presentDue = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The window's surface may be a new one, whatever its address.
+            renderer->Invalidate();
             SyncScreen();
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
             paused = true;
@@ -325,10 +337,15 @@ bool SdlApp::RunFrame() {
     dt = std::clamp(dt, 0.0f, options.MaxFrameSeconds);
     world.Step(dt);
     SyncTextInput();
-    if (!WindowHidden()) {
-        Render();
+    const bool hidden = WindowHidden();
+    // Coming back from hidden, the window shows what the window system kept, maybe nothing.
+    presentDue = presentDue || (wasHidden && !hidden);
+    wasHidden = hidden;
+    if (!hidden && Draw(!presentDue)) {
+        // A frame that looks like the last one is not presented: the window already shows it.
         Present();
         ++presentedFrames;
+        presentDue = false;
     }
     WaitForNextFrame(frameStart);
     return !world.QuitRequested();
@@ -390,13 +407,17 @@ void SdlApp::AddNotice(DrawList& list) {
 }
 
 void SdlApp::Render() {
+    Draw(false);
+}
+
+bool SdlApp::Draw(bool onlyIfChanged) {
     if (!ok) {
-        return;
+        return false;
     }
     SyncScreen();
     DrawListBuilder::Build(world, drawList);
     AddNotice(drawList);
-    renderer->Render(drawList, world.State<SpriteAtlas>(), world.State<ScreenInfo>());
+    return renderer->Render(drawList, world.State<SpriteAtlas>(), world.State<ScreenInfo>(), onlyIfChanged);
 }
 
 void SdlApp::Present() {

@@ -46,12 +46,14 @@ public:
     const DrawList& LastDrawList() const { return drawList; }
     SDL_Window* Window() const { return window.get(); }
     const std::string& RendererName() const { return rendererName; }
-    // Frames drawn and shown by RunFrame so far.
+    // Frames drawn and shown by RunFrame so far; a frame that looks like the one before is not shown again.
     std::uint64_t PresentedFrames() const { return presentedFrames; }
     // True while the window is hidden or minimised, when RunFrame steps the World without drawing.
     bool WindowHidden() const;
 
 private:
+    // Builds and draws the frame into the back buffer; false when `onlyIfChanged` and it looks like the last one.
+    bool Draw(bool onlyIfChanged);
     void SyncScreen();
     void AddNotice(DrawList& list);
     void WaitForNextFrame(std::uint64_t frameStart);
@@ -68,6 +70,8 @@ private:
     bool vsync = false;
     bool paused = false;
     bool textInputOn = false;
+    bool presentDue = true; // the window must be shown the frame again even if it did not change
+    bool wasHidden = false;
     std::string error;
     std::string rendererName;
     SdlWindowPtr window;

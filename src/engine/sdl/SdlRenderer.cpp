@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -21,15 +22,182 @@ SDL_FRect ToWindow(const Rect& r, const ScreenInfo& s) {
     return SDL_FRect{w.X, w.Y, w.Width, w.Height};
 }
 
+bool IsEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    const int x0 = std::min(a.x, b.x);
+    const int y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w);
+    const int y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::int64_t Area(const SDL_Rect& r) {
+    return IsEmpty(r) ? 0 : static_cast<std::int64_t>(r.w) * r.h;
+}
+
+// A window coordinate as a whole pixel, held to a range where pixel sums cannot overflow (far off-screen is
+// off-screen however far; not-a-number is nowhere).
+int Pixel(float v) {
+    constexpr float Far = 1.0e7f;
+    return v > -Far ? (v < Far ? static_cast<int>(v) : static_cast<int>(Far)) : -static_cast<int>(Far);
+}
+
+// The whole pixels a float rectangle covers once its edges are rounded; every quad is drawn there.
+SDL_Rect Snapped(const SDL_FRect& r) {
+    const int x0 = Pixel(std::nearbyint(r.x));
+    const int y0 = Pixel(std::nearbyint(r.y));
+    const int x1 = Pixel(std::nearbyint(r.x + r.w));
+    const int y1 = Pixel(std::nearbyint(r.y + r.h));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Every pixel a float rectangle may touch, with a margin to spare for the rasteriser's rounding.
+SDL_Rect Around(float x0, float y0, float x1, float y1, int margin) {
+    const int l = Pixel(std::floor(x0)) - margin;
+    const int t = Pixel(std::floor(y0)) - margin;
+    const int r = Pixel(std::ceil(x1)) + margin;
+    const int b = Pixel(std::ceil(y1)) + margin;
+    return SDL_Rect{l, t, r - l, b - t};
+}
+
+// Whether a rectangle reaches far beyond any window, where only bad input goes.
+bool Beyond(const SDL_Rect& r) {
+    constexpr int Far = 16384;
+    return r.x < -Far || r.y < -Far || r.x + r.w > Far || r.y + r.h > Far;
+}
+
+// The window area a command may draw in: the canvas viewport, narrowed by its clip; empty when nothing shows.
+SDL_Rect ClipArea(const DrawCommand& cmd, const ScreenInfo& screen) {
+    Rect area = screen.Viewport;
+    if (cmd.Clip) {
+        area = area.Intersect(screen.ReferenceToWindow(*cmd.Clip));
+    }
+    const SDL_Rect r = Around(area.X, area.Y, area.Right(), area.Bottom(), 0);
+    return IsEmpty(r) ? SDL_Rect{0, 0, 0, 0} : r;
+}
+
+// A 64-bit digest of what decides a command's pixels. Two frames' commands with the same digest and bounds are
+// taken to draw the same; a collision (one in 2^64) would leave a stale patch for one frame.
+class Digest {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (size >= 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p, 8);
+            Mix(v);
+            p += 8;
+            size -= 8;
+        }
+        std::uint64_t tail = size;
+        for (std::size_t i = 0; i < size; ++i) {
+            tail = (tail << 8) | p[i];
+        }
+        Mix(tail);
+    }
+    template <class T> void Value(const T& v) { Bytes(&v, sizeof v); }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t Result() const { return h ^ (h >> 29); }
+
+private:
+    void Mix(std::uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+};
+
+std::uint64_t DigestOf(const DrawCommand& cmd, std::uint64_t spriteVersion, const SDL_Rect& bounds) {
+    Digest d;
+    d.Value(cmd.Type);
+    d.Value(bounds);
+    d.Value(cmd.Dest);
+    d.Value(cmd.Clip.has_value());
+    if (cmd.Clip) {
+        d.Value(*cmd.Clip);
+    }
+    d.Value(cmd.Tint);
+    d.Text(cmd.Sprite);
+    d.Value(spriteVersion);
+    d.Value(cmd.Uv);
+    d.Value(cmd.Vertices.size());
+    if (!cmd.Vertices.empty()) {
+        d.Bytes(cmd.Vertices.data(), cmd.Vertices.size() * sizeof(DrawVertex));
+    }
+    if (cmd.Type == DrawCommandType::Text) {
+        d.Value(cmd.Runs.size());
+        for (const TextRun& run : cmd.Runs) {
+            d.Text(run.Text);
+            d.Value(run.Color);
+        }
+        d.Value(cmd.FontSize);
+        d.Value(cmd.Alignment);
+        d.Value(cmd.HorizontalOverflow);
+        d.Value(cmd.VerticalOverflow);
+        d.Value(cmd.LineSpacing);
+        d.Value(cmd.Bold);
+        d.Value(cmd.Font);
+        d.Value(cmd.CaretByte);
+        d.Value(cmd.Rotation);
+        d.Value(cmd.RotationCenter);
+    }
+    return d.Result();
+}
+
+// What is left of `r` outside `hole`, appended to `out` (up to four pieces).
+void Subtract(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    const SDL_Rect i = Intersection(r, hole);
+    if (IsEmpty(i)) {
+        out.push_back(r);
+        return;
+    }
+    if (i.y > r.y) {
+        out.push_back(SDL_Rect{r.x, r.y, r.w, i.y - r.y});
+    }
+    if (i.y + i.h < r.y + r.h) {
+        out.push_back(SDL_Rect{r.x, i.y + i.h, r.w, r.y + r.h - (i.y + i.h)});
+    }
+    if (i.x > r.x) {
+        out.push_back(SDL_Rect{r.x, i.y, i.x - r.x, i.h});
+    }
+    if (i.x + i.w < r.x + r.w) {
+        out.push_back(SDL_Rect{i.x + i.w, i.y, r.x + r.w - (i.x + i.w), i.h});
+    }
+}
+
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries)
-    : renderer(renderer), texts(renderer, fonts, textCacheEntries) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries, bool reuseFrames)
+    : renderer(renderer), reuse(reuseFrames), texts(renderer, fonts, textCacheEntries) {
+    SDL_RendererInfo info;
+    drawsInWindow = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                    SDL_RenderGetWindow(renderer) != nullptr;
+}
 
-SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
+SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
     auto it = sprites.find(sprite.Name);
     if (it != sprites.end() && it->second.Version == sprite.Version) {
-        return it->second.Texture.get();
+        return &it->second;
     }
     if (it == sprites.end()) {
         it = sprites.emplace(sprite.Name, SpriteTexture{}).first;
@@ -54,7 +222,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite) {
     }
     t.Version = sprite.Version;
     ++uploads;
-    return t.Texture.get();
+    return &t;
 }
 
 void SdlRenderer::Prune(const SpriteAtlas& atlas) {
@@ -65,97 +233,737 @@ void SdlRenderer::Prune(const SpriteAtlas& atlas) {
     for (auto it = sprites.begin(); it != sprites.end();) {
         it = atlas.Contains(it->first) ? std::next(it) : sprites.erase(it);
     }
+    opaqueParts.clear();
 }
 
-bool SdlRenderer::SetClip(const DrawCommand& cmd, const ScreenInfo& screen) {
-    Rect area = screen.Viewport;
-    if (cmd.Clip) {
-        area = area.Intersect(screen.ReferenceToWindow(*cmd.Clip));
+bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
+    // The parts asked about are few (the pieces of framed panels), so each is looked at once.
+    constexpr std::size_t MostParts = 4096;
+    const PartKey key{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h};
+    if (auto it = opaqueParts.find(key); it != opaqueParts.end()) {
+        return it->second;
     }
-    int x0 = static_cast<int>(std::floor(area.X));
-    int y0 = static_cast<int>(std::floor(area.Y));
-    int x1 = static_cast<int>(std::ceil(area.Right()));
-    int y1 = static_cast<int>(std::ceil(area.Bottom()));
-    if (x1 <= x0 || y1 <= y0) {
+    if (opaqueParts.size() >= MostParts) {
+        opaqueParts.clear();
+    }
+    bool opaque = src.x >= 0 && src.y >= 0 && src.x + src.w <= sprite.Width && src.y + src.h <= sprite.Height &&
+                  sprite.Pixels.size() >= static_cast<std::size_t>(sprite.Width) * sprite.Height * 4;
+    for (int y = src.y; opaque && y < src.y + src.h; ++y) {
+        const std::uint8_t* row = sprite.Pixels.data() + (static_cast<std::size_t>(y) * sprite.Width + src.x) * 4;
+        for (int x = 0; opaque && x < src.w; ++x) {
+            opaque = row[x * 4 + 3] == 255;
+        }
+    }
+    opaqueParts.emplace(key, opaque);
+    return opaque;
+}
+
+void SdlRenderer::Invalidate() {
+    frameValid = false;
+    windowSurface = nullptr;
+    frameTexture.reset();
+    layers.clear();
+    scaled.clear();
+    rasterized.clear();
+    rasterizedPixels = 0;
+}
+
+Uint32 SdlRenderer::FrameFormat() const {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer)) {
+        const Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+            return format;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool SdlRenderer::EnsureFrameTexture() {
+    if (drawsInWindow) {
+        // The software renderer draws into the window's own surface, which keeps its pixels between frames: the
+        // frame is kept there, with no copy, for as long as it is the same surface of the same size.
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!surface) {
+            return false;
+        }
+        if (surface != windowSurface || surface->w != outputWidth || surface->h != outputHeight) {
+            windowSurface = surface;
+            frameValid = false;
+        }
+        return true;
+    }
+    if (frameTexture) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(frameTexture.get(), nullptr, nullptr, &w, &h);
+        if (w == outputWidth && h == outputHeight) {
+            return true;
+        }
+        frameTexture.reset();
+    }
+    frameValid = false;
+    if (outputWidth <= 0 || outputHeight <= 0) {
         return false;
     }
-    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer, &clip);
+    // In the window's own format, so that drawing into the kept frame blends exactly as drawing into the window
+    // did, and copying it out is a plain copy.
+    const Uint32 format = FrameFormat();
+    frameTexture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight));
+    if (!frameTexture && format != SDL_PIXELFORMAT_ARGB8888) {
+        frameTexture.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight));
+    }
+    if (!frameTexture) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(frameTexture.get(), SDL_BLENDMODE_NONE);
     return true;
 }
 
-void SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen, bool onlyIfChanged) {
     Prune(atlas);
     ++frame;
-    const std::size_t leading = PrepareLayers(list, atlas, screen);
+    current = &list;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_SetRenderTarget(renderer, nullptr);
+    PlanFrame(list, atlas, screen);
+    const SDL_Rect window{0, 0, outputWidth, outputHeight};
+
+    bool drawn = true;
+    if (!reuse || !EnsureFrameTexture()) {
+        // Straight into the window, every command whole.
+        hidden = 0;
+        redrawn = Area(window);
+        for (Plan& plan : plans) {
+            plan.Visible = plan.Bounds;
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawRange(0, list.Commands.size(), window, false);
+    } else {
+        HideCovered();
+        PrepareLayers(list, screen);
+        MarkChanges(screen, !frameValid);
+        const std::vector<SDL_Rect>& areas = dirty.Rects();
+        redrawn = dirty.Area();
+        if (areas.empty()) {
+            ++unchangedFrames;
+            drawn = !onlyIfChanged;
+        } else {
+            SDL_SetRenderTarget(renderer, frameTexture.get()); // none when the frame is kept in the window
+            const bool whole = areas.size() == 1 && Area(areas.front()) == Area(window);
+            for (const SDL_Rect& area : areas) {
+                DrawArea(area, whole);
+            }
+            SDL_SetRenderTarget(renderer, nullptr);
+            frameValid = true;
+        }
+        if (drawn && frameTexture) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderCopy(renderer, frameTexture.get(), nullptr, nullptr);
+        }
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
+    // Scaled and turned copies not used for a few seconds are given up.
+    for (auto it = scaled.begin(); it != scaled.end();) {
+        it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
+    }
+    for (auto it = rasterized.begin(); it != rasterized.end();) {
+        if (frame - it->second.LastFrame > 300) {
+            rasterizedPixels -= it->second.Pixels;
+            it = rasterized.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    current = nullptr;
+    return drawn;
+}
+
+void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    plans.assign(list.Commands.size(), Plan{});
+    vertices.clear();
+    std::size_t textCount = 0;
+    for (std::size_t i = 0; i < list.Commands.size(); ++i) {
+        const DrawCommand& cmd = list.Commands[i];
+        Plan& plan = plans[i];
+        switch (cmd.Type) {
+        case DrawCommandType::Quad:
+            PlanQuad(cmd, atlas, screen, plan);
+            break;
+        case DrawCommandType::Triangles:
+            PlanTriangles(cmd, atlas, screen, plan);
+            break;
+        case DrawCommandType::Text:
+            plan.Extra = textCount++;
+            if (textPlans.size() < textCount) {
+                textPlans.resize(textCount);
+            }
+            PlanText(cmd, screen, plan);
+            break;
+        }
+        plan.Visible = plan.Bounds;
+        plan.Hash = DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
+    }
+}
+
+void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan) {
+    const SDL_Rect clip = ClipArea(cmd, screen);
+    const SDL_Rect dest = Snapped(ToWindow(cmd.Dest, screen));
+    plan.Dest = dest;
+    plan.Color = ToSdl(cmd.Tint);
+    if (IsEmpty(clip) || IsEmpty(dest) || plan.Color.a == 0) {
+        return;
+    }
+    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    plan.SpriteVersion = sprite ? sprite->Version : 0;
+    SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
+    if (!texture) {
+        plan.Opaque = plan.Color.a == 255;
+    } else {
+        plan.Src = SDL_Rect{static_cast<int>(std::nearbyint(cmd.Uv.X * sprite->Width)),
+                            static_cast<int>(std::nearbyint(cmd.Uv.Y * sprite->Height)),
+                            static_cast<int>(std::nearbyint(cmd.Uv.Width * sprite->Width)),
+                            static_cast<int>(std::nearbyint(cmd.Uv.Height * sprite->Height))};
+        if (IsEmpty(plan.Src)) {
+            return;
+        }
+        plan.Opaque = plan.Color.a == 255 && (texture->Opaque || OpaquePart(*sprite, plan.Src));
+        plan.Source = texture->Texture.get();
+        if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
+            if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color)) {
+                plan.Source = copy;
+                plan.WholeSource = true;
+                plan.Color = SDL_Color{255, 255, 255, plan.Color.a};
+            }
+        }
+    }
+    plan.Bounds = Intersection(dest, clip);
+    if (!plan.WholeSource && Beyond(dest)) {
+        // A quad far larger than any window (bad input) is cut to what shows before SDL sees it: SDL would scale it
+        // whole into a buffer of its full size. Its sprite part is cut in proportion.
+        const SDL_Rect cut = plan.Bounds;
+        if (plan.Source && !IsEmpty(cut)) {
+            const double kx = static_cast<double>(plan.Src.w) / dest.w;
+            const double ky = static_cast<double>(plan.Src.h) / dest.h;
+            const int x0 = plan.Src.x + static_cast<int>(std::floor((cut.x - static_cast<double>(dest.x)) * kx));
+            const int y0 = plan.Src.y + static_cast<int>(std::floor((cut.y - static_cast<double>(dest.y)) * ky));
+            const int x1 = plan.Src.x + static_cast<int>(std::ceil((cut.x + cut.w - static_cast<double>(dest.x)) * kx));
+            const int y1 = plan.Src.y + static_cast<int>(std::ceil((cut.y + cut.h - static_cast<double>(dest.y)) * ky));
+            plan.Src = SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        }
+        plan.Dest = cut;
+    }
+    if (plan.Opaque) {
+        plan.Cover = plan.Bounds;
+    }
+}
+
+void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen,
+                                Plan& plan) {
+    const SDL_Rect clip = ClipArea(cmd, screen);
+    if (cmd.Vertices.size() < 3 || IsEmpty(clip)) {
+        return;
+    }
+    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    plan.SpriteVersion = sprite ? sprite->Version : 0;
+    SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
+    plan.Source = texture ? texture->Texture.get() : nullptr;
+    plan.Color = ToSdl(cmd.Tint);
+    plan.Extra = vertices.size();
+    plan.Count = cmd.Vertices.size() - cmd.Vertices.size() % 3;
+    float x0 = 1e30f;
+    float y0 = 1e30f;
+    float x1 = -1e30f;
+    float y1 = -1e30f;
+    for (std::size_t i = 0; i < plan.Count; ++i) {
+        const DrawVertex& in = cmd.Vertices[i];
+        const Vector2 p = screen.ReferenceToWindow(in.Position);
+        vertices.push_back(SDL_Vertex{SDL_FPoint{p.X, p.Y}, plan.Color, SDL_FPoint{in.Uv.X, in.Uv.Y}});
+        x0 = std::min(x0, p.X);
+        y0 = std::min(y0, p.Y);
+        x1 = std::max(x1, p.X);
+        y1 = std::max(y1, p.Y);
+    }
+    if (!(x1 > x0 && y1 > y0) || Beyond(Around(x0, y0, x1, y1, 0))) {
+        // No area (or not-a-number corners), or reaching far beyond any window (bad input, which SDL's rasteriser
+        // would overflow on): nothing to draw.
+        plan.Count = 0;
+        return;
+    }
+    const SDL_Rect box = Around(x0, y0, x1, y1, 2);
+    plan.Bounds = Intersection(box, clip);
+    if (reuse && !IsEmpty(plan.Bounds)) {
+        if (SDL_Texture* copy = RasterizedFor(cmd, sprite ? sprite->Version : 0, plan, box)) {
+            plan.Source = copy;
+            plan.WholeSource = true;
+            plan.Dest = box;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
+                                        const SDL_Rect& box) {
+    // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and SDL's
+    // triangle rasteriser is many times slower than a copy. The rasteriser is the same for a whole-pixel shift, so
+    // the triangles are drawn once, relative to their box, and the copy is placed where the box is.
+    // Bounded in count and in pixels all told (16 MB), whatever comes back.
+    constexpr std::size_t MostCopies = 256;
+    constexpr std::int64_t LargestCopy = 1024 * 1024;
+    constexpr std::int64_t MostPixels = 4 * 1024 * 1024;
+    if (Area(box) > LargestCopy) {
+        return nullptr;
+    }
+    Digest d;
+    d.Text(cmd.Sprite);
+    d.Value(spriteVersion);
+    d.Value(plan.Source != nullptr);
+    d.Value(plan.Color);
+    d.Value(box.w);
+    d.Value(box.h);
+    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    for (SDL_Vertex& v : local) {
+        v.position.x -= static_cast<float>(box.x);
+        v.position.y -= static_cast<float>(box.y);
+        d.Value(v.position);
+        d.Value(v.tex_coord);
+    }
+    RasterCopy& copy = rasterized[d.Result()];
+    copy.LastFrame = frame;
+    if (copy.Texture) {
+        return copy.Texture.get();
+    }
+    if (++copy.Uses < 2 || rasterized.size() > MostCopies || rasterizedPixels + Area(box) > MostPixels) {
+        return nullptr;
+    }
+    SdlTexturePtr texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (!texture || SDL_SetRenderTarget(renderer, texture.get()) != 0) {
+        SDL_SetRenderTarget(renderer, previous);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // Written as they are, alpha and all, so that blending the copy later blends what the triangles would have.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    if (plan.Source) {
+        SDL_SetTextureColorMod(plan.Source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(plan.Source, 255);
+        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(renderer, plan.Source, local.data(), static_cast<int>(local.size()), nullptr, 0);
+    if (plan.Source) {
+        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    copy.Texture = std::move(texture);
+    copy.Pixels = Area(box);
+    rasterizedPixels += copy.Pixels;
+    return copy.Texture.get();
+}
+
+void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan) {
+    TextPlan& out = textPlans[plan.Extra];
+    out.Pieces.clear();
+    out.Caret = false;
+    const SDL_Rect clip = ClipArea(cmd, screen);
+    const int pixelSize = std::max(1, static_cast<int>(std::nearbyint(cmd.FontSize * screen.Scale)));
+    TTF_Font* font = IsEmpty(clip) ? nullptr : fonts.Get(pixelSize, cmd.Bold, cmd.Font);
+    if (!font) {
+        return;
+    }
+    out.PixelSize = pixelSize;
+    out.Bold = cmd.Bold;
+    out.Font = cmd.Font;
+    out.Rotation = cmd.Rotation;
+    Rect box = screen.ReferenceToWindow(cmd.Dest);
+    auto measure = [font](std::string_view s) {
+        if (s.empty()) {
+            return 0.0f;
+        }
+        int w = 0;
+        int h = 0;
+        std::string copy(s);
+        TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    TextLayout::Params params;
+    params.BoxWidth = box.Width;
+    params.BoxHeight = box.Height;
+    params.LineHeight = static_cast<float>(TTF_FontLineSkip(font)) * cmd.LineSpacing;
+    params.Alignment = cmd.Alignment;
+    params.HorizontalOverflow = cmd.HorizontalOverflow;
+    params.VerticalOverflow = cmd.VerticalOverflow;
+    // Laying out measures every word with the font, which costs more than drawing the cached pieces; most texts
+    // are the same from frame to frame, so their layouts are kept, by a digest of everything that shapes them.
+    Digest shape;
+    shape.Value(pixelSize);
+    shape.Value(cmd.Bold);
+    shape.Value(cmd.Font);
+    shape.Value(params.BoxWidth);
+    shape.Value(params.BoxHeight);
+    shape.Value(params.LineHeight);
+    shape.Value(params.Alignment);
+    shape.Value(params.HorizontalOverflow);
+    shape.Value(params.VerticalOverflow);
+    for (const TextRun& run : cmd.Runs) {
+        shape.Value(ToSdl(run.Color));
+        shape.Text(run.Text);
+    }
+    auto kept = layouts.find(shape.Result());
+    if (kept == layouts.end()) {
+        if (layouts.size() >= MaxLayouts) {
+            layouts.clear();
+        }
+        // The fonts draw a tab as a missing glyph; it stands for a wide gap.
+        std::vector<TextRun> runs = cmd.Runs;
+        for (TextRun& run : runs) {
+            for (std::size_t at = run.Text.find('\t'); at != std::string::npos; at = run.Text.find('\t', at + 4)) {
+                run.Text.replace(at, 1, "    ");
+            }
+        }
+        kept = layouts.emplace(shape.Result(), TextLayout::Layout(runs, params, measure)).first;
+    }
+    const TextLayout::Result* laidOut = &kept->second;
+
+    Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
+    Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
+    double rad = cmd.Rotation * 3.14159265358979323846 / 180.0;
+    float cs = static_cast<float>(std::cos(rad));
+    float sn = static_cast<float>(std::sin(rad));
+    // A piece's place: its offset from the box's centre, turned with the box, around the turned centre.
+    auto place = [&](float x, float y, float w, float h) {
+        float ox = x + w * 0.5f - boxCenter.X;
+        float oy = y + h * 0.5f - boxCenter.Y;
+        float cx = center.X + ox * cs - oy * sn;
+        float cy = center.Y + ox * sn + oy * cs;
+        return SDL_FRect{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    };
+    // What a piece may touch once turned: its corners turned about its centre.
+    const float spanX = std::abs(cs);
+    const float spanY = std::abs(sn);
+    SDL_Rect bounds{0, 0, 0, 0};
+    auto include = [&](const SDL_FRect& r) {
+        const float hw = (r.w * spanX + r.h * spanY) * 0.5f;
+        const float hh = (r.w * spanY + r.h * spanX) * 0.5f;
+        const float cx = r.x + r.w * 0.5f;
+        const float cy = r.y + r.h * 0.5f;
+        bounds = Union(bounds, Around(cx - hw, cy - hh, cx + hw, cy + hh, 2));
+    };
+    float ascentGap = (params.LineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
+    for (const auto& line : laidOut->Lines) {
+        for (const auto& seg : line.Segments) {
+            SDL_Color c = ToSdl(seg.Color);
+            if (c.a == 0) {
+                continue;
+            }
+            std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold, cmd.Font);
+            if (!e) {
+                continue;
+            }
+            SDL_FRect dst = place(box.X + seg.X, box.Y + line.Y + ascentGap, static_cast<float>(e->Width),
+                                  static_cast<float>(e->Height));
+            include(dst);
+            out.Pieces.push_back(TextPiece{seg.Text, c, dst});
+        }
+    }
+    std::size_t caretLine = 0;
+    float caretX = 0.0f;
+    if (cmd.CaretByte >= 0) {
+        TextLayout::Result layout = *laidOut;
+        if (layout.Lines.empty()) {
+            // An empty field still shows where typing goes.
+            TextLayout::Line empty;
+            empty.X = params.BoxWidth * (static_cast<int>(cmd.Alignment) % 3) * 0.5f;
+            empty.Y = (params.BoxHeight - params.LineHeight) * (static_cast<int>(cmd.Alignment) / 3) * 0.5f;
+            layout.Lines.push_back(empty);
+        }
+        if (TextLayout::CaretPosition(layout, static_cast<std::size_t>(cmd.CaretByte), measure, caretLine, caretX)) {
+            float width = std::max(1.0f, std::round(pixelSize / 14.0f));
+            float height = static_cast<float>(TTF_FontHeight(font));
+            out.Caret = true;
+            out.CaretColor = ToSdl(cmd.Tint);
+            out.CaretRect = place(box.X + caretX, box.Y + layout.Lines[caretLine].Y + ascentGap, width, height);
+            include(out.CaretRect);
+        }
+    }
+    plan.Bounds = Intersection(bounds, clip);
+}
+
+void SdlRenderer::HideCovered() {
+    // Only large opaque quads are kept as covers: the rock rows, the panels, the mine's fill. What lies under them
+    // is tested down to small stones, which would otherwise mark the top bar changed whenever the rock scrolls.
+    constexpr std::int64_t SmallestTested = 64;
+    constexpr std::int64_t SmallestCover = 1024;
+    constexpr std::size_t MostCovers = 64;
+    constexpr std::size_t MostPieces = 32;
+    hidden = 0;
+    shownPieces.clear();
+    std::size_t lastHolder = 0;
+    SDL_Rect coversBox{0, 0, 0, 0}; // around every cover so far: what lies outside it is hidden by none
+    std::vector<SDL_Rect> covers;
+    std::vector<SDL_Rect> pieces;
+    std::vector<SDL_Rect> next;
+    for (std::size_t i = plans.size(); i-- > 0;) {
+        Plan& plan = plans[i];
+        plan.Visible = plan.Bounds;
+        if (IsEmpty(plan.Bounds)) {
+            continue;
+        }
+        const SDL_Rect& b = plan.Bounds;
+        auto holds = [&b](const SDL_Rect& c) {
+            return b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h;
+        };
+        // Neighbours lie under the same cover (the stones of a row under the top bar): that one is tried first.
+        bool inOne = lastHolder < covers.size() && holds(covers[lastHolder]);
+        for (std::size_t c = 0; !inOne && c < covers.size(); ++c) {
+            if (holds(covers[c])) {
+                inOne = true;
+                lastHolder = c;
+            }
+        }
+        if (inOne) {
+            plan.Visible = SDL_Rect{0, 0, 0, 0};
+            ++hidden;
+        } else if (Area(b) >= SmallestTested && !IsEmpty(Intersection(b, coversBox))) {
+            pieces.assign(1, plan.Bounds);
+            bool gaveUp = false;
+            for (const SDL_Rect& cover : covers) {
+                next.clear();
+                for (const SDL_Rect& piece : pieces) {
+                    Subtract(piece, cover, next);
+                }
+                pieces.swap(next);
+                if (pieces.empty() || pieces.size() > MostPieces) {
+                    gaveUp = !pieces.empty();
+                    break;
+                }
+            }
+            if (!gaveUp) {
+                // Drawn within the pieces' bounding box, but only the pieces count as changes: a rock row under
+                // the top bar shows only through the bar's rounded corners.
+                SDL_Rect shown{0, 0, 0, 0};
+                for (const SDL_Rect& piece : pieces) {
+                    shown = Union(shown, piece);
+                }
+                plan.Visible = shown;
+                hidden += IsEmpty(shown);
+                if (pieces.size() > 1) {
+                    plan.FirstPiece = shownPieces.size();
+                    plan.Pieces = pieces.size();
+                    shownPieces.insert(shownPieces.end(), pieces.begin(), pieces.end());
+                }
+            }
+        }
+        if (Area(plan.Cover) >= SmallestCover && covers.size() < MostCovers) {
+            covers.push_back(plan.Cover);
+            coversBox = Union(coversBox, plan.Cover);
+        }
+    }
+}
+
+void SdlRenderer::MarkChanges(const ScreenInfo& screen, bool whole) {
+    dirty.Reset(outputWidth, outputHeight);
+    if (whole || !(screen.Viewport == lastViewport)) {
+        dirty.MarkAll();
+    } else {
+        // The two frames' commands are walked side by side. Pairs with the same digest are the same command, drawn
+        // in the same order; what the walk cannot pair (new, gone or changed) marks the part of it that showed, in
+        // both frames. At a pixel outside every mark, the topmost opaque cover is then the same command in both
+        // frames (it shows there, so it was paired), and so is everything drawn over it, in the same order.
+        constexpr std::size_t LookAhead = 32;
+        auto markNew = [this](std::size_t k) {
+            const Plan& plan = plans[k];
+            if (plan.Pieces == 0) {
+                dirty.Mark(plan.Visible);
+            }
+            for (std::size_t p = 0; p < plan.Pieces; ++p) {
+                dirty.Mark(shownPieces[plan.FirstPiece + p]);
+            }
+        };
+        auto markOld = [this](std::size_t k) {
+            const Shown& shown = lastShown[k];
+            if (shown.Pieces == 0) {
+                dirty.Mark(shown.Visible);
+            }
+            for (std::size_t p = 0; p < shown.Pieces; ++p) {
+                dirty.Mark(lastPieces[shown.FirstPiece + p]);
+            }
+        };
+        std::size_t i = 0;
+        std::size_t j = 0;
+        const std::size_t n = plans.size();
+        const std::size_t m = lastHashes.size();
+        while (i < n || j < m) {
+            if (i < n && j < m && plans[i].Hash == lastHashes[j]) {
+                ++i;
+                ++j;
+                continue;
+            }
+            std::size_t gone = 0;
+            while (i < n && j + gone < m && gone < LookAhead && lastHashes[j + gone] != plans[i].Hash) {
+                ++gone;
+            }
+            if (i < n && j + gone < m && gone < LookAhead) {
+                for (; gone > 0; --gone, ++j) {
+                    markOld(j);
+                }
+                continue;
+            }
+            std::size_t added = 0;
+            while (j < m && i + added < n && added < LookAhead && plans[i + added].Hash != lastHashes[j]) {
+                ++added;
+            }
+            if (j < m && i + added < n && added < LookAhead) {
+                for (; added > 0; --added, ++i) {
+                    markNew(i);
+                }
+                continue;
+            }
+            if (i < n) {
+                markNew(i++);
+            }
+            if (j < m) {
+                markOld(j++);
+            }
+        }
+    }
+    lastViewport = screen.Viewport;
+    lastHashes.resize(plans.size());
+    lastShown.resize(plans.size());
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+        lastHashes[k] = plans[k].Hash;
+        lastShown[k] = Shown{plans[k].Visible, plans[k].FirstPiece, plans[k].Pieces};
+    }
+    lastPieces.swap(shownPieces);
+}
+
+void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
     std::size_t next = 0;
+    SDL_RenderSetClipRect(renderer, &area);
     if (!layers.empty() && layers.front().Valid && layers.front().First == 0) {
         SDL_RenderCopy(renderer, layers.front().Texture.get(), nullptr, nullptr);
         next = layers.front().Last;
     } else {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (whole) {
+            SDL_RenderClear(renderer);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &area);
+        }
     }
     for (const Layer& layer : layers) {
         if (!layer.Valid || layer.First < next) {
             continue;
         }
-        DrawRange(list, next, layer.First, atlas, screen);
-        SDL_RenderSetClipRect(renderer, nullptr);
+        DrawRange(next, layer.First, area, true);
+        SDL_RenderSetClipRect(renderer, &area);
         SDL_RenderCopy(renderer, layer.Texture.get(), nullptr, nullptr);
         next = layer.Last;
     }
-    (void)leading;
-    DrawRange(list, next, list.Commands.size(), atlas, screen);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    // Scaled copies not used for a few seconds are given up.
-    for (auto it = scaled.begin(); it != scaled.end();) {
-        it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
-    }
+    DrawRange(next, plans.size(), area, true);
 }
 
-void SdlRenderer::DrawRange(const DrawList& list, std::size_t first, std::size_t last, const SpriteAtlas& atlas,
-                            const ScreenInfo& screen) {
+void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (std::size_t i = first; i < last; ++i) {
-        const DrawCommand& cmd = list.Commands[i];
-        if (!SetClip(cmd, screen)) {
+    for (std::size_t i = first; i < last && i < plans.size(); ++i) {
+        const Plan& plan = plans[i];
+        const SDL_Rect clip = Intersection(hide ? plan.Visible : plan.Bounds, area);
+        if (IsEmpty(clip)) {
             continue;
         }
-        switch (cmd.Type) {
-        case DrawCommandType::Quad:
-            DrawQuad(cmd, atlas, screen);
-            break;
-        case DrawCommandType::Triangles:
-            DrawTriangles(cmd, atlas, screen);
-            break;
-        case DrawCommandType::Text:
-            DrawText(cmd, screen);
-            break;
-        }
+        SDL_RenderSetClipRect(renderer, &clip);
+        DrawPlanned(current->Commands[i], plan);
     }
 }
 
-void SdlRenderer::KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const {
+void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
+    switch (cmd.Type) {
+    case DrawCommandType::Quad: {
+        const SDL_Color c = plan.Color;
+        if (!plan.Source) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            if (c.a == 255) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            }
+            SDL_RenderFillRect(renderer, &plan.Dest);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        SDL_SetTextureColorMod(plan.Source, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(plan.Source, c.a);
+        SDL_SetTextureBlendMode(plan.Source, plan.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, plan.Source, plan.WholeSource ? nullptr : &plan.Src, &plan.Dest);
+        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    case DrawCommandType::Triangles:
+        if (plan.WholeSource) {
+            SDL_RenderCopy(renderer, plan.Source, nullptr, &plan.Dest);
+            return;
+        }
+        if (plan.Source) {
+            SDL_SetTextureColorMod(plan.Source, 255, 255, 255);
+            SDL_SetTextureAlphaMod(plan.Source, 255);
+        }
+        SDL_RenderGeometry(renderer, plan.Source, vertices.data() + plan.Extra, static_cast<int>(plan.Count), nullptr,
+                           0);
+        return;
+    case DrawCommandType::Text: {
+        const TextPlan& text = textPlans[plan.Extra];
+        for (const TextPiece& piece : text.Pieces) {
+            const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
+                                      (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
+            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font);
+            if (!e) {
+                continue;
+            }
+            SDL_SetTextureAlphaMod(e->Texture.get(), piece.Color.a);
+            if (text.Rotation == 0.0) {
+                SDL_RenderCopyF(renderer, e->Texture.get(), nullptr, &piece.Dest);
+            } else {
+                SDL_RenderCopyExF(renderer, e->Texture.get(), nullptr, &piece.Dest, text.Rotation, nullptr,
+                                  SDL_FLIP_NONE);
+            }
+        }
+        if (text.Caret) {
+            const SDL_Color c = text.CaretColor;
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &text.CaretRect);
+        }
+        return;
+    }
+    }
+}
+
+void SdlRenderer::KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const {
     out.clear();
-    for (const DrawCommand& cmd : list.Commands) {
+    for (std::size_t i = 0; i < list.Commands.size() && i < plans.size(); ++i) {
+        const DrawCommand& cmd = list.Commands[i];
         // Only plain quads: anything clipped, turned or written is where the moving part of the frame starts.
         if (cmd.Type != DrawCommandType::Quad || cmd.Clip) {
             break;
         }
-        const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
-        out.push_back(QuadKey{cmd.Dest, cmd.Tint, cmd.Uv, cmd.Sprite, sprite ? sprite->Version : 0});
+        out.push_back(plans[i].Hash);
     }
 }
 
-std::size_t SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) {
     // Below this many quads a cached copy saves less than it costs; more layers than this cost more memory than
     // they save time.
     constexpr std::size_t MinimumCommands = 4;
     constexpr std::size_t MaximumLayers = 3;
-    std::vector<QuadKey> keys;
-    KeysOf(list, atlas, keys);
+    std::vector<std::uint64_t> keys;
+    KeysOf(list, keys);
     std::vector<bool> same(keys.size(), false);
     for (std::size_t i = 0; i < keys.size() && i < lastKeys.size(); ++i) {
         same[i] = keys[i] == lastKeys[i];
@@ -168,13 +976,10 @@ std::size_t SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& 
     lastSame = same;
     lastKeys = keys;
 
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    if (w != backdropWidth || h != backdropHeight || !(screen.Viewport == backdropViewport)) {
+    if (outputWidth != backdropWidth || outputHeight != backdropHeight || !(screen.Viewport == backdropViewport)) {
         layers.clear();
-        backdropWidth = w;
-        backdropHeight = h;
+        backdropWidth = outputWidth;
+        backdropHeight = outputHeight;
         backdropViewport = screen.Viewport;
     }
 
@@ -216,7 +1021,7 @@ std::size_t SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& 
         layer.Last = last;
         layer.Keys.assign(keys.begin() + static_cast<std::ptrdiff_t>(first),
                           keys.begin() + static_cast<std::ptrdiff_t>(last));
-        if (BuildLayer(layer, list, atlas, screen)) {
+        if (BuildLayer(layer)) {
             next.push_back(std::move(layer));
         }
     }
@@ -225,22 +1030,26 @@ std::size_t SdlRenderer::PrepareLayers(const DrawList& list, const SpriteAtlas& 
     for (const Layer& layer : layers) {
         backdropUsed += layer.Last - layer.First;
     }
-    return keys.size();
 }
 
-bool SdlRenderer::BuildLayer(Layer& layer, const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
-    layer.Texture.reset(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
+bool SdlRenderer::BuildLayer(Layer& layer) {
+    // The first layer starts the frame and replaces the clear, so it is opaque, and in the frame's own format so
+    // that what is blended into it comes out as blended into the frame; a later one lies over what is drawn before
+    // it and keeps its transparent parts.
+    const bool opaque = layer.First == 0;
+    const Uint32 format = opaque ? FrameFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    layer.Texture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
+    if (!layer.Texture && format != SDL_PIXELFORMAT_ARGB8888) {
+        layer.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                              backdropWidth, backdropHeight));
+    }
     if (!layer.Texture || SDL_SetRenderTarget(renderer, layer.Texture.get()) != 0) {
         return false;
     }
-    // The first layer starts the frame and replaces the clear, so it is opaque; a later one lies over what is
-    // drawn before it and keeps its transparent parts.
-    const bool opaque = layer.First == 0;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, opaque ? 255 : 0);
     SDL_RenderClear(renderer);
-    DrawRange(list, layer.First, layer.Last, atlas, screen);
+    DrawRange(layer.First, layer.Last, SDL_Rect{0, 0, backdropWidth, backdropHeight}, false);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetTextureBlendMode(layer.Texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -249,13 +1058,17 @@ bool SdlRenderer::BuildLayer(Layer& layer, const DrawList& list, const SpriteAtl
     return true;
 }
 
-SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,
+                                    SDL_Color tint) {
     // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
-    // sprite growing or shrinking; and never huge ones.
-    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) {
+    // sprite growing or shrinking; and never huge ones (a tall wall of lava is still fine).
+    constexpr std::int64_t LargestCopy = 2048 * 1024;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || static_cast<std::int64_t>(w) * h > LargestCopy) {
         return nullptr;
     }
-    ScaledCopy& copy = scaled[ScaledKey{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h, w, h}];
+    const std::uint32_t rgb =
+        (static_cast<std::uint32_t>(tint.r) << 16) | (static_cast<std::uint32_t>(tint.g) << 8) | tint.b;
+    ScaledCopy& copy = scaled[ScaledKey{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h, w, h, rgb}];
     copy.LastFrame = frame;
     if (copy.Texture) {
         return copy.Texture.get();
@@ -263,202 +1076,44 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     if (++copy.Uses < 3) {
         return nullptr;
     }
-    SdlTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!texture) {
-        return nullptr;
-    }
+    // Scaled first and tinted after, in two steps, as drawing the sprite with its tint does: so the copy holds the
+    // very pixels the tinted draw would make.
+    auto target = [this](int tw, int th) {
+        SdlTexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+        if (t && SDL_SetRenderTarget(renderer, t.get()) == 0) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            return t;
+        }
+        return SdlTexturePtr{};
+    };
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture.get()) != 0) {
+    SdlTexturePtr texture = target(w, h);
+    if (!texture) {
+        SDL_SetRenderTarget(renderer, previous);
         return nullptr;
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
     SDL_SetTextureColorMod(full, 255, 255, 255);
     SDL_SetTextureAlphaMod(full, 255);
     SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, full, &src, nullptr);
     SDL_SetTextureBlendMode(full, SDL_BLENDMODE_BLEND);
+    if (rgb != 0xFFFFFFu) {
+        SdlTexturePtr tinted = target(w, h);
+        if (!tinted) {
+            SDL_SetRenderTarget(renderer, previous);
+            return nullptr;
+        }
+        SDL_SetTextureColorMod(texture.get(), tint.r, tint.g, tint.b);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture.get(), nullptr, nullptr);
+        texture = std::move(tinted);
+    }
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
     return copy.Texture.get();
-}
-
-void SdlRenderer::DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {
-    SDL_FRect dst = ToWindow(cmd.Dest, screen);
-    SDL_Color c = ToSdl(cmd.Tint);
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
-    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
-    if (!tex) {
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        if (c.a == 255) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        }
-        SDL_RenderFillRectF(renderer, &dst);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    SDL_Rect src{static_cast<int>(std::nearbyint(cmd.Uv.X * sprite->Width)),
-                 static_cast<int>(std::nearbyint(cmd.Uv.Y * sprite->Height)),
-                 static_cast<int>(std::nearbyint(cmd.Uv.Width * sprite->Width)),
-                 static_cast<int>(std::nearbyint(cmd.Uv.Height * sprite->Height))};
-    if (src.w <= 0 || src.h <= 0) {
-        return;
-    }
-    const bool opaque = sprites.find(sprite->Name)->second.Opaque && c.a == 255;
-    // The copy is drawn at whole pixels, where SDL would put the scaled sprite too.
-    const int x = static_cast<int>(std::nearbyint(dst.x));
-    const int y = static_cast<int>(std::nearbyint(dst.y));
-    const int w = static_cast<int>(std::nearbyint(dst.x + dst.w)) - x;
-    const int h = static_cast<int>(std::nearbyint(dst.y + dst.h)) - y;
-    SDL_Texture* source = tex;
-    const SDL_Rect* part = &src;
-    if ((w != src.w || h != src.h) && (source = ScaledFor(*sprite, tex, src, w, h)) != nullptr) {
-        part = nullptr;
-    } else {
-        source = tex;
-    }
-    SDL_SetTextureColorMod(source, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(source, c.a);
-    SDL_SetTextureBlendMode(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (part) {
-        SDL_RenderCopyF(renderer, source, part, &dst);
-    } else {
-        const SDL_Rect whole{x, y, w, h};
-        SDL_RenderCopy(renderer, source, nullptr, &whole);
-    }
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-}
-
-void SdlRenderer::DrawTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen) {
-    if (cmd.Vertices.size() < 3) {
-        return;
-    }
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
-    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
-    SDL_Color c = ToSdl(cmd.Tint);
-    std::vector<SDL_Vertex> v;
-    v.reserve(cmd.Vertices.size());
-    for (const auto& in : cmd.Vertices) {
-        Vector2 p = screen.ReferenceToWindow(in.Position);
-        v.push_back(SDL_Vertex{SDL_FPoint{p.X, p.Y}, c, SDL_FPoint{in.Uv.X, in.Uv.Y}});
-    }
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size() - v.size() % 3), nullptr, 0);
-}
-
-void SdlRenderer::DrawText(const DrawCommand& cmd, const ScreenInfo& screen) {
-    int pixelSize = std::max(1, static_cast<int>(std::nearbyint(cmd.FontSize * screen.Scale)));
-    TTF_Font* font = fonts.Get(pixelSize, cmd.Bold, cmd.Font);
-    if (!font) {
-        return;
-    }
-    Rect box = screen.ReferenceToWindow(cmd.Dest);
-    auto measure = [font](std::string_view s) {
-        if (s.empty()) {
-            return 0.0f;
-        }
-        int w = 0;
-        int h = 0;
-        std::string copy(s);
-        TTF_SizeUTF8(font, copy.c_str(), &w, &h);
-        return static_cast<float>(w);
-    };
-    TextLayout::Params params;
-    params.BoxWidth = box.Width;
-    params.BoxHeight = box.Height;
-    params.LineHeight = static_cast<float>(TTF_FontLineSkip(font)) * cmd.LineSpacing;
-    params.Alignment = cmd.Alignment;
-    params.HorizontalOverflow = cmd.HorizontalOverflow;
-    params.VerticalOverflow = cmd.VerticalOverflow;
-    // The fonts draw a tab as a missing glyph; it stands for a wide gap.
-    std::vector<TextRun> runs = cmd.Runs;
-    for (TextRun& run : runs) {
-        for (std::size_t at = run.Text.find('\t'); at != std::string::npos; at = run.Text.find('\t', at + 4)) {
-            run.Text.replace(at, 1, "    ");
-        }
-    }
-    // Laying out measures every word with the font, which costs more than drawing the cached pieces; most texts
-    // are the same from frame to frame, so their layouts are kept.
-    std::string key = std::to_string(pixelSize) + (cmd.Bold ? "b" : "r") +
-                      std::to_string(static_cast<int>(cmd.Font)) + std::to_string(params.BoxWidth) + "x" +
-                      std::to_string(params.BoxHeight) + "/" + std::to_string(params.LineHeight) + "/" +
-                      std::to_string(static_cast<int>(params.Alignment)) +
-                      std::to_string(static_cast<int>(params.HorizontalOverflow)) +
-                      std::to_string(static_cast<int>(params.VerticalOverflow));
-    for (const TextRun& run : runs) {
-        const SDL_Color rc = ToSdl(run.Color);
-        key += '\x1f';
-        key.append(reinterpret_cast<const char*>(&rc), sizeof rc);
-        key += run.Text;
-    }
-    auto kept = layouts.find(key);
-    if (kept == layouts.end()) {
-        if (layouts.size() >= MaxLayouts) {
-            layouts.clear();
-        }
-        kept = layouts.emplace(std::move(key), TextLayout::Layout(runs, params, measure)).first;
-    }
-    TextLayout::Result layout = kept->second;
-
-    Vector2 center = screen.ReferenceToWindow(cmd.RotationCenter);
-    Vector2 boxCenter{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
-    double rad = cmd.Rotation * 3.14159265358979323846 / 180.0;
-    float cs = static_cast<float>(std::cos(rad));
-    float sn = static_cast<float>(std::sin(rad));
-    // A piece's place: its offset from the box's centre, turned with the box, around the turned centre.
-    auto place = [&](float x, float y, float w, float h) {
-        float ox = x + w * 0.5f - boxCenter.X;
-        float oy = y + h * 0.5f - boxCenter.Y;
-        float cx = center.X + ox * cs - oy * sn;
-        float cy = center.Y + ox * sn + oy * cs;
-        return SDL_FRect{cx - w * 0.5f, cy - h * 0.5f, w, h};
-    };
-    float ascentGap = (params.LineHeight - static_cast<float>(TTF_FontHeight(font))) * 0.5f;
-    for (const auto& line : layout.Lines) {
-        for (const auto& seg : line.Segments) {
-            SDL_Color c = ToSdl(seg.Color);
-            if (c.a == 0) {
-                continue;
-            }
-            std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold, cmd.Font);
-            if (!e) {
-                continue;
-            }
-            SDL_FRect dst = place(box.X + seg.X, box.Y + line.Y + ascentGap, static_cast<float>(e->Width),
-                                  static_cast<float>(e->Height));
-            SDL_SetTextureAlphaMod(e->Texture.get(), c.a);
-            if (cmd.Rotation == 0.0f) {
-                SDL_RenderCopyF(renderer, e->Texture.get(), nullptr, &dst);
-            } else {
-                SDL_RenderCopyExF(renderer, e->Texture.get(), nullptr, &dst, cmd.Rotation, nullptr, SDL_FLIP_NONE);
-            }
-        }
-    }
-    std::size_t caretLine = 0;
-    float caretX = 0.0f;
-    if (cmd.CaretByte >= 0) {
-        if (layout.Lines.empty()) {
-            // An empty field still shows where typing goes.
-            TextLayout::Line empty;
-            empty.X = params.BoxWidth * (static_cast<int>(cmd.Alignment) % 3) * 0.5f;
-            empty.Y = (params.BoxHeight - params.LineHeight) * (static_cast<int>(cmd.Alignment) / 3) * 0.5f;
-            layout.Lines.push_back(empty);
-        }
-        if (TextLayout::CaretPosition(layout, static_cast<std::size_t>(cmd.CaretByte), measure, caretLine, caretX)) {
-            SDL_Color c = ToSdl(cmd.Tint);
-            float width = std::max(1.0f, std::round(pixelSize / 14.0f));
-            float height = static_cast<float>(TTF_FontHeight(font));
-            SDL_FRect r = place(box.X + caretX, box.Y + layout.Lines[caretLine].Y + ascentGap, width, height);
-            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer, &r);
-        }
-    }
 }
 
 } // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TextCache.h"
@@ -20,18 +23,30 @@ namespace engine {
 //
 // Most of a frame's pixels do not change from one frame to the next, and on a software renderer scaling and
 // blending them is nearly all the cost. So:
+// - the frame is kept (in the window's surface under the software renderer, in a texture of its size otherwise),
+//   and only where a command appeared, went or changed since the last frame is it drawn again (DirtyRegion); a
+//   frame where nothing changed is not drawn at all, and the caller need not present it;
+// - a command hidden under later opaque quads is skipped, and one partly hidden is drawn only where it shows;
 // - runs of the leading quads that stayed the same over two frames (the mine fill, the rock rows and what lies
 //   on them) are drawn once into a texture the size of the window, already tinted (opaque for the run that
-//   starts the frame), and that texture is copied in their place until one of them changes; what moves between
-//   them (the scrolling lava) is still drawn every frame in its place;
-// - a sprite drawn at the same size frame after frame is scaled once and then copied without scaling;
+//   starts the frame), and that texture is copied in their place until one of them changes;
+// - a sprite drawn at the same size frame after frame is scaled and tinted once and then copied as it is, and so
+//   is a turned one that stays turned the same;
 // - opaque sprites and fills are drawn without blending.
+// Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
+// paths draws it.
 class SdlRenderer {
 public:
-    SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries);
+    // Without `reuseFrames` every frame is drawn afresh and whole, command by command, with no layers and nothing
+    // skipped as hidden (scaled copies are still used): the reference the kept frame is checked against.
+    SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries, bool reuseFrames = true);
 
-    // Clears the window (letterbox bars black) and draws the list into the canvas viewport.
-    void Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    // Brings the window's back buffer to the list's picture (letterbox bars black, the list in the canvas
+    // viewport). With `onlyIfChanged`, a frame that looks like the last one leaves the back buffer alone and
+    // returns false: there is nothing new to present. Otherwise it returns true.
+    bool Render(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen, bool onlyIfChanged = false);
+    // The next frame is drawn whole and presented: the window's contents or the renderer's textures were lost.
+    void Invalidate();
 
     FontLibrary& Fonts() { return fonts; }
     const TextCache& Texts() const { return texts; }
@@ -41,6 +56,16 @@ public:
     std::size_t BackdropCommands() const { return backdropUsed; }
     std::uint64_t BackdropBuilds() const { return backdropBuilds; }
     std::size_t ScaledCopies() const { return scaled.size(); }
+    // Triangle lists kept drawn in a texture of their box.
+    std::size_t TurnedCopies() const {
+        return static_cast<std::size_t>(std::count_if(
+            rasterized.begin(), rasterized.end(), [](const auto& entry) { return entry.second.Texture != nullptr; }));
+    }
+    // Window pixels the last frame drew again (0 when it did not change), commands it skipped as hidden, and frames
+    // so far that did not change at all.
+    std::int64_t RedrawnPixels() const { return redrawn; }
+    std::size_t HiddenCommands() const { return hidden; }
+    std::uint64_t UnchangedFrames() const { return unchangedFrames; }
 
 private:
     struct SpriteTexture {
@@ -50,50 +75,98 @@ private:
         std::uint64_t Version = 0;
         bool Opaque = false; // every pixel has full alpha
     };
-    // What makes two frames' quads draw the same pixels.
-    struct QuadKey {
-        Rect Dest;
-        Color Tint;
-        Rect Uv;
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        friend bool operator==(const QuadKey&, const QuadKey&) = default;
-    };
-    // A sprite part scaled to one size in window pixels.
+    // A sprite part scaled to one size in window pixels and tinted.
     struct ScaledKey {
         std::string Sprite;
         std::uint64_t Version = 0;
         int SrcX = 0, SrcY = 0, SrcW = 0, SrcH = 0, W = 0, H = 0;
+        std::uint32_t Rgb = 0;
         friend auto operator<=>(const ScaledKey&, const ScaledKey&) = default;
+    };
+    // A part of a sprite, as pixels.
+    struct PartKey {
+        std::string Sprite;
+        std::uint64_t Version = 0;
+        int X = 0, Y = 0, W = 0, H = 0;
+        friend auto operator<=>(const PartKey&, const PartKey&) = default;
     };
     struct ScaledCopy {
         SdlTexturePtr Texture;
         std::uint64_t LastFrame = 0;
         int Uses = 0;
     };
-    void DrawRange(const DrawList& list, std::size_t first, std::size_t last, const SpriteAtlas& atlas,
-                   const ScreenInfo& screen);
+    // A piece of laid-out text, where it goes in the window.
+    struct TextPiece {
+        std::string Text;
+        SDL_Color Color{};
+        SDL_FRect Dest{};
+    };
+    struct TextPlan {
+        int PixelSize = 0;
+        bool Bold = false;
+        FontId Font = FontId::Interface;
+        double Rotation = 0.0;
+        std::vector<TextPiece> Pieces;
+        bool Caret = false;
+        SDL_FRect CaretRect{};
+        SDL_Color CaretColor{};
+    };
+    // How one command of this frame is drawn, worked out before anything is drawn.
+    struct Plan {
+        SDL_Rect Bounds{0, 0, 0, 0};  // every window pixel it may touch, inside its clip
+        SDL_Rect Cover{0, 0, 0, 0};   // window pixels it paints opaque
+        SDL_Rect Visible{0, 0, 0, 0}; // the part of Bounds not hidden by later commands
+        std::size_t FirstPiece = 0;   // when it shows in pieces: where they are in `shownPieces`, and how many
+        std::size_t Pieces = 0;
+        std::uint64_t Hash = 0; // of everything that decides its pixels
+        std::uint64_t SpriteVersion = 0;
+        // Quads: a fill, or a texture part (or a whole scaled copy) at a rectangle of whole pixels.
+        SDL_Texture* Source = nullptr;
+        SDL_Rect Src{0, 0, 0, 0};
+        bool WholeSource = false;
+        SDL_Rect Dest{0, 0, 0, 0};
+        SDL_Color Color{};
+        bool Opaque = false;
+        std::size_t Extra = 0; // triangles: first vertex in `vertices` (unless drawn from a copy); text: in `textPlans`
+        std::size_t Count = 0; // triangles: vertices
+    };
     // A run of commands [First, Last) drawn once into a window-size texture.
     struct Layer {
         std::size_t First = 0;
         std::size_t Last = 0;
-        std::vector<QuadKey> Keys;
+        std::vector<std::uint64_t> Keys; // the commands' digests
         SdlTexturePtr Texture;
         bool Valid = false; // holds this frame's commands
     };
-    // Brings the layers up to this frame: keeps those still right, builds those due; the leading quads count.
-    std::size_t PrepareLayers(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
-    bool BuildLayer(Layer& layer, const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
-    void KeysOf(const DrawList& list, const SpriteAtlas& atlas, std::vector<QuadKey>& out) const;
-    SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h);
-    SDL_Texture* TextureFor(const Sprite& sprite);
+
+    void PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    void PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
+    void PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
+    void PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan);
+    void HideCovered();
+    void MarkChanges(const ScreenInfo& screen, bool whole);
+    void DrawArea(const SDL_Rect& area, bool whole);
+    // Draws commands [first, last) inside `area`; `hide` skips what later commands cover (not for layers, which
+    // outlive the commands over them).
+    void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
+    void DrawPlanned(const DrawCommand& cmd, const Plan& plan);
+    // Brings the layers up to this frame: keeps those still right, builds those due.
+    void PrepareLayers(const DrawList& list, const ScreenInfo& screen);
+    bool BuildLayer(Layer& layer);
+    void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
+    SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint);
+    SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
+                               const SDL_Rect& box);
+    SpriteTexture* TextureFor(const Sprite& sprite);
+    // Whether every pixel of a part of a sprite has full alpha (a panel's middle, where its corners do not).
+    bool OpaquePart(const Sprite& sprite, const SDL_Rect& src);
     void Prune(const SpriteAtlas& atlas);
-    bool SetClip(const DrawCommand& cmd, const ScreenInfo& screen);
-    void DrawQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen);
-    void DrawTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen);
-    void DrawText(const DrawCommand& cmd, const ScreenInfo& screen);
+    bool EnsureFrameTexture();
+    // The window's pixel format where it has four bytes a pixel, ARGB8888 otherwise.
+    Uint32 FrameFormat() const;
 
     SDL_Renderer* renderer;
+    bool reuse = true;
     FontLibrary fonts;
     TextCache texts;
     std::map<std::string, SpriteTexture, std::less<>> sprites;
@@ -101,8 +174,37 @@ private:
     std::uint64_t uploads = 0;
 
     std::uint64_t frame = 0;
-    std::vector<QuadKey> lastKeys; // the leading quads of the previous frame
-    std::vector<bool> lastSame;    // which of them matched the frame before
+    int outputWidth = 0;
+    int outputHeight = 0;
+    std::vector<Plan> plans;
+    std::vector<TextPlan> textPlans;
+    std::vector<SDL_Vertex> vertices;
+    const DrawList* current = nullptr;
+
+    // The kept frame and what it was drawn from: the window's surface itself under the software renderer, a
+    // texture otherwise (an accelerated back buffer holds nothing certain after a present).
+    bool drawsInWindow = false;
+    SDL_Surface* windowSurface = nullptr; // only compared, to notice a new one
+    SdlTexturePtr frameTexture;
+    bool frameValid = false;
+    std::vector<std::uint64_t> lastHashes;
+    // What of each command showed last frame.
+    struct Shown {
+        SDL_Rect Visible{0, 0, 0, 0};
+        std::size_t FirstPiece = 0;
+        std::size_t Pieces = 0;
+    };
+    std::vector<Shown> lastShown;
+    std::vector<SDL_Rect> lastPieces;
+    std::vector<SDL_Rect> shownPieces; // this frame's, for commands that show in more than one piece
+    Rect lastViewport;
+    DirtyRegion dirty;
+    std::int64_t redrawn = 0;
+    std::size_t hidden = 0;
+    std::uint64_t unchangedFrames = 0;
+
+    std::vector<std::uint64_t> lastKeys; // the leading quads of the previous frame
+    std::vector<bool> lastSame;          // which of them matched the frame before
     std::vector<Layer> layers;
     int backdropWidth = 0;
     int backdropHeight = 0;
@@ -110,10 +212,20 @@ private:
     std::size_t backdropUsed = 0;
     std::uint64_t backdropBuilds = 0;
     std::map<ScaledKey, ScaledCopy> scaled;
+    std::map<PartKey, bool> opaqueParts;
+    // Triangle lists drawn once into a texture of their box, by a digest of the sprite, tint and vertices in the box.
+    struct RasterCopy {
+        SdlTexturePtr Texture;
+        std::uint64_t LastFrame = 0;
+        int Uses = 0;
+        std::int64_t Pixels = 0;
+    };
+    std::unordered_map<std::uint64_t, RasterCopy> rasterized;
+    std::int64_t rasterizedPixels = 0;
     // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
     // counter ticking every frame would otherwise fill it).
     static constexpr std::size_t MaxLayouts = 1024;
-    std::unordered_map<std::string, TextLayout::Result> layouts;
+    std::unordered_map<std::uint64_t, TextLayout::Result> layouts;
 };
 
 } // namespace engine

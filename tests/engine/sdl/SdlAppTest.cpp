@@ -360,6 +360,29 @@ TEST_F(SdlAppTest, AHiddenWindowIsNotDrawnButTheGameKeepsItsPace) {
     EXPECT_EQ(app->PresentedFrames(), drawn + 1);
 }
 
+TEST_F(SdlAppTest, AFrameLikeTheLastIsNotPresentedUnlessTheWindowLostIt) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(app->RunFrame());
+    }
+    EXPECT_EQ(app->PresentedFrames(), 1u) << "the scene stands still";
+    world.Scenes().Find("GreenBlock")->GetComponent<Image>()->Color = {0.9f, 0.1f, 0.9f, 1.0f};
+    ASSERT_TRUE(app->RunFrame());
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->PresentedFrames(), 2u);
+    // Uncovered by another window: shown again, though nothing changed.
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(app->Window());
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    ASSERT_TRUE(app->RunFrame());
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_EQ(app->PresentedFrames(), 3u);
+    Png shot(Shot("after.png"));
+    ASSERT_TRUE(shot.Ok());
+    ExpectNear(shot.At(190, 70), {230, 25, 230});
+}
+
 TEST_F(SdlAppTest, TheFrameCapHoldsWhenTheRendererDoesNotWait) {
     app.reset();
     SdlAppOptions options;

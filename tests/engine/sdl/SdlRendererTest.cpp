@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/sdl/DirtyRegion.h"
+#include "engine/sdl/SdlApp.h"
+#include "engine/ui/DrawListBuilder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenInfo.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A small deterministic picture: `alpha` picks each pixel's alpha from its position.
+std::vector<std::uint8_t> Pattern(int w, int h, int seed, std::uint8_t (*alpha)(int, int, int, int)) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            p[0] = static_cast<std::uint8_t>((x * 37 + y * 11 + seed * 53) % 256);
+            p[1] = static_cast<std::uint8_t>((x * 13 + y * 29 + seed * 17) % 256);
+            p[2] = static_cast<std::uint8_t>((x * 7 + y * 41 + seed * 91) % 256);
+            p[3] = alpha(x, y, w, h);
+        }
+    }
+    return px;
+}
+
+std::uint8_t Solid(int, int, int, int) {
+    return 255;
+}
+// Transparent corners, as a framed panel has.
+std::uint8_t Rounded(int x, int y, int w, int h) {
+    const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+    return corner ? 0 : 255;
+}
+std::uint8_t Soft(int x, int y, int w, int h) {
+    const float dx = (x + 0.5f) / w - 0.5f;
+    const float dy = (y + 0.5f) / h - 0.5f;
+    return static_cast<std::uint8_t>(std::max(0.0f, 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy)) * 255.0f);
+}
+
+SceneObject& Place(SceneObject& parent, const std::string& name, Rect r) {
+    auto& o = parent.CreateChild(name);
+    auto& t = o.GetTransform();
+    t.AnchorMin = t.AnchorMax = t.Pivot = {0.0f, 0.0f};
+    t.AnchoredPosition = {r.X, r.Y};
+    t.SizeDelta = {r.Width, r.Height};
+    return o;
+}
+
+Image& AddImage(SceneObject& parent, const std::string& name, Rect r, const std::string& sprite, Color color) {
+    auto& image = Place(parent, name, r).AddComponent<Image>();
+    image.SpriteName = sprite;
+    image.Color = color;
+    return image;
+}
+
+// The pixels of a renderer's current target.
+std::vector<Uint32> Pixels(SDL_Renderer* renderer, int w, int h) {
+    std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4), 0) << SDL_GetError();
+    return px;
+}
+
+int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
+            if (std::abs(ca - cb) > 3) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+// The window's renderer with its kept frame, beside a reference that draws every frame whole into a surface of the
+// same size and format: after each frame both must show the same picture.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    static constexpr int Width = 540;
+    static constexpr int Height = 960;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        world.Scenes().RegisterScene("Test", [this](SceneObject& root) { Build(root); });
+        world.Scenes().LoadSceneNow("Test");
+        SdlAppOptions options;
+        options.SoftwareRenderer = true;
+        options.LimitFrameRate = false;
+        options.Audio = false;
+        app = std::make_unique<SdlApp>(world, options);
+        ASSERT_TRUE(app->Ok()) << app->Error();
+        window = SDL_GetRenderer(app->Window());
+        const Uint32 format = SDL_GetWindowPixelFormat(app->Window());
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, format));
+        ASSERT_TRUE(surface);
+        referenceSdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(referenceSdl);
+        reference = std::make_unique<SdlRenderer>(referenceSdl.get(), 512, false);
+        // Without a window to keep the frame in (as on an accelerated renderer), it is kept in a texture.
+        keptSurface.reset(SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, format));
+        ASSERT_TRUE(keptSurface);
+        keptSdl.reset(SDL_CreateSoftwareRenderer(keptSurface.get()));
+        ASSERT_TRUE(keptSdl);
+        kept = std::make_unique<SdlRenderer>(keptSdl.get(), 512, true);
+    }
+    void TearDown() override {
+        kept.reset();
+        keptSdl.reset();
+        reference.reset();
+        referenceSdl.reset();
+        app.reset();
+    }
+
+    void Build(SceneObject& root) {
+        auto& atlas = world.State<SpriteAtlas>();
+        atlas.Set("rock", 64, 16, Pattern(64, 16, 1, Solid));
+        atlas.Set("lava", 32, 8, Pattern(32, 8, 2, Solid));
+        atlas.Set("panel", 12, 12, Pattern(12, 12, 3, Rounded), SliceBorder{4, 4, 4, 4});
+        atlas.Set("dot", 8, 8, Pattern(8, 8, 4, Soft));
+        atlas.Set("hero", 16, 16, Pattern(16, 16, 5, Soft));
+        auto& canvas = root.CreateChild("Canvas");
+        canvas.GetTransform().AnchorMin = {0, 0};
+        canvas.GetTransform().AnchorMax = {1, 1};
+        canvas.GetTransform().SizeDelta = {0, 0};
+        canvas.AddComponent<Image>().Color = Color::FromColor32({20, 16, 14, 255});
+
+        // A tall wall behind the rows, showing only left of them, then rows of rock over most of the width.
+        lava = &Place(canvas, "Lava", {0, -2000, 140, 6000});
+        lava->AddComponent<Image>().SpriteName = "lava";
+        for (int i = 0; i < 16; ++i) {
+            rows.push_back(&Place(canvas, "Row" + std::to_string(i), {50, 0, 1030, 150}));
+            auto& image = rows.back()->AddComponent<Image>();
+            image.SpriteName = "rock";
+            image.Color = {0.42f, 0.36f, 0.31f, 1.0f};
+            AddImage(*rows.back(), "Stone", {100.0f + 60.0f * i, 40, 56, 56}, "dot", {0.4f, 0.4f, 0.4f, 1.0f});
+        }
+        hero = &Place(canvas, "Hero", {470, 700, 140, 140});
+        hero->AddComponent<Image>().SpriteName = "hero";
+        // Turned and staying so, over the rows; and one tinted, half transparent.
+        auto& still = Place(canvas, "StillHero", {150.3f, 1200.7f, 160, 120});
+        still.GetTransform().Rotation = 30.0f;
+        still.AddComponent<Image>().SpriteName = "hero";
+        auto& faded = Place(canvas, "FadedHero", {300, 1250, 120, 120});
+        faded.GetTransform().Rotation = -12.5f;
+        auto& fadedImage = faded.AddComponent<Image>();
+        fadedImage.SpriteName = "hero";
+        fadedImage.Color = {0.8f, 0.5f, 1.0f, 0.6f};
+        radial = &AddImage(canvas, "Radial", {800, 700, 120, 120}, "", {0.9f, 0.8f, 0.2f, 0.8f});
+        radial->Type = ImageType::Filled;
+        radial->Method = FillMethod::Radial360;
+        for (int i = 0; i < 6; ++i) {
+            dots.push_back(
+                &AddImage(canvas, "Dot" + std::to_string(i), {0, 0, 24, 24}, "dot", {1, 0.6f, 0.2f, 0.9f}).Object());
+        }
+        // The top bar: a framed panel over the rows, with a counter that changes.
+        auto& bar = AddImage(canvas, "Bar", {0, 0, 1080, 170}, "panel", {1, 1, 1, 1});
+        bar.Type = ImageType::Sliced;
+        auto& text = Place(bar.Object(), "Counter", {40, 30, 1000, 100}).AddComponent<Text>();
+        text.SetFontSize(56);
+        counter = &text;
+        AddImage(canvas, "Half", {600, 1500, 400, 200}, "", {0.2f, 0.4f, 0.9f, 0.5f});
+    }
+
+    // The scene at step `k`: the rock scrolls by fractions of a pixel while `scrolling`, the rest moves always.
+    void Pose(int k, bool scrolling) {
+        if (scrolling) {
+            scroll += 13.7f;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->GetTransform().AnchoredPosition.Y = std::fmod(scroll + 150.0f * i, 2400.0f) - 200.0f;
+        }
+        lava->GetTransform().AnchoredPosition.Y = -2000.0f + std::fmod(scroll * 0.5f, 1000.0f);
+        hero->GetTransform().Rotation = 7.0f * k;
+        radial->FillAmount = 0.05f * static_cast<float>(k % 20);
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            dots[i]->SetActive(static_cast<int>(i) < k % 5);
+            dots[i]->GetTransform().AnchoredPosition = {300.0f + 37.0f * i + 11.0f * k, 400.0f + 23.0f * (k % 7)};
+        }
+        counter->SetText("Gold " + std::to_string(1000 + 37 * k));
+    }
+
+    // Draws the frame each way and counts the pixels where the kept frames differ from the reference.
+    int DrawBothAndCompare(bool& drawn) {
+        DrawListBuilder::Build(world, list);
+        const auto& atlas = world.State<SpriteAtlas>();
+        const auto& screen = world.State<ScreenInfo>();
+        drawn = app->Renderer().Render(list, atlas, screen, true);
+        kept->Render(list, atlas, screen);
+        reference->Render(list, atlas, screen);
+        SDL_RenderFlush(referenceSdl.get());
+        SDL_RenderFlush(keptSdl.get());
+        const std::vector<Uint32> expected = Pixels(referenceSdl.get(), Width, Height);
+        return Differing(Pixels(window, Width, Height), expected) +
+               Differing(Pixels(keptSdl.get(), Width, Height), expected);
+    }
+
+    World world;
+    WorldScope scope{world};
+    std::unique_ptr<SdlApp> app;
+    SDL_Renderer* window = nullptr;
+    SdlSurfacePtr surface;
+    SdlRendererPtr referenceSdl;
+    std::unique_ptr<SdlRenderer> reference;
+    SdlSurfacePtr keptSurface;
+    SdlRendererPtr keptSdl;
+    std::unique_ptr<SdlRenderer> kept;
+    DrawList list;
+    std::vector<SceneObject*> rows;
+    std::vector<SceneObject*> dots;
+    SceneObject* lava = nullptr;
+    SceneObject* hero = nullptr;
+    Image* radial = nullptr;
+    Text* counter = nullptr;
+    float scroll = 0.0f;
+};
+
+TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
+    bool drawn = false;
+    std::int64_t stillRedrawn = 0;
+    std::size_t layered = 0;
+    for (int k = 0; k < 48; ++k) {
+        // Scrolling, then still rock with small things moving over it, then scrolling again.
+        Pose(k, k < 16 || k >= 36);
+        ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "frame " << k;
+        EXPECT_TRUE(drawn);
+        if (k >= 20 && k < 36) {
+            stillRedrawn = std::max(stillRedrawn, app->Renderer().RedrawnPixels());
+            layered = std::max(layered, app->Renderer().BackdropCommands());
+        }
+    }
+    EXPECT_GT(app->Renderer().HiddenCommands(), 0u) << "the wall and the fill under the rows";
+    EXPECT_GT(layered, 0u) << "the still rows were kept in a layer";
+    EXPECT_GE(app->Renderer().TurnedCopies(), 2u) << "the two heroes that stay turned";
+    EXPECT_GT(stillRedrawn, 0);
+    EXPECT_LT(stillRedrawn, Width * Height / 3) << "only around what moved over the still rock";
+
+    // A frame like the last one draws nothing and asks for no present, and the window keeps the picture.
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(app->Renderer().RedrawnPixels(), 0);
+    EXPECT_EQ(app->Renderer().UnchangedFrames(), 1u);
+
+    // Lost contents are drawn whole again.
+    app->Renderer().Invalidate();
+    kept->Invalidate();
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
+}
+
+TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Rect& dest : {Rect{nan, nan, 100, 100}, Rect{1e30f, 0, 100, 100}, Rect{-inf, -inf, inf, inf},
+                             Rect{-3e9f, -3e9f, 6e9f, 6e9f}, Rect{200, 200, -50, 80}}) {
+        Pose(0, false);
+        DrawListBuilder::Build(world, list);
+        DrawCommand quad;
+        quad.Dest = dest;
+        quad.Sprite = "rock";
+        quad.Tint = {1, 1, 1, 1};
+        DrawCommand tri;
+        tri.Type = DrawCommandType::Triangles;
+        tri.Tint = {1, 1, 1, 1};
+        tri.Sprite = "hero";
+        tri.Vertices = {
+            {{dest.X, dest.Y}, {0, 0}}, {{dest.Right(), dest.Y}, {1, 0}}, {{dest.X, dest.Bottom()}, {0, 1}}};
+        DrawCommand text;
+        text.Type = DrawCommandType::Text;
+        text.Dest = dest;
+        text.FontSize = 40;
+        text.Runs.push_back(TextRun{"far", Color{1, 1, 1, 1}});
+        text.RotationCenter = {dest.X, dest.Y};
+        list.Commands.insert(list.Commands.begin() + 3, {quad, tri, text});
+        const auto& atlas = world.State<SpriteAtlas>();
+        const auto& screen = world.State<ScreenInfo>();
+        app->Renderer().Render(list, atlas, screen);
+        kept->Render(list, atlas, screen);
+        reference->Render(list, atlas, screen);
+        // Once they are gone, the kept frame is right again.
+        bool drawn = false;
+        EXPECT_EQ(DrawBothAndCompare(drawn), 0) << dest.X << "," << dest.Y << " " << dest.Width << "x" << dest.Height;
+    }
+}
+
+TEST(DirtyRegionTest, MarkedTilesAreCoveredByFewRectanglesAndMostOfTheFrameByOne) {
+    struct Case {
+        std::vector<SDL_Rect> Marks;
+        std::size_t Rects;
+        std::int64_t Area;
+    };
+    const std::vector<Case> cases{
+        {{}, 0, 0},
+        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0}, // empty or outside
+        {{{5, 5, 2, 2}}, 1, 32 * 32},                                   // one tile
+        {{{30, 30, 4, 4}}, 1, 64 * 64},                                 // a tile corner
+        {{{0, 100, 540, 40}}, 1, 540 * 64},                             // a band, clipped right
+        {{{10, 10, 20, 20}, {400, 500, 10, 10}}, 2, 2 * 32 * 32},       // apart
+        {{{0, 0, 100, 100}, {0, 100, 100, 100}}, 1, 128 * 224},         // stacked
+        {{{0, 0, 540, 900}}, 1, 540 * 960},                             // nearly all
+    };
+    for (const Case& c : cases) {
+        DirtyRegion region;
+        region.Reset(540, 960);
+        for (const SDL_Rect& r : c.Marks) {
+            region.Mark(r);
+        }
+        EXPECT_EQ(region.Rects().size(), c.Rects);
+        EXPECT_EQ(region.Area(), c.Area);
+        EXPECT_EQ(region.Empty(), c.Area == 0);
+        // Every marked pixel lies in a rectangle, and the rectangles do not overlap.
+        for (const SDL_Rect& m : c.Marks) {
+            for (int y = std::max(0, m.y); y < std::min(960, m.y + m.h); ++y) {
+                for (int x = std::max(0, m.x); x < std::min(540, m.x + m.w); ++x) {
+                    const SDL_Point p{x, y};
+                    int in = 0;
+                    for (const SDL_Rect& r : region.Rects()) {
+                        in += SDL_PointInRect(&p, &r) ? 1 : 0;
+                    }
+                    ASSERT_EQ(in, 1) << x << "," << y;
+                }
+            }
+        }
+    }
+    DirtyRegion all;
+    all.Reset(100, 50);
+    all.MarkAll();
+    ASSERT_EQ(all.Rects().size(), 1u);
+    EXPECT_EQ(all.Area(), 100 * 50);
+}
+
+} // namespace
