@@ -37,6 +37,32 @@ engine::SdlAppOptions BenchOptions() {
     return options;
 }
 
+// A mid-game record in the game scene: ten heroes at level 50 on level 120, the lessons done, logs off, the
+// network on or off.
+void LoadMidGameScene(engine::World& world, bool online) {
+    auto platform = std::make_unique<engine::HeadlessPlatform>();
+    platform->SetLogSink({});
+    world.SetPlatform(std::move(platform));
+    world.SetReachability(std::make_unique<engine::FixedReachability>(online));
+    auto& game = Progress::game();
+    for (int p = 1; p <= 10; ++p) {
+        game.Upgrades[static_cast<std::size_t>(p)] = 50;
+    }
+    game.SetLevelValue(120);
+    TutorialProgress::FinishAll();
+    LevelScene::RegisterScenes(world);
+    world.Scenes().LoadSceneNow(LevelScene::Name);
+}
+
+// Frames played, drawn and presented, so that the window's caches are warm before the timing starts.
+void DrawFrames(engine::World& world, engine::SdlApp& app, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Step(1.0f / 60.0f);
+        app.Render();
+        app.Present();
+    }
+}
+
 // The floor every frame pays on this machine: clearing the 540x960 window and presenting it, nothing drawn.
 void BM_ClearAndPresent540x960(benchmark::State& state) {
     UseOffscreenWithoutADisplay();
@@ -64,18 +90,8 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     UseOffscreenWithoutADisplay();
     engine::World world;
     engine::WorldScope scope(world);
-    auto platform = std::make_unique<engine::HeadlessPlatform>();
-    platform->SetLogSink({});
-    world.SetPlatform(std::move(platform));
-    world.SetReachability(std::make_unique<engine::FixedReachability>(state.range(0) == 0));
+    LoadMidGameScene(world, state.range(0) == 0);
     auto& game = Progress::game();
-    for (int p = 1; p <= 10; ++p) {
-        game.Upgrades[static_cast<std::size_t>(p)] = 50;
-    }
-    game.SetLevelValue(120);
-    TutorialProgress::FinishAll();
-    LevelScene::RegisterScenes(world);
-    world.Scenes().LoadSceneNow(LevelScene::Name);
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         world.Step(1.0f / 60.0f);
     }
@@ -84,11 +100,7 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
         state.SkipWithError(app.Error().c_str());
         return;
     }
-    for (int i = 0; i < 60; ++i) {
-        world.Step(1.0f / 60.0f);
-        app.Render();
-        app.Present();
-    }
+    DrawFrames(world, app, 60);
     for (auto _ : state) {
         app.Render();
         app.Present();
@@ -112,27 +124,13 @@ void BM_RenderStillLevelFrame540x960(benchmark::State& state) {
     UseOffscreenWithoutADisplay();
     engine::World world;
     engine::WorldScope scope(world);
-    auto platform = std::make_unique<engine::HeadlessPlatform>();
-    platform->SetLogSink({});
-    world.SetPlatform(std::move(platform));
-    auto& game = Progress::game();
-    for (int p = 1; p <= 10; ++p) {
-        game.Upgrades[static_cast<std::size_t>(p)] = 50;
-    }
-    game.SetLevelValue(120);
-    TutorialProgress::FinishAll();
-    LevelScene::RegisterScenes(world);
-    world.Scenes().LoadSceneNow(LevelScene::Name);
+    LoadMidGameScene(world, true);
     engine::SdlApp app(world, BenchOptions());
     if (!app.Ok()) {
         state.SkipWithError(app.Error().c_str());
         return;
     }
-    for (int i = 0; i < 60; ++i) {
-        world.Step(1.0f / 60.0f);
-        app.Render();
-        app.Present();
-    }
+    DrawFrames(world, app, 60);
     for (auto _ : state) {
         app.Render();
         app.Present();

@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/TestPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenInfo.h"
@@ -85,14 +86,7 @@ std::vector<std::uint8_t> Solid(int w, int h, std::uint8_t r, std::uint8_t g, st
     return px;
 }
 
-SceneObject& Place(SceneObject& parent, const std::string& name, Rect r) {
-    auto& o = parent.CreateChild(name);
-    auto& t = o.GetTransform();
-    t.AnchorMin = t.AnchorMax = t.Pivot = {0.0f, 0.0f};
-    t.AnchoredPosition = {r.X, r.Y};
-    t.SizeDelta = {r.Width, r.Height};
-    return o;
-}
+using sdl_test::Place;
 
 Text& AddText(SceneObject& parent, const std::string& name, Rect r, const std::string& content, int size) {
     auto& t = Place(parent, name, r).AddComponent<Text>();

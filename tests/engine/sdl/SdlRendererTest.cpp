@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/TestPlacement.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenInfo.h"
@@ -53,14 +54,7 @@ std::uint8_t Soft(int x, int y, int w, int h) {
     return static_cast<std::uint8_t>(std::max(0.0f, 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy)) * 255.0f);
 }
 
-SceneObject& Place(SceneObject& parent, const std::string& name, Rect r) {
-    auto& o = parent.CreateChild(name);
-    auto& t = o.GetTransform();
-    t.AnchorMin = t.AnchorMax = t.Pivot = {0.0f, 0.0f};
-    t.AnchoredPosition = {r.X, r.Y};
-    t.SizeDelta = {r.Width, r.Height};
-    return o;
-}
+using sdl_test::Place;
 
 Image& AddImage(SceneObject& parent, const std::string& name, Rect r, const std::string& sprite, Color color) {
     auto& image = Place(parent, name, r).AddComponent<Image>();
