@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
+#include "engine/platform/PlayerNotice.h"
 #include "localization/LanguageData.h"
 #include "progress/Progress.h"
 
@@ -99,6 +100,13 @@ engine::FontId LocalizationManager::Face() {
 
 void LocalizationManager::Start() {
     Load();
+    // Notices raised below the language layer (a save that failed) are worded in the player's language.
+    GetWorld().State<engine::PlayerNotice>().SetWording(
+        {[](std::string_view key) { return Lookup(key); }, [] { return Face(); }});
     // Labels that subscribed before the tables were read get their texts one frame in.
     StartCoroutine(RaiseAfterAFrame(this));
+}
+
+void LocalizationManager::OnDestroy() {
+    GetWorld().State<engine::PlayerNotice>().ClearWording();
 }

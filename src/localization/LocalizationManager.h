@@ -45,6 +45,7 @@ public:
     static const LanguageTable& Table(Language language);
 
     void Start() override;
+    void OnDestroy() override;
 
 private:
     std::array<LanguageTable, 3> tables;

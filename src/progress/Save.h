@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/platform/PlayerNotice.h"
 
 #include <string>
 
@@ -12,8 +13,9 @@ public:
     static constexpr float FlushIntervalSeconds = 1.0f;
     static constexpr float NoticeRepeatSeconds = 30.0f;
 
-    // "Progress not saved (the disk is full). Retrying..." from the store's message.
-    static std::string NoticeText(const std::string& storeError);
+    // "Progress not saved (the disk is full). Retrying..." from the store's message, in the words the notice's
+    // wording gives.
+    static std::string NoticeText(const std::string& storeError, const engine::PlayerNotice& notice);
 
 protected:
     void Update() override;

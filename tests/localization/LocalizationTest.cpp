@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationManager.h"
 #include "localization/LocalizedElement.h"
+#include "progress/Save.h"
 #include "support/LevelSceneFixture.h"
 
 class LocalizationTest : public LevelSceneFixture {};
@@ -53,6 +54,26 @@ TEST_F(LocalizationTest, APlainLabelKeepsItsFontAndAnUnknownKeyKeepsTheText) {
     EXPECT_EQ(plain.Font, engine::FontId::Interface);
     EXPECT_EQ(unknown.GetText(), "as built");
     EXPECT_EQ(LocalizationManager::GetLocalizedElement("no.such.key"), "no.such.key");
+}
+
+TEST_F(LocalizationTest, TheSaveNoticeReadsInTheChosenLanguageWithItsFace) {
+    LoadLevel();
+    auto& notice = GetWorld().State<engine::PlayerNotice>();
+    const std::string full = "cannot write the save file /x/progress.db here: the disk is full (commit: disk I/O)";
+    const std::string odd = "cannot write the save file /x/progress.db here: out of quota (commit: 13)";
+
+    LocalizationManager::ChooseLanguage(Language::Japanese);
+    EXPECT_EQ(Save::NoticeText(full, notice), "保存できませんでした（ディスクがいっぱいです）。再試行中...");
+    EXPECT_EQ(Save::NoticeText(odd, notice), "保存できませんでした（out of quota）。再試行中...")
+        << "a cause the game has no words for is shown as the store gave it";
+    EXPECT_EQ(Save::NoticeText("no marker", notice), "保存できませんでした。再試行中...");
+    notice.Show(Save::NoticeText(full, notice));
+    EXPECT_EQ(notice.Font(), engine::FontId::Japanese);
+
+    LocalizationManager::ChooseLanguage(Language::English);
+    EXPECT_EQ(Save::NoticeText(full, notice), "Progress not saved (the disk is full). Retrying...");
+    notice.Show(Save::NoticeText(full, notice));
+    EXPECT_EQ(notice.Font(), engine::FontId::Interface);
 }
 
 TEST_F(LocalizationTest, AFreshRecordFollowsTheDeviceAndAnyOtherLanguageStartsInEnglish) {

@@ -399,6 +399,7 @@ void SdlApp::AddNotice(DrawList& list) {
     text.Type = DrawCommandType::Text;
     text.Dest = Rect{band.X + 20.0f, band.Y, band.Width - 40.0f, band.Height};
     text.Runs.push_back(TextRun{notice.Text(), Color{1.0f, 1.0f, 1.0f, 1.0f}});
+    text.Font = notice.Font();
     text.FontSize = 40.0f;
     text.Bold = true;
     text.Alignment = TextAlignment::MiddleCenter;
