@@ -23,8 +23,6 @@ for SIZE in 540x960 768x1024 360x640 1080x2340; do
         echo "now 2026-03-02T12:00:00"
         echo "tutorial done"
         echo "launch"
-        # The first picture opens the window, so that the layout follows its size from here on.
-        echo "screenshot $WORK/first.png"
         echo "wait 1"
         echo "press HUD/ButtonSettings"
         echo "frames 5"

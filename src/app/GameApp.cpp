@@ -17,6 +17,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/ScreenInfo.h"
 #include "hud/MusicOutput.h"
 #include "hud/SoundOutput.h"
 #include "online/HttpAnalyticsSink.h"
@@ -186,16 +187,19 @@ int GameApp::RunScript() {
         return DeviceId();
     }();
     AutomationRunner runner([this](std::string& error) { return OpenWorld(error); }, std::cout);
-    runner.OnWorldCreated = [deviceId](engine::World& world) {
+    const int screenWidth = options.WindowWidth;
+    const int screenHeight = options.WindowHeight;
+    runner.OnWorldCreated = [deviceId, screenWidth, screenHeight](engine::World& world) {
         // The runner's platform stands in for the device; it keeps this device's id.
         if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&world.GetPlatform())) {
             headless->SetDeviceId(deviceId);
         }
+        // The scenes are built for the screen the screenshots will show, from the first frame on.
+        world.State<engine::ScreenInfo>().SetWindowSize(screenWidth, screenHeight);
     };
     runner.LogSink = [](const std::string& line) { std::cerr << line << "\n"; };
-    const int width = options.WindowWidth;
-    const int height = options.WindowHeight;
-    runner.Screenshot = [width, height](engine::World& world, const std::string& path, std::string& error) {
+    runner.Screenshot = [width = screenWidth, height = screenHeight](engine::World& world, const std::string& path,
+                                                                     std::string& error) {
         // A window is needed only to draw; without a display the offscreen driver draws just the same.
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
