@@ -17,12 +17,15 @@ std::int64_t NowMs() {
         .count();
 }
 
-// Player counts at three grains, kept by triggers so that they follow every change of players, including edits
-// made by hand with the sqlite3 tool:
-//   score_bucket_counts  per block of 1024 scores (score >> 10)
-//   score_counts         per score
-//   tie_counts           per score and block of 4096 reaches (reached_seq >> 12)
-// A place adds whole blocks above the player and counts single rows only inside the player's own blocks.
+// Player counts kept by triggers, so that they follow every change of players, including edits made by hand with
+// the sqlite3 tool:
+//   rank_counts  per score prefix at five grains: score >> 0, 6, 12, 18 and 24 (blocks of 1, 64, 4096, ... scores)
+//   tie_counts   per score and block of 4096 reaches (reached_seq >> 12)
+// A place adds, at each grain, the blocks above the player's own within the next coarser block (at most 63 rows
+// each), then the earlier reach blocks of its score, and counts single index entries only inside its own reach
+// block. A raise touches only the grains at which the old and the new score differ. Rows that drop to no players
+// stay, so a write updates rows in place instead of deleting and inserting them; there are at most as many as
+// scores ever held.
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     device TEXT PRIMARY KEY NOT NULL,
@@ -33,42 +36,42 @@ CREATE TABLE IF NOT EXISTS players(
     updated_at INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS players_rank ON players(score DESC, reached_seq ASC, device);
-CREATE TABLE IF NOT EXISTS score_counts(score INTEGER PRIMARY KEY, players INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS score_bucket_counts(bucket INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS rank_counts(
+    level INTEGER NOT NULL,
+    prefix INTEGER NOT NULL,
+    players INTEGER NOT NULL,
+    PRIMARY KEY(level, prefix)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS tie_counts(
     score INTEGER NOT NULL,
     block INTEGER NOT NULL,
     players INTEGER NOT NULL,
     PRIMARY KEY(score, block)
 ) WITHOUT ROWID;
-CREATE TRIGGER IF NOT EXISTS players_counted_insert AFTER INSERT ON players BEGIN
-    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
-        ON CONFLICT(score) DO UPDATE SET players = players + 1;
-    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
-        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
+CREATE TRIGGER IF NOT EXISTS players_ranked_insert AFTER INSERT ON players BEGIN
+    INSERT INTO rank_counts(level, prefix, players)
+        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24)) WHERE true
+        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
     INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
         ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
-CREATE TRIGGER IF NOT EXISTS players_counted_delete AFTER DELETE ON players BEGIN
-    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
-    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
-    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
-    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+CREATE TRIGGER IF NOT EXISTS players_ranked_delete AFTER DELETE ON players BEGIN
+    UPDATE rank_counts SET players = players - 1
+        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24)));
     UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
     DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
 END;
-CREATE TRIGGER IF NOT EXISTS players_counted_update AFTER UPDATE OF score, reached_seq ON players
+CREATE TRIGGER IF NOT EXISTS players_ranked_update AFTER UPDATE OF score, reached_seq ON players
 WHEN OLD.score <> NEW.score OR OLD.reached_seq <> NEW.reached_seq BEGIN
-    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
-    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
-    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
-    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+    UPDATE rank_counts SET players = players - 1
+        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24))
+                                  WHERE (OLD.score >> column1) <> (NEW.score >> column1));
+    INSERT INTO rank_counts(level, prefix, players)
+        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24))
+        WHERE (OLD.score >> column1) <> (NEW.score >> column1)
+        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
     UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
     DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
-    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
-        ON CONFLICT(score) DO UPDATE SET players = players + 1;
-    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
-        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
     INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
         ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
@@ -93,16 +96,39 @@ CREATE TABLE IF NOT EXISTS analytics_counts(
 ) WITHOUT ROWID;
 )sql";
 
+// The first schema counted per block of 1024 scores and per score, so a place summed up to a thousand rows.
+// Its count tables and triggers give way to rank_counts, which is filled from the players themselves; tie_counts
+// and everything else keep their form.
+constexpr const char* DropFirstCounts = R"sql(
+DROP TRIGGER IF EXISTS players_counted_insert;
+DROP TRIGGER IF EXISTS players_counted_delete;
+DROP TRIGGER IF EXISTS players_counted_update;
+DROP TABLE IF EXISTS score_counts;
+DROP TABLE IF EXISTS score_bucket_counts;
+)sql";
+constexpr const char* FillRankCounts = R"sql(
+DELETE FROM rank_counts;
+INSERT INTO rank_counts(level, prefix, players)
+    SELECT l.column1, p.score >> l.column1, COUNT(*) FROM players p, (VALUES (0), (6), (12), (18), (24)) l
+    GROUP BY 1, 2;
+)sql";
+
 const std::string SelectPlayer = "SELECT name, score FROM players WHERE device = ?1";
 
 // One statement, so the row and its place come from the same snapshot. Players ranked above are those in higher
-// score blocks, at higher scores within the player's block, in earlier reach blocks of the same score, and
-// earlier within the player's own reach block.
+// score blocks at each grain (within the player's next coarser block), in earlier reach blocks of the same score,
+// and earlier within the player's own reach block.
 const std::string SelectPlayerWithPlace = R"sql(
 SELECT p.name, p.score,
-    1 + COALESCE((SELECT SUM(b.players) FROM score_bucket_counts b WHERE b.bucket > (p.score >> 10)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM score_counts c
-                  WHERE c.score > p.score AND c.score < (((p.score >> 10) + 1) << 10)), 0)
+    1 + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 24 AND c.prefix > (p.score >> 24)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 18 AND c.prefix > (p.score >> 18)
+                  AND c.prefix < (((p.score >> 24) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 12 AND c.prefix > (p.score >> 12)
+                  AND c.prefix < (((p.score >> 18) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 6 AND c.prefix > (p.score >> 6)
+                  AND c.prefix < (((p.score >> 12) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 0 AND c.prefix > p.score
+                  AND c.prefix < (((p.score >> 6) + 1) << 6)), 0)
       + COALESCE((SELECT SUM(t.players) FROM tie_counts t
                   WHERE t.score = p.score AND t.block < (p.reached_seq >> 12)), 0)
       + (SELECT COUNT(*) FROM players q
@@ -208,9 +234,16 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
                                  std::to_string(SchemaVersion));
     }
     std::lock_guard lock(writeMutex);
+    // One transaction: a migration that fails half-way leaves the file as it was.
     SqliteTransaction transaction(connection);
-    connection.Exec(Schema);
-    connection.Exec("PRAGMA user_version = 1");
+    if (version < SchemaVersion) {
+        connection.Exec(DropFirstCounts);
+        connection.Exec(Schema);
+        connection.Exec(FillRankCounts);
+        connection.Exec(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
+    } else {
+        connection.Exec(Schema);
+    }
     transaction.Commit();
     // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
     for (const auto* sql :
