@@ -117,6 +117,11 @@ run_probe() {
     printf '%-28s %s | %s\n' "$label" "$latency" "$summary" | tee -a "$RESULTS"
 }
 
+# User and system clock ticks a process has used so far.
+cpu_ticks() {
+    awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
 RESULTS="$WORK/results.txt"
 : >"$RESULTS"
 
@@ -125,6 +130,11 @@ run_wrk() {
     local label="$1" url="$2"
     shift 2
     local out="$WORK/wrk.out"
+    # What redis-server spent on the run, next to Redis rows.
+    local cpu_before=""
+    if [[ "$label" == redis* ]] && [ -n "${REDIS_PID:-}" ]; then
+        cpu_before="$(cpu_ticks "$REDIS_PID")"
+    fi
     if [ $# -gt 0 ]; then
         local script="$1"
         shift
@@ -132,11 +142,15 @@ run_wrk() {
     else
         wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$url" >"$out" 2>&1 || true
     fi
+    local cpu=""
+    if [ -n "$cpu_before" ]; then
+        cpu="redis-server $(( ($(cpu_ticks "$REDIS_PID") - cpu_before) * 100 / $(getconf CLK_TCK) / SECONDS_EACH ))% of a core"
+    fi
     local rps p99 errors
     rps="$(awk '/^Requests\/sec:/ {print $2}' "$out")"
     p99="$(awk '$1 == "99%" {print $2}' "$out")"
     errors="$(awk '/Non-2xx|Socket errors/ {print}' "$out" | tr '\n' ' ')"
-    printf '%-28s %12s req/s   p99 %10s   %s\n' "$label" "${rps:-?}" "${p99:-?}" "$errors" | tee -a "$RESULTS"
+    printf '%-28s %12s req/s   p99 %10s   %s%s\n' "$label" "${rps:-?}" "${p99:-?}" "$errors" "$cpu" | tee -a "$RESULTS"
 }
 
 # closed_loop BINARY LABEL [storage flags...]
@@ -169,9 +183,23 @@ bench_backend() {
     if ! wanted "$name"; then
         return
     fi
+    if [ -n "$BASELINE" ] && [ "$name" = sqlite ]; then
+        # The baseline refuses a file of a newer schema, and the service migrates its own at start: the baseline
+        # gets a file of its own, a copy of SEEDED_DB (of its schema) or seeded by itself.
+        if [ -n "$SEEDED_DB" ]; then
+            cp "$SEEDED_DB" "$WORK/board-baseline.db"
+        else
+            "$BASELINE" --seed-players "$PLAYERS" --db "$WORK/board-baseline.db" | tail -1
+        fi
+    fi
     closed_loop "$SERVER" "$name" "$@"
     if [ -n "$BASELINE" ]; then
-        closed_loop "$BASELINE" "$name (baseline)" "$@"
+        if [ "$name" = sqlite ]; then
+            closed_loop "$BASELINE" "$name (baseline)" --db "$WORK/board-baseline.db"
+            rm -f "$WORK"/board-baseline.db*
+        else
+            closed_loop "$BASELINE" "$name (baseline)" "$@"
+        fi
     fi
 }
 
@@ -209,7 +237,8 @@ REDIS_PORT="$(free_port)"
 redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no --dir "$WORK" \
     --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
     >"$WORK/redis.log" 2>&1 &
-PIDS+=($!)
+REDIS_PID=$!
+PIDS+=("$REDIS_PID")
 wait_for_port "$REDIS_PORT"
 bench_backend redis --redis "127.0.0.1:$REDIS_PORT"
 fi
