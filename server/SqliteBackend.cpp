@@ -139,14 +139,21 @@ FROM players p WHERE p.device = ?1
 const std::string SelectTop =
     "SELECT device, name, score FROM players ORDER BY score DESC, reached_seq ASC, device ASC LIMIT ?1";
 
-const std::string SelectScore = "SELECT score FROM players WHERE device = ?1";
-const std::string NextSequence = "UPDATE counters SET value = value + 1 WHERE name = 'reached_seq' RETURNING value";
-const std::string UpsertRaisedScore = R"sql(
+const std::string SelectReachCounter = "SELECT value FROM counters WHERE name = 'reached_seq'";
+const std::string UpdateReachCounter = "UPDATE counters SET value = max(value, ?1) WHERE name = 'reached_seq'";
+// One statement per score write. The reach number offered is the next one; it is kept only when the score rose,
+// which the returned value tells. A SET expression reads the row as it was before the statement, whatever the
+// order of the assignments.
+const std::string SaveScoreRow = R"sql(
 INSERT INTO players(device, name, score, reached_seq, reached_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5)
-ON CONFLICT(device) DO UPDATE SET name = excluded.name, score = excluded.score, reached_seq = excluded.reached_seq,
-    reached_at = excluded.reached_at, updated_at = excluded.updated_at
+ON CONFLICT(device) DO UPDATE SET
+    reached_seq = CASE WHEN excluded.score > score THEN excluded.reached_seq ELSE reached_seq END,
+    reached_at = CASE WHEN excluded.score > score THEN excluded.reached_at ELSE reached_at END,
+    score = max(score, excluded.score),
+    name = excluded.name,
+    updated_at = excluded.updated_at
+RETURNING reached_seq
 )sql";
-const std::string UpdateName = "UPDATE players SET name = ?2, updated_at = ?3 WHERE device = ?1";
 
 const std::string UpsertStatistics = R"sql(
 INSERT INTO statistics(device, gems, weapons, gems_details, time_details, prestige_details, received_at)
@@ -217,8 +224,11 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     writing->Exec("PRAGMA journal_size_limit=1342177280");
     ReserveWal(this->path + "-wal", walReserve);
     writing->Exec("PRAGMA cache_size=-65536");
-    writer =
-        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);
+    // The reach counter is written once per commit, not once per raise.
+    writer = std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path),
+                                            writeMutex, [this](SqliteConnection& connection) {
+                                                SaveReachCounter(connection);
+                                            });
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {
@@ -247,8 +257,8 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
     transaction.Commit();
     // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
     for (const auto* sql :
-         {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectScore, &NextSequence, &UpsertRaisedScore,
-          &UpdateName, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
+         {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectReachCounter, &UpdateReachCounter, &SaveScoreRow,
+          &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
         connection.Query(*sql);
     }
 }
@@ -332,35 +342,35 @@ std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {
 }
 
 void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs) {
-    std::optional<std::int64_t> stored;
-    {
-        auto query = connection.Query(SelectScore);
-        query.Bind(1, write.DeviceId);
-        if (query.Step()) {
-            stored = query.Int(0);
-        }
-    }
-    if (stored && *stored >= write.Score) {
-        auto query = connection.Query(UpdateName);
-        query.Bind(1, write.DeviceId).Bind(2, write.UserName).Bind(3, nowMs).Run();
-        return;
-    }
-    std::int64_t sequence = 0;
-    {
-        auto query = connection.Query(NextSequence);
+    if (!reachCounter) {
+        auto query = connection.Query(SelectReachCounter);
         if (!query.Step()) {
             throw BackendUnavailable("sqlite: the reach counter is missing");
         }
-        sequence = query.Int(0);
-        query.Run();
+        reachCounter = query.Int(0);
     }
-    auto query = connection.Query(UpsertRaisedScore);
+    const auto offered = *reachCounter + 1;
+    auto query = connection.Query(SaveScoreRow);
     query.Bind(1, write.DeviceId)
         .Bind(2, write.UserName)
         .Bind(3, static_cast<std::int64_t>(write.Score))
-        .Bind(4, sequence)
-        .Bind(5, nowMs)
-        .Run();
+        .Bind(4, offered)
+        .Bind(5, nowMs);
+    const bool raised = query.Step() && query.Int(0) == offered;
+    query.Run();
+    // A transaction that rolls back afterwards leaves a gap in the reach numbers, which only have to rise.
+    if (raised) {
+        reachCounter = offered;
+        reachCounterDirty = true;
+    }
+}
+
+void SqliteBackend::SaveReachCounter(SqliteConnection& connection) {
+    if (!reachCounterDirty) {
+        return;
+    }
+    connection.Query(UpdateReachCounter).Bind(1, *reachCounter).Run();
+    reachCounterDirty = false;
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
@@ -399,6 +409,7 @@ void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
     for (const auto& write : writes) {
         ApplyScore(*connection, write, nowMs);
     }
+    SaveReachCounter(*connection);
     transaction.Commit();
     ++topVersion;
 }

@@ -55,7 +55,9 @@ private:
     };
 
     void CreateSchema(SqliteConnection& connection);
+    // Both run with writeMutex held, inside a transaction.
     void ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs);
+    void SaveReachCounter(SqliteConnection& connection);
     std::vector<PlayerRow> ReadTop(int limit);
     // Whether the write may change what the current cached top list shows; true whenever that cannot be told.
     bool MayChangeTop(const ScoreWrite& write);
@@ -67,5 +69,8 @@ private:
     std::shared_ptr<const TopCache> topCache;
     ConnectionPool<SqliteConnection> pool;
     std::mutex writeMutex;
+    // The last reach number handed out, read from the counters table at the first write; guarded by writeMutex.
+    std::optional<std::int64_t> reachCounter;
+    bool reachCounterDirty = false;
     std::unique_ptr<SqliteWriter> writer;
 };

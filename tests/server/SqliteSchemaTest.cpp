@@ -182,6 +182,9 @@ TEST(SqliteSchemaTest, MigratesABoardOfTheFirstSchemaWithNothingLost) {
     SqliteBackend again(path);
     ExpectPlacesAsCounted(again, path);
     EXPECT_EQ(PlacesByCounting(path), before);
+    // The reach order goes on where the last run left it: a later reach of the same score ranks below.
+    again.SaveScore({"late", "Late", 1 + 250 * 37});
+    EXPECT_EQ(again.GetPlayerWithPlace("late")->Place, again.GetPlayerWithPlace("new")->Place + 1);
 }
 
 TEST(SqliteSchemaTest, RefusesADamagedBoardOfTheFirstSchemaAndLeavesItAlone) {
