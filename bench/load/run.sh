@@ -9,11 +9,14 @@
 #   - held connections: IDLE idle keep-alive connections and SLOW slowloris clients while a normal client opens
 #     100 new connections a second and measures its latency;
 #   - header flood: HEADER_BYTES of header lines, and as many bytes without a newline, with the service's peak
-#     resident memory.
+#     resident memory;
+#   - the Boost.Beast prototype (bench/load/BeastTopServer.cpp) serving the top list's body from memory, closed
+#     loop and held connections, next to nginx.
 #
 #   bench/load/run.sh [path/to/deepdig-leaderboard [path/to/load_probe]]
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=64 THREADS=8 bench/load/run.sh build/default/server/deepdig-leaderboard
 # BASELINE=path/to/an/older/deepdig-leaderboard adds its closed-loop rows to the table, for comparison.
+# BEAST=path/to/beast_top_server (default: the one built with the benchmarks) adds the Boost.Beast prototype's rows.
 # RUNS picks parts of the run (default: all of "sqlite open held flood redis nginx"); nginx always runs, since the
 # other rows are read against it.
 set -euo pipefail
@@ -21,6 +24,7 @@ set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 SERVER="${1:-${HERE}/../../build/default/server/deepdig-leaderboard}"
 PROBE="${2:-${HERE}/../../build/default/bench/load_probe}"
+BEAST="${BEAST:-${HERE}/../../build/default/bench/load/beast_top_server}"
 BASELINE="${BASELINE:-}"
 OPEN_RATE="${OPEN_RATE:-1000}"
 IDLE="${IDLE:-10000}"
@@ -282,6 +286,29 @@ echo "== nginx static body of $(wc -c <"$WORK/top50.txt") bytes"
 run_wrk "nginx static" "http://127.0.0.1:$NGINX_PORT/top50.txt"
 run_probe "nginx open-loop static" open-loop --port "$NGINX_PORT" --rate "$OPEN_RATE" --seconds "$SECONDS_EACH" \
     --path /top50.txt
+
+# The Boost.Beast prototype serving the same body from memory, to weigh it as the service's HTTP engine; built
+# with the benchmarks where libboost-dev is installed.
+if [ -x "$BEAST" ]; then
+    "$BEAST" --body "$WORK/top50.txt" --idle-timeout-s 120 >"$WORK/beast.out" 2>&1 &
+    BEAST_PID=$!
+    PIDS+=("$BEAST_PID")
+    for _ in $(seq 100); do
+        grep -q listening "$WORK/beast.out" 2>/dev/null && break
+        sleep 0.05
+    done
+    BEAST_PORT="$(grep -m1 -o '[0-9]*$' "$WORK/beast.out")"
+    echo "== Boost.Beast prototype, the same body from memory"
+    run_wrk "beast static" "http://127.0.0.1:$BEAST_PORT/top50.txt"
+    if wanted held; then
+        run_probe "beast held, normal client" held --port "$BEAST_PORT" --idle "$IDLE" --slow "$SLOW" --rate 100 \
+            --seconds "$SECONDS_EACH" --path /top50.txt
+    fi
+    kill "$BEAST_PID" 2>/dev/null || true
+    wait "$BEAST_PID" 2>/dev/null || true
+else
+    echo "== no Boost.Beast prototype at $BEAST (libboost-dev and a build of the benchmarks make it)"
+fi
 
 echo
 echo "== summary ($PLAYERS players, $CONNECTIONS connections, $DURATION each)"
