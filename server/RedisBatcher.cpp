@@ -9,22 +9,6 @@ RedisBatcher::RedisBatcher(Factory factory, int laneCount) : factory(std::move(f
     for (int i = 0; i < std::max(1, laneCount); ++i) {
         lanes.push_back(std::make_unique<Lane>());
     }
-    for (auto& lane : lanes) {
-        lane->Thread = std::thread([this, &lane = *lane] { Serve(lane); });
-    }
-}
-
-RedisBatcher::~RedisBatcher() {
-    stopping = true;
-    for (auto& lane : lanes) {
-        {
-            std::lock_guard lock(lane->Mutex);
-        }
-        lane->Wake.notify_all();
-    }
-    for (auto& lane : lanes) {
-        lane->Thread.join();
-    }
 }
 
 std::vector<RedisConnection::Reply> RedisBatcher::Run(const std::vector<Command>& commands) {
@@ -34,34 +18,51 @@ std::vector<RedisConnection::Reply> RedisBatcher::Run(const std::vector<Command>
     Pending pending;
     pending.Commands = &commands;
     auto& lane = *lanes[next.fetch_add(1, std::memory_order_relaxed) % lanes.size()];
+    bool leading = false;
     {
         std::lock_guard lock(lane.Mutex);
         lane.Queue.push_back(&pending);
+        if (!lane.Busy) {
+            lane.Busy = true;
+            leading = true;
+        }
     }
-    lane.Wake.notify_one();
-    pending.Done.acquire();
+    if (!leading) {
+        pending.Done.acquire();
+        leading = pending.Lead;
+    }
+    if (leading) {
+        Lead(lane);
+    }
     if (pending.Error) {
         std::rethrow_exception(pending.Error);
     }
     return std::move(pending.Replies);
 }
 
-void RedisBatcher::Serve(Lane& lane) {
+void RedisBatcher::Lead(Lane& lane) {
     std::vector<Pending*> group;
-    while (true) {
-        {
-            std::unique_lock lock(lane.Mutex);
-            lane.Wake.wait(lock, [&] { return stopping || !lane.Queue.empty(); });
-            if (lane.Queue.empty()) {
-                return;
-            }
-            group.swap(lane.Queue);
+    {
+        std::lock_guard lock(lane.Mutex);
+        group.swap(lane.Queue);
+    }
+    // The leader's own request is in the group: it returns once the group is answered.
+    Send(lane, group);
+    Pending* successor = nullptr;
+    {
+        std::lock_guard lock(lane.Mutex);
+        if (lane.Queue.empty()) {
+            lane.Busy = false;
+        } else {
+            successor = lane.Queue.front();
+            successor->Lead = true;
         }
-        Send(lane, group);
-        for (auto* pending : group) {
-            pending->Done.release();
-        }
-        group.clear();
+    }
+    for (auto* pending : group) {
+        pending->Done.release();
+    }
+    if (successor != nullptr) {
+        successor->Done.release();
     }
 }
 
