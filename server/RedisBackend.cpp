@@ -96,13 +96,12 @@ std::string AnalyticsField(const AnalyticsEvent& event) {
 } // namespace
 
 RedisBackend::RedisBackend(Settings settings)
-    : settings(std::move(settings)), batcher(
-                                         [this] {
-                                             return std::make_unique<RedisConnection>(
-                                                 this->settings.Host, this->settings.Port, this->settings.Timeout,
-                                                 this->settings.Password);
-                                         },
-                                         this->settings.Connections) {}
+    : settings(std::move(settings)), writers([this] { return Connect(); }),
+      batcher([this] { return Connect(); }, this->settings.Connections) {}
+
+std::unique_ptr<RedisConnection> RedisBackend::Connect() const {
+    return std::make_unique<RedisConnection>(settings.Host, settings.Port, settings.Timeout, settings.Password);
+}
 
 std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, bool withPlace) {
     // MULTI/EXEC reads score, name and rank from one moment; the batcher sends them with the commands of the
@@ -224,14 +223,23 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     const auto sha = ScriptSha();
     std::vector<std::string> scores;
     scores.reserve(writes.size());
-    std::vector<RedisBatcher::Command> commands;
+    std::vector<std::vector<std::string_view>> commands;
     commands.reserve(writes.size());
     for (const auto& write : writes) {
         scores.push_back(std::to_string(write.Score));
         commands.push_back({"EVALSHA", sha, "5", ScoresKey, NamesKey, ReachedKey, BestKey, TopVersionKey,
                             write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
     }
-    batcher.Run(commands);
+    // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
+    // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each
+    // writing thread keeps a connection of its own; a failed one is dropped.
+    auto connection = writers.Acquire();
+    try {
+        connection->Pipeline(commands);
+    } catch (...) {
+        connection.Discard();
+        throw;
+    }
 }
 
 void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
 #include "RedisBatcher.h"
 
@@ -21,8 +22,8 @@
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 //
 // The score write runs as one Lua script (atomic, sent by its hash); reads use MULTI/EXEC or plain commands. All
-// of them go through a few shared connections that send the commands of every request waiting at the moment in
-// one go (RedisBatcher). The top 50 is cached per instance and checked against the top version before each use,
+// of them but the score writes go through a few shared connections that send the commands of every request
+// waiting at the moment in one go (RedisBatcher). The top 50 is cached per instance and checked against the top version before each use,
 // so instances sharing one Redis never serve a top list older than an acknowledged write.
 // Connections are opened on demand; a failed one is dropped and the next request reconnects.
 class RedisBackend : public LeaderboardBackend {
@@ -57,6 +58,7 @@ private:
     // The top version as read before the rows, and the best `limit` rows.
     std::pair<std::string, std::vector<PlayerRow>> ReadTop(int limit);
     std::string ScriptSha();
+    std::unique_ptr<RedisConnection> Connect() const;
     void SaveScoreBatch(std::span<const ScoreWrite> writes);
 
     struct TopCache {
@@ -70,6 +72,8 @@ private:
     std::shared_ptr<const TopCache> topCache;
     std::mutex shaMutex;
     std::string scriptSha;
-    // Last: its threads stop before the members they use.
+    // Score writes: a connection per writing thread.
+    ConnectionPool<RedisConnection> writers;
+    // Everything else: a few connections shared by all requests.
     RedisBatcher batcher;
 };
