@@ -107,7 +107,8 @@ std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, boo
     // MULTI/EXEC reads score, name and rank from one moment; the batcher sends them with the commands of the
     // other requests waiting at the time. Plain commands cost Redis far less time than a script that does the
     // same.
-    std::vector<RedisBatcher::Command> commands{{"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
+    std::vector<RedisBatcher::Command> commands{
+        {"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
     if (withPlace) {
         commands.push_back({"ZREVRANK", ScoresKey, deviceId});
     }
@@ -194,8 +195,7 @@ std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(int limit) 
                                  score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
         if (score->type == REDIS_REPLY_NIL) {
             // Not written by this server: the sorted set still knows the score.
-            rows.back().Score =
-                EncodedScore(batcher.Run({{"ZSCORE", ScoresKey, rows.back().DeviceId}}).front().get());
+            rows.back().Score = EncodedScore(batcher.Run({{"ZSCORE", ScoresKey, rows.back().DeviceId}}).front().get());
         }
     }
     return {version, rows};

@@ -23,9 +23,9 @@
 //
 // The score write runs as one Lua script (atomic, sent by its hash); reads use MULTI/EXEC or plain commands. All
 // of them but the score writes go through a few shared connections that send the commands of every request
-// waiting at the moment in one go (RedisBatcher). The top 50 is cached per instance and checked against the top version before each use,
-// so instances sharing one Redis never serve a top list older than an acknowledged write.
-// Connections are opened on demand; a failed one is dropped and the next request reconnects.
+// waiting at the moment in one go (RedisBatcher). The top 50 is cached per instance and checked against the top version
+// before each use, so instances sharing one Redis never serve a top list older than an acknowledged write. Connections
+// are opened on demand; a failed one is dropped and the next request reconnects.
 class RedisBackend : public LeaderboardBackend {
 public:
     struct Settings {

@@ -84,8 +84,8 @@ void RedisBatcher::Send(Lane& lane, std::vector<Pending*>& group) {
             for (std::size_t i = 0; i < pending.Commands->size(); ++i) {
                 auto reply = lane.Connection->ReceiveAny();
                 if (reply->type == REDIS_REPLY_ERROR && !pending.Error) {
-                    pending.Error = std::make_exception_ptr(
-                        BackendUnavailable("redis: " + std::string(reply->str, reply->len)));
+                    pending.Error =
+                        std::make_exception_ptr(BackendUnavailable("redis: " + std::string(reply->str, reply->len)));
                 }
                 pending.Replies.push_back(std::move(reply));
             }

@@ -225,10 +225,9 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     ReserveWal(this->path + "-wal", walReserve);
     writing->Exec("PRAGMA cache_size=-65536");
     // The reach counter is written once per commit, not once per raise.
-    writer = std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path),
-                                            writeMutex, [this](SqliteConnection& connection) {
-                                                SaveReachCounter(connection);
-                                            });
+    writer =
+        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex,
+                                       [this](SqliteConnection& connection) { SaveReachCounter(connection); });
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {
@@ -256,9 +255,8 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
     }
     transaction.Commit();
     // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
-    for (const auto* sql :
-         {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectReachCounter, &UpdateReachCounter, &SaveScoreRow,
-          &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
+    for (const auto* sql : {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectReachCounter, &UpdateReachCounter,
+                            &SaveScoreRow, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
         connection.Query(*sql);
     }
 }

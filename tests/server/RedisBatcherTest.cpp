@@ -1,8 +1,8 @@
 // The shared Redis connections against a real redis-server: every request gets its own replies, in order, however
 // the requests meet in groups; an error reply fails only its own request; a lost connection fails the requests it
 // held and the next ones reconnect.
-#include "BackendUnavailable.h"
 #include "RedisBatcher.h"
+#include "BackendUnavailable.h"
 #include "RedisProcess.h"
 
 #include <atomic>
@@ -30,7 +30,9 @@ protected:
         redis = std::make_unique<RedisProcess>();
         const int port = redis->Port();
         batcher = std::make_unique<RedisBatcher>(
-            [port] { return std::make_unique<RedisConnection>("127.0.0.1", port, std::chrono::milliseconds(1000), ""); },
+            [port] {
+                return std::make_unique<RedisConnection>("127.0.0.1", port, std::chrono::milliseconds(1000), "");
+            },
             2);
     }
 

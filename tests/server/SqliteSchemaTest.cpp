@@ -225,13 +225,14 @@ TEST(SqliteSchemaTest, PlacesStayExactAcrossTheWholeScoreRangeAndHandEdits) {
     const auto path = (dir / "board.db").string();
     SqliteBackend backend(path);
     // Scores at and around every grain's block edges, up to the largest score, with many ties.
-    std::vector<std::int32_t> scores{1, 2, 62, 63, 64, 65, 4095, 4096, 4097, 262143, 262144, 16777215, 16777216,
-                                     1073741823, 1073741824, 2147483646, 2147483647};
+    std::vector<std::int32_t> scores{1,        2,          62,         63,         64,        65,
+                                     4095,     4096,       4097,       262143,     262144,    16777215,
+                                     16777216, 1073741823, 1073741824, 2147483646, 2147483647};
     std::mt19937 random(14);
     std::vector<ScoreWrite> writes;
     for (int i = 0; i < 1200; ++i) {
-        const auto score = i % 3 == 0 ? scores[random() % scores.size()]
-                                       : static_cast<std::int32_t>(1 + random() % 2147483647u);
+        const auto score =
+            i % 3 == 0 ? scores[random() % scores.size()] : static_cast<std::int32_t>(1 + random() % 2147483647u);
         writes.push_back({"p" + std::to_string(i), "N", score});
     }
     backend.SaveScores(writes);
