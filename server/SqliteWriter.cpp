@@ -126,15 +126,21 @@ void SqliteWriter::Restart() {
         std::lock_guard lock(mutex);
         holdWanted = true;
     }
-    {
+    auto giveBack = [this] {
+        {
+            std::lock_guard lock(mutex);
+            holdWanted = false;
+        }
+        wake.notify_all();
+    };
+    try {
         std::lock_guard hold(exclusive);
         checkpointer->Checkpoint(SqliteConnection::CheckpointMode::Restart);
+    } catch (...) {
+        giveBack();
+        throw;
     }
-    {
-        std::lock_guard lock(mutex);
-        holdWanted = false;
-    }
-    wake.notify_all();
+    giveBack();
 }
 
 void SqliteWriter::SyncFile(const std::string& path) {
