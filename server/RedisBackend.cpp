@@ -96,44 +96,34 @@ std::string AnalyticsField(const AnalyticsEvent& event) {
 } // namespace
 
 RedisBackend::RedisBackend(Settings settings)
-    : settings(std::move(settings)), pool([this] {
-          return std::make_unique<RedisConnection>(this->settings.Host, this->settings.Port, this->settings.Timeout,
-                                                   this->settings.Password);
-      }) {}
+    : settings(std::move(settings)), writers([this] { return Connect(); }),
+      batcher([this] { return Connect(); }, this->settings.Connections) {}
 
-template <class Work>
-auto RedisBackend::WithConnection(Work&& work) -> decltype(work(std::declval<RedisConnection&>())) {
-    auto lease = pool.Acquire();
-    try {
-        return work(*lease);
-    } catch (...) {
-        lease.Discard();
-        throw;
-    }
+std::unique_ptr<RedisConnection> RedisBackend::Connect() const {
+    return std::make_unique<RedisConnection>(settings.Host, settings.Port, settings.Timeout, settings.Password);
 }
 
 std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, bool withPlace) {
-    return WithConnection([&](RedisConnection& redis) -> std::optional<PlayerRow> {
-        // MULTI/EXEC reads score, name and rank from one moment in a single round trip. Plain commands cost
-        // Redis far less time than a script that does the same.
-        std::vector<std::vector<std::string_view>> commands{
-            {"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
-        if (withPlace) {
-            commands.push_back({"ZREVRANK", ScoresKey, deviceId});
-        }
-        commands.push_back({"EXEC"});
-        const auto replies = redis.Pipeline(commands);
-        const auto* results = replies.back().get();
-        ExpectArray(results, withPlace ? 3 : 2);
-        if (results->element[0]->type == REDIS_REPLY_NIL) {
-            return std::nullopt;
-        }
-        PlayerRow row{std::string(deviceId), Text(results->element[1]), EncodedScore(results->element[0]), 0};
-        if (withPlace) {
-            row.Place = Integer(results->element[2]) + 1;
-        }
-        return row;
-    });
+    // MULTI/EXEC reads score, name and rank from one moment; the batcher sends them with the commands of the
+    // other requests waiting at the time. Plain commands cost Redis far less time than a script that does the
+    // same.
+    std::vector<RedisBatcher::Command> commands{
+        {"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
+    if (withPlace) {
+        commands.push_back({"ZREVRANK", ScoresKey, deviceId});
+    }
+    commands.push_back({"EXEC"});
+    const auto replies = batcher.Run(commands);
+    const auto* results = replies.back().get();
+    ExpectArray(results, withPlace ? 3 : 2);
+    if (results->element[0]->type == REDIS_REPLY_NIL) {
+        return std::nullopt;
+    }
+    PlayerRow row{std::string(deviceId), Text(results->element[1]), EncodedScore(results->element[0]), 0};
+    if (withPlace) {
+        row.Place = Integer(results->element[2]) + 1;
+    }
+    return row;
 }
 
 std::optional<PlayerRow> RedisBackend::GetPlayer(std::string_view deviceId) {
@@ -149,39 +139,37 @@ std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
         return {};
     }
     if (limit > CachedTopSize) {
-        return WithConnection([&](RedisConnection& redis) { return ReadTop(redis, limit).second; });
+        return ReadTop(limit).second;
     }
-    return WithConnection([&](RedisConnection& redis) {
-        const auto now = std::chrono::steady_clock::now();
-        std::shared_ptr<const TopCache> cached;
-        {
-            std::lock_guard lock(topMutex);
-            cached = topCache;
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<const TopCache> cached;
+    {
+        std::lock_guard lock(topMutex);
+        cached = topCache;
+    }
+    // One cheap GET instead of a range and two lookups of 50 fields. The age bound covers changes made without
+    // the script (by hand, or by an older service), which do not move the version.
+    if (cached && now - cached->ReadAt < settings.TopCacheTime) {
+        if (Text(batcher.Run({{"GET", TopVersionKey}}).front().get()) == cached->Version) {
+            return std::vector<PlayerRow>(cached->Rows.begin(),
+                                          cached->Rows.begin() + std::min<size_t>(limit, cached->Rows.size()));
         }
-        // One cheap GET instead of a range and two lookups of 50 fields. The age bound covers changes made
-        // without the script (by hand, or by an older service), which do not move the version.
-        if (cached && now - cached->ReadAt < settings.TopCacheTime) {
-            if (Text(redis.Command({"GET", TopVersionKey}).get()) == cached->Version) {
-                return std::vector<PlayerRow>(cached->Rows.begin(),
-                                              cached->Rows.begin() + std::min<size_t>(limit, cached->Rows.size()));
-            }
-        }
-        auto [version, rows] = ReadTop(redis, CachedTopSize);
-        auto fresh = std::make_shared<TopCache>(TopCache{version, now, rows});
-        {
-            std::lock_guard lock(topMutex);
-            topCache = fresh;
-        }
-        rows.resize(std::min<size_t>(limit, rows.size()));
-        return rows;
-    });
+    }
+    auto [version, rows] = ReadTop(CachedTopSize);
+    auto fresh = std::make_shared<TopCache>(TopCache{version, now, rows});
+    {
+        std::lock_guard lock(topMutex);
+        topCache = fresh;
+    }
+    rows.resize(std::min<size_t>(limit, rows.size()));
+    return rows;
 }
 
-std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(RedisConnection& redis, int limit) {
+std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(int limit) {
     const auto last = std::to_string(limit - 1);
     // The version is read first: a write landing after it makes the rows newer than their version, never older,
     // so a cached list is never served past a change.
-    auto first = redis.Pipeline({{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}});
+    auto first = batcher.Run({{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}});
     const auto version = Text(first[0].get());
     const auto* ranked = first[1].get();
     ExpectArray(ranked, 0);
@@ -191,14 +179,14 @@ std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(RedisConnec
     }
     // Scores come from the plain "best" hash: formatting 50 sorted-set doubles costs Redis more than the rest
     // of the request.
-    std::vector<std::string_view> names{"HMGET", NamesKey};
-    std::vector<std::string_view> best{"HMGET", BestKey};
+    RedisBatcher::Command names{"HMGET", NamesKey};
+    RedisBatcher::Command best{"HMGET", BestKey};
     for (size_t i = 0; i < ranked->elements; ++i) {
         names.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
         best.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
     }
     // A rename landing between the two steps only shows the newer name.
-    const auto replies = redis.Pipeline({names, best});
+    const auto replies = batcher.Run({names, best});
     ExpectArray(replies[0].get(), ranked->elements);
     ExpectArray(replies[1].get(), ranked->elements);
     for (size_t i = 0; i < ranked->elements; ++i) {
@@ -207,7 +195,7 @@ std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(RedisConnec
                                  score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
         if (score->type == REDIS_REPLY_NIL) {
             // Not written by this server: the sorted set still knows the score.
-            rows.back().Score = EncodedScore(redis.Command({"ZSCORE", ScoresKey, rows.back().DeviceId}).get());
+            rows.back().Score = EncodedScore(batcher.Run({{"ZSCORE", ScoresKey, rows.back().DeviceId}}).front().get());
         }
     }
     return {version, rows};
@@ -217,34 +205,41 @@ void RedisBackend::SaveScore(const ScoreWrite& write) {
     SaveScores(std::span(&write, 1));
 }
 
-std::string RedisBackend::ScriptSha(RedisConnection& redis) {
+std::string RedisBackend::ScriptSha() {
     {
         std::lock_guard lock(shaMutex);
         if (!scriptSha.empty()) {
             return scriptSha;
         }
     }
-    auto sha = Text(redis.Command({"SCRIPT", "LOAD", SaveScoreScript}).get());
+    auto sha = Text(batcher.Run({{"SCRIPT", "LOAD", SaveScoreScript}}).front().get());
     std::lock_guard lock(shaMutex);
     scriptSha = sha;
     return sha;
 }
 
 void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
-    WithConnection([&](RedisConnection& redis) {
-        // EVALSHA sends 40 bytes instead of the script, which Redis would also hash on every call.
-        const auto sha = ScriptSha(redis);
-        std::vector<std::string> scores;
-        scores.reserve(writes.size());
-        std::vector<std::vector<std::string_view>> commands;
-        commands.reserve(writes.size());
-        for (const auto& write : writes) {
-            scores.push_back(std::to_string(write.Score));
-            commands.push_back({"EVALSHA", sha, "5", ScoresKey, NamesKey, ReachedKey, BestKey, TopVersionKey,
-                                write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
-        }
-        redis.Pipeline(commands);
-    });
+    // EVALSHA sends 40 bytes instead of the script, which Redis would also hash on every call.
+    const auto sha = ScriptSha();
+    std::vector<std::string> scores;
+    scores.reserve(writes.size());
+    std::vector<std::vector<std::string_view>> commands;
+    commands.reserve(writes.size());
+    for (const auto& write : writes) {
+        scores.push_back(std::to_string(write.Score));
+        commands.push_back({"EVALSHA", sha, "5", ScoresKey, NamesKey, ReachedKey, BestKey, TopVersionKey,
+                            write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
+    }
+    // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
+    // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each
+    // writing thread keeps a connection of its own; a failed one is dropped.
+    auto connection = writers.Acquire();
+    try {
+        connection->Pipeline(commands);
+    } catch (...) {
+        connection.Discard();
+        throw;
+    }
 }
 
 void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
@@ -268,7 +263,7 @@ void RedisBackend::SaveScores(std::span<const ScoreWrite> writes) {
 }
 
 void RedisBackend::SaveStatistics(const StatisticsLine& line) {
-    WithConnection([&](RedisConnection& redis) {
+    {
         const auto key = StatsPrefix + line.DeviceId;
         const auto gems = std::to_string(line.Gems);
         const auto weapons = std::to_string(line.Weapons);
@@ -278,16 +273,17 @@ void RedisBackend::SaveStatistics(const StatisticsLine& line) {
                                                   : std::chrono::duration_cast<std::chrono::milliseconds>(
                                                         std::chrono::system_clock::now().time_since_epoch())
                                                         .count());
-        redis.Command({"HSET", key, "gems", gems, "weapons", weapons, "gems_details", line.GemsDetails, "time_details",
-                       timeDetails, "prestige_details", line.PrestigeDetails, "received_at", receivedAt});
-    });
+        batcher.Run({{"HSET", key, "gems", gems, "weapons", weapons, "gems_details", line.GemsDetails, "time_details",
+                      timeDetails, "prestige_details", line.PrestigeDetails, "received_at", receivedAt}});
+    }
 }
 
 std::optional<StatisticsLine> RedisBackend::GetStatistics(std::string_view deviceId) {
-    return WithConnection([&](RedisConnection& redis) -> std::optional<StatisticsLine> {
+    {
         const auto key = StatsPrefix + std::string(deviceId);
-        auto reply = redis.Command(
-            {"HMGET", key, "gems", "weapons", "gems_details", "time_details", "prestige_details", "received_at"});
+        auto replies = batcher.Run(
+            {{"HMGET", key, "gems", "weapons", "gems_details", "time_details", "prestige_details", "received_at"}});
+        const auto& reply = replies.front();
         ExpectArray(reply.get(), 6);
         if (reply->element[5]->type == REDIS_REPLY_NIL) {
             return std::nullopt;
@@ -295,18 +291,20 @@ std::optional<StatisticsLine> RedisBackend::GetStatistics(std::string_view devic
         return StatisticsLine{std::string(deviceId),     Integer(reply->element[0]), Integer(reply->element[1]),
                               Text(reply->element[2]),   Integer(reply->element[3]), Text(reply->element[4]),
                               Integer(reply->element[5])};
-    });
+    }
 }
 
 void RedisBackend::CountEvent(std::string_view day, const AnalyticsEvent& event) {
-    WithConnection([&](RedisConnection& redis) {
-        redis.Command({"HINCRBY", AnalyticsPrefix + std::string(day), AnalyticsField(event), "1"});
-    });
+    const auto key = AnalyticsPrefix + std::string(day);
+    const auto field = AnalyticsField(event);
+    batcher.Run({{"HINCRBY", key, field, "1"}});
 }
 
 std::vector<AnalyticsEvent> RedisBackend::GetEventCounts(std::string_view day) {
-    return WithConnection([&](RedisConnection& redis) {
-        auto reply = redis.Command({"HGETALL", AnalyticsPrefix + std::string(day)});
+    {
+        const auto key = AnalyticsPrefix + std::string(day);
+        auto replies = batcher.Run({{"HGETALL", key}});
+        const auto& reply = replies.front();
         ExpectArray(reply.get(), 0);
         std::vector<AnalyticsEvent> counts;
         for (size_t i = 0; i + 1 < reply->elements; i += 2) {
@@ -323,12 +321,12 @@ std::vector<AnalyticsEvent> RedisBackend::GetEventCounts(std::string_view day) {
             return std::tie(a.Name, a.Param, a.Value) < std::tie(b.Name, b.Param, b.Value);
         });
         return counts;
-    });
+    }
 }
 
 bool RedisBackend::IsReachable() {
     try {
-        return WithConnection([](RedisConnection& redis) { return Text(redis.Command({"PING"}).get()) == "PONG"; });
+        return Text(batcher.Run({{"PING"}}).front().get()) == "PONG";
     } catch (const std::exception&) {
         return false;
     }

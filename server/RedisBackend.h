@@ -2,7 +2,7 @@
 
 #include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
-#include "RedisConnection.h"
+#include "RedisBatcher.h"
 
 #include <chrono>
 #include <functional>
@@ -21,10 +21,11 @@
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 //
-// The score write runs as one Lua script (atomic, one round trip, sent by its hash); reads use MULTI/EXEC or
-// plain commands. The top 50 is cached per instance and checked against the top version before each use, so
-// instances sharing one Redis never serve a top list older than an acknowledged write.
-// Connections are opened on demand; a failed one is dropped and the next request reconnects.
+// The score write runs as one Lua script (atomic, sent by its hash); reads use MULTI/EXEC or plain commands. All
+// of them but the score writes go through a few shared connections that send the commands of every request
+// waiting at the moment in one go (RedisBatcher). The top 50 is cached per instance and checked against the top version
+// before each use, so instances sharing one Redis never serve a top list older than an acknowledged write. Connections
+// are opened on demand; a failed one is dropped and the next request reconnects.
 class RedisBackend : public LeaderboardBackend {
 public:
     struct Settings {
@@ -34,6 +35,8 @@ public:
         std::string Password;
         // Longest use of one cached top list, for changes that did not come through the script.
         std::chrono::milliseconds TopCacheTime{1000};
+        // Connections shared by all requests, each batching the commands waiting for it.
+        int Connections = 4;
     };
 
     explicit RedisBackend(Settings settings);
@@ -51,12 +54,11 @@ public:
     std::string Describe() const override;
 
 private:
-    // Runs `work` on a pooled connection and drops the connection if anything went wrong with it.
-    template <class Work> auto WithConnection(Work&& work) -> decltype(work(std::declval<RedisConnection&>()));
     std::optional<PlayerRow> ReadPlayer(std::string_view deviceId, bool withPlace);
     // The top version as read before the rows, and the best `limit` rows.
-    std::pair<std::string, std::vector<PlayerRow>> ReadTop(RedisConnection& redis, int limit);
-    std::string ScriptSha(RedisConnection& redis);
+    std::pair<std::string, std::vector<PlayerRow>> ReadTop(int limit);
+    std::string ScriptSha();
+    std::unique_ptr<RedisConnection> Connect() const;
     void SaveScoreBatch(std::span<const ScoreWrite> writes);
 
     struct TopCache {
@@ -66,9 +68,12 @@ private:
     };
 
     Settings settings;
-    ConnectionPool<RedisConnection> pool;
     std::mutex topMutex;
     std::shared_ptr<const TopCache> topCache;
     std::mutex shaMutex;
     std::string scriptSha;
+    // Score writes: a connection per writing thread.
+    ConnectionPool<RedisConnection> writers;
+    // Everything else: a few connections shared by all requests.
+    RedisBatcher batcher;
 };

@@ -47,16 +47,34 @@ void RedisConnection::Fail(const std::string& what) const {
     throw BackendUnavailable("redis " + address + ": " + what);
 }
 
-RedisConnection::Reply RedisConnection::Receive() {
+RedisConnection::Reply RedisConnection::ReceiveAny() {
     void* raw = nullptr;
     if (redisGetReply(context.get(), &raw) != REDIS_OK || raw == nullptr) {
         Fail(context->err != 0 ? context->errstr : "no reply");
     }
-    Reply reply(static_cast<redisReply*>(raw));
+    return Reply(static_cast<redisReply*>(raw));
+}
+
+RedisConnection::Reply RedisConnection::Receive() {
+    auto reply = ReceiveAny();
     if (reply->type == REDIS_REPLY_ERROR) {
         Fail(std::string(reply->str, reply->len));
     }
     return reply;
+}
+
+void RedisConnection::Append(const std::vector<std::string_view>& arguments) {
+    std::vector<const char*> argv;
+    std::vector<size_t> lengths;
+    argv.reserve(arguments.size());
+    lengths.reserve(arguments.size());
+    for (auto argument : arguments) {
+        argv.push_back(argument.data());
+        lengths.push_back(argument.size());
+    }
+    if (redisAppendCommandArgv(context.get(), static_cast<int>(argv.size()), argv.data(), lengths.data()) != REDIS_OK) {
+        Fail(context->err != 0 ? context->errstr : "cannot queue a command");
+    }
 }
 
 RedisConnection::Reply RedisConnection::Command(const std::vector<std::string_view>& arguments) {
@@ -65,19 +83,8 @@ RedisConnection::Reply RedisConnection::Command(const std::vector<std::string_vi
 
 std::vector<RedisConnection::Reply>
 RedisConnection::Pipeline(const std::vector<std::vector<std::string_view>>& commands) {
-    std::vector<const char*> argv;
-    std::vector<size_t> lengths;
     for (const auto& command : commands) {
-        argv.clear();
-        lengths.clear();
-        for (auto argument : command) {
-            argv.push_back(argument.data());
-            lengths.push_back(argument.size());
-        }
-        if (redisAppendCommandArgv(context.get(), static_cast<int>(argv.size()), argv.data(), lengths.data()) !=
-            REDIS_OK) {
-            Fail(context->err != 0 ? context->errstr : "cannot queue a command");
-        }
+        Append(command);
     }
     std::vector<Reply> replies;
     replies.reserve(commands.size());

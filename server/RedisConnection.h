@@ -29,6 +29,12 @@ public:
     // Sends all commands first and then reads every reply, in one round trip.
     std::vector<Reply> Pipeline(const std::vector<std::vector<std::string_view>>& commands);
 
+    // Queues a command to be sent with the next read.
+    void Append(const std::vector<std::string_view>& arguments);
+    // Sends what is queued, if anything, and reads the next reply; an error reply is returned, not thrown.
+    // Throws BackendUnavailable when the connection fails.
+    Reply ReceiveAny();
+
 private:
     [[noreturn]] void Fail(const std::string& what) const;
     Reply Receive();

@@ -92,6 +92,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
             ParseRedis(value(), options);
         } else if (flag == "--redis-timeout-ms") {
             options.RedisTimeoutMs = Int(flag, value(), 1, 600000);
+        } else if (flag == "--redis-connections") {
+            options.RedisConnections = Int(flag, value(), 1, 256);
         } else if (flag == "--write-key-file") {
             options.WriteKeyFile = value();
         } else if (flag == "--seed-players") {
@@ -117,6 +119,8 @@ Storage (one of):
                              wait for the file to grow; at most 1024 is used (default: 0, none)
   --redis HOST:PORT          Redis server instead of SQLite; password from DEEPDIG_REDIS_PASSWORD
   --redis-timeout-ms N       connect and command timeout for Redis (default: 1000)
+  --redis-connections N      Redis connections shared by all requests; each sends the commands of every
+                             request waiting for it in one go (default: 4)
 
 Write key (required to serve):
   --write-key-file PATH      first line of the file is the key that score writes must carry

@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string RedisHost;
     int RedisPort = 0;
     int RedisTimeoutMs = 1000;
+    // Redis connections shared by all requests, each sending the commands waiting for it together.
+    int RedisConnections = 4;
     std::string WriteKeyFile;
     std::int64_t SeedPlayers = -1;
     bool Help = false;

@@ -17,12 +17,15 @@ std::int64_t NowMs() {
         .count();
 }
 
-// Player counts at three grains, kept by triggers so that they follow every change of players, including edits
-// made by hand with the sqlite3 tool:
-//   score_bucket_counts  per block of 1024 scores (score >> 10)
-//   score_counts         per score
-//   tie_counts           per score and block of 4096 reaches (reached_seq >> 12)
-// A place adds whole blocks above the player and counts single rows only inside the player's own blocks.
+// Player counts kept by triggers, so that they follow every change of players, including edits made by hand with
+// the sqlite3 tool:
+//   rank_counts  per score prefix at five grains: score >> 0, 6, 12, 18 and 24 (blocks of 1, 64, 4096, ... scores)
+//   tie_counts   per score and block of 4096 reaches (reached_seq >> 12)
+// A place adds, at each grain, the blocks above the player's own within the next coarser block (at most 63 rows
+// each), then the earlier reach blocks of its score, and counts single index entries only inside its own reach
+// block. A raise touches only the grains at which the old and the new score differ. Rows that drop to no players
+// stay, so a write updates rows in place instead of deleting and inserting them; there are at most as many as
+// scores ever held.
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     device TEXT PRIMARY KEY NOT NULL,
@@ -33,42 +36,42 @@ CREATE TABLE IF NOT EXISTS players(
     updated_at INTEGER NOT NULL
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS players_rank ON players(score DESC, reached_seq ASC, device);
-CREATE TABLE IF NOT EXISTS score_counts(score INTEGER PRIMARY KEY, players INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS score_bucket_counts(bucket INTEGER PRIMARY KEY, players INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS rank_counts(
+    level INTEGER NOT NULL,
+    prefix INTEGER NOT NULL,
+    players INTEGER NOT NULL,
+    PRIMARY KEY(level, prefix)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS tie_counts(
     score INTEGER NOT NULL,
     block INTEGER NOT NULL,
     players INTEGER NOT NULL,
     PRIMARY KEY(score, block)
 ) WITHOUT ROWID;
-CREATE TRIGGER IF NOT EXISTS players_counted_insert AFTER INSERT ON players BEGIN
-    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
-        ON CONFLICT(score) DO UPDATE SET players = players + 1;
-    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
-        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
+CREATE TRIGGER IF NOT EXISTS players_ranked_insert AFTER INSERT ON players BEGIN
+    INSERT INTO rank_counts(level, prefix, players)
+        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24)) WHERE true
+        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
     INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
         ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
-CREATE TRIGGER IF NOT EXISTS players_counted_delete AFTER DELETE ON players BEGIN
-    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
-    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
-    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
-    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+CREATE TRIGGER IF NOT EXISTS players_ranked_delete AFTER DELETE ON players BEGIN
+    UPDATE rank_counts SET players = players - 1
+        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24)));
     UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
     DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
 END;
-CREATE TRIGGER IF NOT EXISTS players_counted_update AFTER UPDATE OF score, reached_seq ON players
+CREATE TRIGGER IF NOT EXISTS players_ranked_update AFTER UPDATE OF score, reached_seq ON players
 WHEN OLD.score <> NEW.score OR OLD.reached_seq <> NEW.reached_seq BEGIN
-    UPDATE score_counts SET players = players - 1 WHERE score = OLD.score;
-    DELETE FROM score_counts WHERE score = OLD.score AND players <= 0;
-    UPDATE score_bucket_counts SET players = players - 1 WHERE bucket = OLD.score >> 10;
-    DELETE FROM score_bucket_counts WHERE bucket = OLD.score >> 10 AND players <= 0;
+    UPDATE rank_counts SET players = players - 1
+        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24))
+                                  WHERE (OLD.score >> column1) <> (NEW.score >> column1));
+    INSERT INTO rank_counts(level, prefix, players)
+        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24))
+        WHERE (OLD.score >> column1) <> (NEW.score >> column1)
+        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
     UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
     DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
-    INSERT INTO score_counts(score, players) VALUES (NEW.score, 1)
-        ON CONFLICT(score) DO UPDATE SET players = players + 1;
-    INSERT INTO score_bucket_counts(bucket, players) VALUES (NEW.score >> 10, 1)
-        ON CONFLICT(bucket) DO UPDATE SET players = players + 1;
     INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
         ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
 END;
@@ -93,16 +96,39 @@ CREATE TABLE IF NOT EXISTS analytics_counts(
 ) WITHOUT ROWID;
 )sql";
 
+// The first schema counted per block of 1024 scores and per score, so a place summed up to a thousand rows.
+// Its count tables and triggers give way to rank_counts, which is filled from the players themselves; tie_counts
+// and everything else keep their form.
+constexpr const char* DropFirstCounts = R"sql(
+DROP TRIGGER IF EXISTS players_counted_insert;
+DROP TRIGGER IF EXISTS players_counted_delete;
+DROP TRIGGER IF EXISTS players_counted_update;
+DROP TABLE IF EXISTS score_counts;
+DROP TABLE IF EXISTS score_bucket_counts;
+)sql";
+constexpr const char* FillRankCounts = R"sql(
+DELETE FROM rank_counts;
+INSERT INTO rank_counts(level, prefix, players)
+    SELECT l.column1, p.score >> l.column1, COUNT(*) FROM players p, (VALUES (0), (6), (12), (18), (24)) l
+    GROUP BY 1, 2;
+)sql";
+
 const std::string SelectPlayer = "SELECT name, score FROM players WHERE device = ?1";
 
 // One statement, so the row and its place come from the same snapshot. Players ranked above are those in higher
-// score blocks, at higher scores within the player's block, in earlier reach blocks of the same score, and
-// earlier within the player's own reach block.
+// score blocks at each grain (within the player's next coarser block), in earlier reach blocks of the same score,
+// and earlier within the player's own reach block.
 const std::string SelectPlayerWithPlace = R"sql(
 SELECT p.name, p.score,
-    1 + COALESCE((SELECT SUM(b.players) FROM score_bucket_counts b WHERE b.bucket > (p.score >> 10)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM score_counts c
-                  WHERE c.score > p.score AND c.score < (((p.score >> 10) + 1) << 10)), 0)
+    1 + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 24 AND c.prefix > (p.score >> 24)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 18 AND c.prefix > (p.score >> 18)
+                  AND c.prefix < (((p.score >> 24) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 12 AND c.prefix > (p.score >> 12)
+                  AND c.prefix < (((p.score >> 18) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 6 AND c.prefix > (p.score >> 6)
+                  AND c.prefix < (((p.score >> 12) + 1) << 6)), 0)
+      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 0 AND c.prefix > p.score
+                  AND c.prefix < (((p.score >> 6) + 1) << 6)), 0)
       + COALESCE((SELECT SUM(t.players) FROM tie_counts t
                   WHERE t.score = p.score AND t.block < (p.reached_seq >> 12)), 0)
       + (SELECT COUNT(*) FROM players q
@@ -113,14 +139,21 @@ FROM players p WHERE p.device = ?1
 const std::string SelectTop =
     "SELECT device, name, score FROM players ORDER BY score DESC, reached_seq ASC, device ASC LIMIT ?1";
 
-const std::string SelectScore = "SELECT score FROM players WHERE device = ?1";
-const std::string NextSequence = "UPDATE counters SET value = value + 1 WHERE name = 'reached_seq' RETURNING value";
-const std::string UpsertRaisedScore = R"sql(
+const std::string SelectReachCounter = "SELECT value FROM counters WHERE name = 'reached_seq'";
+const std::string UpdateReachCounter = "UPDATE counters SET value = max(value, ?1) WHERE name = 'reached_seq'";
+// One statement per score write. The reach number offered is the next one; it is kept only when the score rose,
+// which the returned value tells. A SET expression reads the row as it was before the statement, whatever the
+// order of the assignments.
+const std::string SaveScoreRow = R"sql(
 INSERT INTO players(device, name, score, reached_seq, reached_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5)
-ON CONFLICT(device) DO UPDATE SET name = excluded.name, score = excluded.score, reached_seq = excluded.reached_seq,
-    reached_at = excluded.reached_at, updated_at = excluded.updated_at
+ON CONFLICT(device) DO UPDATE SET
+    reached_seq = CASE WHEN excluded.score > score THEN excluded.reached_seq ELSE reached_seq END,
+    reached_at = CASE WHEN excluded.score > score THEN excluded.reached_at ELSE reached_at END,
+    score = max(score, excluded.score),
+    name = excluded.name,
+    updated_at = excluded.updated_at
+RETURNING reached_seq
 )sql";
-const std::string UpdateName = "UPDATE players SET name = ?2, updated_at = ?3 WHERE device = ?1";
 
 const std::string UpsertStatistics = R"sql(
 INSERT INTO statistics(device, gems, weapons, gems_details, time_details, prestige_details, received_at)
@@ -191,8 +224,10 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     writing->Exec("PRAGMA journal_size_limit=1342177280");
     ReserveWal(this->path + "-wal", walReserve);
     writing->Exec("PRAGMA cache_size=-65536");
+    // The reach counter is written once per commit, not once per raise.
     writer =
-        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex);
+        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex,
+                                       [this](SqliteConnection& connection) { SaveReachCounter(connection); });
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {
@@ -208,14 +243,20 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
                                  std::to_string(SchemaVersion));
     }
     std::lock_guard lock(writeMutex);
+    // One transaction: a migration that fails half-way leaves the file as it was.
     SqliteTransaction transaction(connection);
-    connection.Exec(Schema);
-    connection.Exec("PRAGMA user_version = 1");
+    if (version < SchemaVersion) {
+        connection.Exec(DropFirstCounts);
+        connection.Exec(Schema);
+        connection.Exec(FillRankCounts);
+        connection.Exec(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
+    } else {
+        connection.Exec(Schema);
+    }
     transaction.Commit();
     // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
-    for (const auto* sql :
-         {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectScore, &NextSequence, &UpsertRaisedScore,
-          &UpdateName, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
+    for (const auto* sql : {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectReachCounter, &UpdateReachCounter,
+                            &SaveScoreRow, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
         connection.Query(*sql);
     }
 }
@@ -299,35 +340,35 @@ std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {
 }
 
 void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs) {
-    std::optional<std::int64_t> stored;
-    {
-        auto query = connection.Query(SelectScore);
-        query.Bind(1, write.DeviceId);
-        if (query.Step()) {
-            stored = query.Int(0);
-        }
-    }
-    if (stored && *stored >= write.Score) {
-        auto query = connection.Query(UpdateName);
-        query.Bind(1, write.DeviceId).Bind(2, write.UserName).Bind(3, nowMs).Run();
-        return;
-    }
-    std::int64_t sequence = 0;
-    {
-        auto query = connection.Query(NextSequence);
+    if (!reachCounter) {
+        auto query = connection.Query(SelectReachCounter);
         if (!query.Step()) {
             throw BackendUnavailable("sqlite: the reach counter is missing");
         }
-        sequence = query.Int(0);
-        query.Run();
+        reachCounter = query.Int(0);
     }
-    auto query = connection.Query(UpsertRaisedScore);
+    const auto offered = *reachCounter + 1;
+    auto query = connection.Query(SaveScoreRow);
     query.Bind(1, write.DeviceId)
         .Bind(2, write.UserName)
         .Bind(3, static_cast<std::int64_t>(write.Score))
-        .Bind(4, sequence)
-        .Bind(5, nowMs)
-        .Run();
+        .Bind(4, offered)
+        .Bind(5, nowMs);
+    const bool raised = query.Step() && query.Int(0) == offered;
+    query.Run();
+    // A transaction that rolls back afterwards leaves a gap in the reach numbers, which only have to rise.
+    if (raised) {
+        reachCounter = offered;
+        reachCounterDirty = true;
+    }
+}
+
+void SqliteBackend::SaveReachCounter(SqliteConnection& connection) {
+    if (!reachCounterDirty) {
+        return;
+    }
+    connection.Query(UpdateReachCounter).Bind(1, *reachCounter).Run();
+    reachCounterDirty = false;
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
@@ -366,6 +407,7 @@ void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
     for (const auto& write : writes) {
         ApplyScore(*connection, write, nowMs);
     }
+    SaveReachCounter(*connection);
     transaction.Commit();
     ++topVersion;
 }

@@ -69,6 +69,11 @@ SqliteConnection::CheckpointResult SqliteConnection::Checkpoint(CheckpointMode m
     return result;
 }
 
+std::string SqliteConnection::FileName() const {
+    const char* name = sqlite3_db_filename(db.get(), "main");
+    return name != nullptr ? name : "";
+}
+
 void SqliteConnection::BusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(db.get(), milliseconds);
 }

@@ -34,6 +34,8 @@ public:
     // BackendUnavailable when it could not run at all.
     CheckpointResult Checkpoint(CheckpointMode mode);
     void BusyTimeout(int milliseconds);
+    // The main database file's full path.
+    std::string FileName() const;
     // The cached statement for this SQL text, ready to bind.
     SqliteQuery Query(const std::string& sql);
 

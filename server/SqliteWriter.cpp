@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
+#include <unistd.h>
 
 namespace {
 
@@ -29,12 +31,14 @@ constexpr int ReaderWaitMs = 20;
 } // namespace
 
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
-                           std::mutex& exclusive)
-    : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive) {
+                           std::mutex& exclusive, Job beforeCommit)
+    : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive),
+      beforeCommit(std::move(beforeCommit)), databasePath(this->checkpointer->FileName()) {
     // No commit ever copies the WAL back itself: with scattered pages that copy and its sync take far longer
     // than a commit, and every write waiting behind it would wait as long. The thread below does it.
     this->connection->Exec("PRAGMA wal_autocheckpoint=0");
     this->checkpointer->BusyTimeout(ReaderWaitMs);
+    completing = std::thread([this] { Completions(); });
     thread = std::thread([this] { Loop(); });
     checkpointing = std::thread([this] { Checkpoints(); });
 }
@@ -48,6 +52,33 @@ SqliteWriter::~SqliteWriter() {
     checkpointWake.notify_all();
     thread.join();
     checkpointing.join();
+    // Every batch has been committed; answer the last ones.
+    {
+        std::lock_guard lock(completionMutex);
+        completionsStopping = true;
+    }
+    completionWake.notify_all();
+    completing.join();
+}
+
+void SqliteWriter::Completions() {
+    std::vector<Committed> answering;
+    while (true) {
+        {
+            std::unique_lock lock(completionMutex);
+            completionWake.wait(lock, [this] { return completionsStopping || !committed.empty(); });
+            if (committed.empty()) {
+                return;
+            }
+            answering.swap(committed);
+        }
+        for (auto& done : answering) {
+            for (std::size_t i = 0; i < done.Batch.size(); ++i) {
+                done.Batch[i].Finished(done.Errors[i]);
+            }
+        }
+        answering.clear();
+    }
 }
 
 void SqliteWriter::Checkpoints() {
@@ -66,8 +97,7 @@ void SqliteWriter::Checkpoints() {
             behind = copied.Left > CatchUpFrames;
             // Past twice the length the file must not grow further, however long the writer waits.
             if ((copied.WalFrames >= LongWalFrames && !behind) || copied.WalFrames >= 2 * LongWalFrames || last) {
-                std::lock_guard hold(exclusive);
-                checkpointer->Checkpoint(Mode::Restart);
+                Restart();
                 behind = false;
             }
         } catch (const std::exception&) {
@@ -78,6 +108,47 @@ void SqliteWriter::Checkpoints() {
             return;
         }
         lock.lock();
+    }
+}
+
+void SqliteWriter::Restart() {
+    // The copy that lets the WAL start over ends with a sync of the WAL and one of the database. Copies that
+    // did not reach the end of the WAL never synced the database, so its file holds every page they wrote, and
+    // syncing those took hundreds of milliseconds on a busy disk with every write waiting. Syncing both files
+    // first, beside the writer, leaves the syncs inside the hold only the last stretch to write.
+    SyncFile(databasePath);
+    SyncFile(databasePath + "-wal");
+    checkpointer->Checkpoint(SqliteConnection::CheckpointMode::Passive);
+    SyncFile(databasePath);
+    // The writer takes the lock again at once after each commit; without giving way it kept the copy waiting
+    // for half a second while the WAL grew.
+    {
+        std::lock_guard lock(mutex);
+        holdWanted = true;
+    }
+    auto giveBack = [this] {
+        {
+            std::lock_guard lock(mutex);
+            holdWanted = false;
+        }
+        wake.notify_all();
+    };
+    try {
+        std::lock_guard hold(exclusive);
+        checkpointer->Checkpoint(SqliteConnection::CheckpointMode::Restart);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    giveBack();
+}
+
+void SqliteWriter::SyncFile(const std::string& path) {
+    // Any descriptor of a file syncs all of its pages.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
     }
 }
 
@@ -107,7 +178,7 @@ void SqliteWriter::Loop() {
     while (true) {
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            wake.wait(lock, [this] { return (stopping || !queue.empty()) && !holdWanted; });
             if (queue.empty()) {
                 return;
             }
@@ -140,6 +211,9 @@ void SqliteWriter::Attempt(std::vector<Pending>& batch, std::vector<std::excepti
             connection->Query(Release).Run();
         }
     }
+    if (beforeCommit) {
+        beforeCommit(*connection);
+    }
     transaction.Commit();
 }
 
@@ -163,7 +237,9 @@ void SqliteWriter::Commit(std::vector<Pending>& batch) {
             each = error;
         }
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i].Finished(errors[i]);
+    {
+        std::lock_guard lock(completionMutex);
+        committed.push_back(Committed{std::move(batch), std::move(errors)});
     }
+    completionWake.notify_one();
 }

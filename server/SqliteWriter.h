@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // next one, and each commit takes all of them in one transaction (group commit): under load a commit costs the
 // same for one write as for hundreds, so writers neither queue on one another's locks nor on one another's
 // commits. A write's completion runs after its transaction has committed, so an acknowledged write survives
-// the process being killed.
+// the process being killed. Completions run on a thread of their own, so that the writer starts on the next
+// batch while the last one is being answered.
 class SqliteWriter {
 public:
     using Job = std::function<void(SqliteConnection&)>;
@@ -25,14 +27,16 @@ public:
     // `exclusive` is held around every transaction, so writes that bypass the writer (bulk loads, schema
     // changes) never meet a busy database. `checkpointer` copies the WAL back into the file on a thread of its
     // own, so no commit waits for a checkpoint and its sync.
+    // `beforeCommit`, when given, runs last in every transaction (for state the jobs keep between them).
     SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
-                 std::mutex& exclusive);
+                 std::mutex& exclusive, Job beforeCommit = {});
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
     // Commits what was submitted before.
     ~SqliteWriter();
 
-    // `done` runs on the writer thread, with the job's own failure or the commit's.
+    // `done` runs on the completion thread after the commit, with the job's own failure or the commit's;
+    // completions run in the order of their commits.
     void Submit(Job job, Done done);
     // Submit and wait; throws what the job or the commit threw.
     void Run(Job job);
@@ -48,6 +52,10 @@ private:
     // with them each failure lands in `errors` and the rest commits.
     void Attempt(std::vector<Pending>& batch, std::vector<std::exception_ptr>& errors, bool savepoints);
     void Checkpoints();
+    // Copies the rest of the WAL with the writer held back, so that the WAL starts over.
+    void Restart();
+    static void SyncFile(const std::string& path);
+    void Completions();
 
     std::unique_ptr<SqliteConnection> connection;
     std::unique_ptr<SqliteConnection> checkpointer;
@@ -57,6 +65,20 @@ private:
     std::condition_variable checkpointWake;
     std::vector<Pending> queue;
     bool stopping = false;
+    // The checkpoint thread waits for the writer's lock; the writer takes no new batch meanwhile.
+    bool holdWanted = false;
+    Job beforeCommit;
+    std::string databasePath;
+    // Committed batches with each write's outcome, waiting to be answered.
+    struct Committed {
+        std::vector<Pending> Batch;
+        std::vector<std::exception_ptr> Errors;
+    };
+    std::mutex completionMutex;
+    std::condition_variable completionWake;
+    std::vector<Committed> committed;
+    bool completionsStopping = false;
     std::thread thread;
     std::thread checkpointing;
+    std::thread completing;
 };

@@ -46,6 +46,7 @@ std::unique_ptr<LeaderboardBackend> MakeBackend(const ServerOptions& options) {
         settings.Host = options.RedisHost;
         settings.Port = options.RedisPort;
         settings.Timeout = std::chrono::milliseconds(options.RedisTimeoutMs);
+        settings.Connections = options.RedisConnections;
         if (const char* password = std::getenv("DEEPDIG_REDIS_PASSWORD")) {
             settings.Password = password;
         }

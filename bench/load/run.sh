@@ -9,11 +9,14 @@
 #   - held connections: IDLE idle keep-alive connections and SLOW slowloris clients while a normal client opens
 #     100 new connections a second and measures its latency;
 #   - header flood: HEADER_BYTES of header lines, and as many bytes without a newline, with the service's peak
-#     resident memory.
+#     resident memory;
+#   - the Boost.Beast prototype (bench/load/BeastTopServer.cpp) serving the top list's body from memory, closed
+#     loop and held connections, next to nginx.
 #
 #   bench/load/run.sh [path/to/deepdig-leaderboard [path/to/load_probe]]
 #   PLAYERS=1000000 DURATION=10s CONNECTIONS=64 THREADS=8 bench/load/run.sh build/default/server/deepdig-leaderboard
 # BASELINE=path/to/an/older/deepdig-leaderboard adds its closed-loop rows to the table, for comparison.
+# BEAST=path/to/beast_top_server (default: the one built with the benchmarks) adds the Boost.Beast prototype's rows.
 # RUNS picks parts of the run (default: all of "sqlite open held flood redis nginx"); nginx always runs, since the
 # other rows are read against it.
 set -euo pipefail
@@ -21,6 +24,7 @@ set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 SERVER="${1:-${HERE}/../../build/default/server/deepdig-leaderboard}"
 PROBE="${2:-${HERE}/../../build/default/bench/load_probe}"
+BEAST="${BEAST:-${HERE}/../../build/default/bench/load/beast_top_server}"
 BASELINE="${BASELINE:-}"
 OPEN_RATE="${OPEN_RATE:-1000}"
 IDLE="${IDLE:-10000}"
@@ -117,6 +121,11 @@ run_probe() {
     printf '%-28s %s | %s\n' "$label" "$latency" "$summary" | tee -a "$RESULTS"
 }
 
+# User and system clock ticks a process has used so far.
+cpu_ticks() {
+    awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
 RESULTS="$WORK/results.txt"
 : >"$RESULTS"
 
@@ -125,6 +134,11 @@ run_wrk() {
     local label="$1" url="$2"
     shift 2
     local out="$WORK/wrk.out"
+    # What redis-server spent on the run, next to Redis rows.
+    local cpu_before=""
+    if [[ "$label" == redis* ]] && [ -n "${REDIS_PID:-}" ]; then
+        cpu_before="$(cpu_ticks "$REDIS_PID")"
+    fi
     if [ $# -gt 0 ]; then
         local script="$1"
         shift
@@ -132,11 +146,15 @@ run_wrk() {
     else
         wrk -t"$THREADS" -c"$CONNECTIONS" -d"$DURATION" --latency "$url" >"$out" 2>&1 || true
     fi
+    local cpu=""
+    if [ -n "$cpu_before" ]; then
+        cpu="redis-server $(( ($(cpu_ticks "$REDIS_PID") - cpu_before) * 100 / $(getconf CLK_TCK) / SECONDS_EACH ))% of a core"
+    fi
     local rps p99 errors
     rps="$(awk '/^Requests\/sec:/ {print $2}' "$out")"
     p99="$(awk '$1 == "99%" {print $2}' "$out")"
     errors="$(awk '/Non-2xx|Socket errors/ {print}' "$out" | tr '\n' ' ')"
-    printf '%-28s %12s req/s   p99 %10s   %s\n' "$label" "${rps:-?}" "${p99:-?}" "$errors" | tee -a "$RESULTS"
+    printf '%-28s %12s req/s   p99 %10s   %s%s\n' "$label" "${rps:-?}" "${p99:-?}" "$errors" "$cpu" | tee -a "$RESULTS"
 }
 
 # closed_loop BINARY LABEL [storage flags...]
@@ -169,9 +187,23 @@ bench_backend() {
     if ! wanted "$name"; then
         return
     fi
+    if [ -n "$BASELINE" ] && [ "$name" = sqlite ]; then
+        # The baseline refuses a file of a newer schema, and the service migrates its own at start: the baseline
+        # gets a file of its own, a copy of SEEDED_DB (of its schema) or seeded by itself.
+        if [ -n "$SEEDED_DB" ]; then
+            cp "$SEEDED_DB" "$WORK/board-baseline.db"
+        else
+            "$BASELINE" --seed-players "$PLAYERS" --db "$WORK/board-baseline.db" | tail -1
+        fi
+    fi
     closed_loop "$SERVER" "$name" "$@"
     if [ -n "$BASELINE" ]; then
-        closed_loop "$BASELINE" "$name (baseline)" "$@"
+        if [ "$name" = sqlite ]; then
+            closed_loop "$BASELINE" "$name (baseline)" --db "$WORK/board-baseline.db"
+            rm -f "$WORK"/board-baseline.db*
+        else
+            closed_loop "$BASELINE" "$name (baseline)" "$@"
+        fi
     fi
 }
 
@@ -209,7 +241,8 @@ REDIS_PORT="$(free_port)"
 redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no --dir "$WORK" \
     --io-threads "$REDIS_IO_THREADS" --io-threads-do-reads yes \
     >"$WORK/redis.log" 2>&1 &
-PIDS+=($!)
+REDIS_PID=$!
+PIDS+=("$REDIS_PID")
 wait_for_port "$REDIS_PORT"
 bench_backend redis --redis "127.0.0.1:$REDIS_PORT"
 fi
@@ -253,6 +286,29 @@ echo "== nginx static body of $(wc -c <"$WORK/top50.txt") bytes"
 run_wrk "nginx static" "http://127.0.0.1:$NGINX_PORT/top50.txt"
 run_probe "nginx open-loop static" open-loop --port "$NGINX_PORT" --rate "$OPEN_RATE" --seconds "$SECONDS_EACH" \
     --path /top50.txt
+
+# The Boost.Beast prototype serving the same body from memory, to weigh it as the service's HTTP engine; built
+# with the benchmarks where libboost-dev is installed.
+if [ -x "$BEAST" ]; then
+    "$BEAST" --body "$WORK/top50.txt" --idle-timeout-s 120 >"$WORK/beast.out" 2>&1 &
+    BEAST_PID=$!
+    PIDS+=("$BEAST_PID")
+    for _ in $(seq 100); do
+        grep -q listening "$WORK/beast.out" 2>/dev/null && break
+        sleep 0.05
+    done
+    BEAST_PORT="$(grep -m1 -o '[0-9]*$' "$WORK/beast.out")"
+    echo "== Boost.Beast prototype, the same body from memory"
+    run_wrk "beast static" "http://127.0.0.1:$BEAST_PORT/top50.txt"
+    if wanted held; then
+        run_probe "beast held, normal client" held --port "$BEAST_PORT" --idle "$IDLE" --slow "$SLOW" --rate 100 \
+            --seconds "$SECONDS_EACH" --path /top50.txt
+    fi
+    kill "$BEAST_PID" 2>/dev/null || true
+    wait "$BEAST_PID" 2>/dev/null || true
+else
+    echo "== no Boost.Beast prototype at $BEAST (libboost-dev and a build of the benchmarks make it)"
+fi
 
 echo
 echo "== summary ($PLAYERS players, $CONNECTIONS connections, $DURATION each)"
