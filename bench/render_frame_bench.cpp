@@ -118,6 +118,60 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The mid-game scene playing on its own for 20 seconds of game time from a fresh start, every frame drawn and
+// presented as the game shows it: the honest average over play. Blocks break every few seconds and the column then
+// scrolls for a moment; the rest of the time the heroes swing and the numbers rise over a still column. Reports the
+// mean frame, the mean of the frames that redrew most of the window (the column scrolling) and of the others, and
+// the share of frames of each kind.
+void BM_PlayLevel540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    constexpr int Frames = 20 * 60;
+    double all = 0;
+    double scrolling = 0;
+    double settled = 0;
+    std::int64_t scrollingFrames = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::World world;
+        engine::WorldScope scope(world);
+        LoadMidGameScene(world, true);
+        engine::SdlApp app(world, BenchOptions());
+        if (!app.Ok()) {
+            state.SkipWithError(app.Error().c_str());
+            return;
+        }
+        DrawFrames(world, app, 60);
+        double total = 0;
+        for (int i = 0; i < Frames; ++i) {
+            world.Step(1.0f / 60.0f);
+            const std::uint64_t start = SDL_GetPerformanceCounter();
+            app.Render();
+            app.Present();
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            total += ms;
+            if (app.Renderer().RedrawnPixels() > 540 * 960 / 2) {
+                scrolling += ms;
+                ++scrollingFrames;
+            } else {
+                settled += ms;
+            }
+        }
+        all += total;
+        frames += Frames;
+        state.SetIterationTime(total / 1000.0 / Frames);
+        state.ResumeTiming();
+    }
+    state.counters["mean_ms"] = frames > 0 ? all / static_cast<double>(frames) : 0.0;
+    state.counters["scrolling_ms"] = scrollingFrames > 0 ? scrolling / static_cast<double>(scrollingFrames) : 0.0;
+    state.counters["settled_ms"] =
+        frames > scrollingFrames ? settled / static_cast<double>(frames - scrollingFrames) : 0.0;
+    state.counters["scrolling_pct"] =
+        frames > 0 ? static_cast<double>(scrollingFrames) / static_cast<double>(frames) * 100.0 : 0.0;
+}
+BENCHMARK(BM_PlayLevel540x960)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The same scene held still: the draw list built and compared with the last frame's, nothing drawn again; the
 // frame is presented all the same here (the game itself would not present it).
 void BM_RenderStillLevelFrame540x960(benchmark::State& state) {
