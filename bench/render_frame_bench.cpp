@@ -121,8 +121,8 @@ BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMill
 // The mid-game scene playing on its own for 20 seconds of game time from a fresh start, every frame drawn and
 // presented as the game shows it: the honest average over play. Blocks break every few seconds and the column then
 // scrolls for a moment; the rest of the time the heroes swing and the numbers rise over a still column. Reports the
-// mean frame, the mean of the frames that redrew most of the window (the column scrolling) and of the others, and
-// the share of frames of each kind.
+// mean frame, the mean of the frames where the column scrolled (most of the window drawn again, or moved as it was
+// kept) and of the others, and the share of frames that scrolled.
 void BM_PlayLevel540x960(benchmark::State& state) {
     UseOffscreenWithoutADisplay();
     constexpr int Frames = 20 * 60;
@@ -131,6 +131,8 @@ void BM_PlayLevel540x960(benchmark::State& state) {
     double settled = 0;
     std::int64_t scrollingFrames = 0;
     std::int64_t frames = 0;
+    double redrawnPixels = 0;
+    double scrolledPixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
@@ -151,7 +153,9 @@ void BM_PlayLevel540x960(benchmark::State& state) {
             const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                               static_cast<double>(SDL_GetPerformanceFrequency());
             total += ms;
-            if (app.Renderer().RedrawnPixels() > 540 * 960 / 2) {
+            redrawnPixels += static_cast<double>(app.Renderer().RedrawnPixels());
+            scrolledPixels += static_cast<double>(app.Renderer().ScrolledPixels());
+            if (app.Renderer().RedrawnPixels() > 540 * 960 / 2 || app.Renderer().ScrolledPixels() > 0) {
                 scrolling += ms;
                 ++scrollingFrames;
             } else {
@@ -167,6 +171,11 @@ void BM_PlayLevel540x960(benchmark::State& state) {
     state.counters["scrolling_ms"] = scrollingFrames > 0 ? scrolling / static_cast<double>(scrollingFrames) : 0.0;
     state.counters["settled_ms"] =
         frames > scrollingFrames ? settled / static_cast<double>(frames - scrollingFrames) : 0.0;
+    // The mean shares of the window drawn again and moved as it was kept.
+    state.counters["redrawn_pct"] =
+        frames > 0 ? redrawnPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
+    state.counters["moved_pct"] =
+        frames > 0 ? scrolledPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
     state.counters["scrolling_pct"] =
         frames > 0 ? static_cast<double>(scrollingFrames) / static_cast<double>(frames) * 100.0 : 0.0;
 }
