@@ -633,31 +633,75 @@ bool SdlRenderer::DrawTrianglesCopied(std::size_t index) {
         if (!RasterizeInto(plan, box)) {
             return false;
         }
-        if (scratchUsed == scratch.size()) {
-            scratch.emplace_back();
-        }
-        Scratch& s = scratch[scratchUsed];
-        if (!s.Texture || s.Width < box.w || s.Height < box.h) {
-            const int w = std::max(box.w, s.Width);
-            const int h = std::max(box.h, s.Height);
-            s.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-            if (!s.Texture) {
-                s = Scratch{};
-                return false;
-            }
-            SDL_SetTextureBlendMode(s.Texture.get(), SDL_BLENDMODE_BLEND);
-            s.Width = w;
-            s.Height = h;
-        }
-        const SDL_Rect part{0, 0, box.w, box.h};
-        if (SDL_UpdateTexture(s.Texture.get(), &part, rasterPixels.data(), box.w * 4) != 0) {
+        Scratch* s = TakeScratch(box.w, box.h);
+        if (!s) {
             return false;
         }
-        taken = static_cast<int>(scratchUsed++);
+        const SDL_Rect part{0, 0, box.w, box.h};
+        if (SDL_UpdateTexture(s->Texture.get(), &part, rasterPixels.data(), box.w * 4) != 0) {
+            return false;
+        }
+        s->Valid = true;
+        taken = static_cast<int>(scratchUsed - 1);
     }
     const SDL_Rect part{0, 0, box.w, box.h};
     SDL_RenderCopy(renderer, scratch[static_cast<std::size_t>(taken)].Texture.get(), &part, &box);
     return true;
+}
+
+SdlRenderer::Scratch* SdlRenderer::TakeScratch(int w, int h) {
+    if (scratchUsed == scratch.size()) {
+        scratch.emplace_back();
+    }
+    Scratch& s = scratch[scratchUsed++];
+    s.Valid = false;
+    if (!s.Texture || s.Width < w || s.Height < h) {
+        const int tw = std::max(w, s.Width);
+        const int th = std::max(h, s.Height);
+        s.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th));
+        if (!s.Texture) {
+            s = Scratch{};
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(s.Texture.get(), SDL_BLENDMODE_BLEND);
+        s.Width = tw;
+        s.Height = th;
+    }
+    return &s;
+}
+
+SDL_Texture* SdlRenderer::FadedText(const TextCache::Entry& entry, Uint8 alpha, std::size_t slot, bool fill) {
+    // A fading number blended with an alpha factor goes through SDL's general blitter, several times slower than
+    // its blend of a texture's own alpha; so the factor is applied to a copy's pixels first, as that blitter would
+    // apply it.
+    if (!fill) {
+        return slot < scratchUsed && scratch[slot].Valid ? scratch[slot].Texture.get() : nullptr;
+    }
+    Scratch* s = TakeScratch(entry.Width, entry.Height);
+    const SDL_Surface* from = entry.Pixels.get();
+    if (!s || !from || from->w != entry.Width || from->h != entry.Height) {
+        return nullptr;
+    }
+    const SDL_Rect part{0, 0, entry.Width, entry.Height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s->Texture.get(), &part, &pixels, &pitch) != 0) {
+        return nullptr;
+    }
+    for (int y = 0; y < entry.Height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * from->pitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < entry.Width; ++x) {
+            const std::uint32_t p = in[x];
+            const std::uint32_t a = (p >> 24) * alpha / 255u;
+            out[x] = (a << 24) | (p & 0x00FFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(s->Texture.get());
+    s->Valid = true;
+    return s->Texture.get();
 }
 
 void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan) {
@@ -1215,12 +1259,28 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
         return;
     case DrawCommandType::Text: {
         const TextPlan& text = textPlans[plan.Extra];
+        // Faded pieces take scratch textures in turn, filled the first time the command is drawn this frame.
+        int& first = scratchOf[index];
+        const bool fill = first < 0;
+        if (fill) {
+            first = static_cast<int>(scratchUsed);
+        }
+        std::size_t slot = static_cast<std::size_t>(first);
         for (const TextPiece& piece : text.Pieces) {
             const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
                                       (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
             const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font);
             if (!e) {
                 continue;
+            }
+            if (piece.Color.a < 255 && text.Rotation == 0.0 && e->Pixels) {
+                SDL_Texture* faded = FadedText(*e, piece.Color.a, slot++, fill);
+                if (faded) {
+                    const SDL_Rect part{0, 0, e->Width, e->Height};
+                    SDL_SetTextureAlphaMod(faded, 255);
+                    SDL_RenderCopyF(renderer, faded, &part, &piece.Dest);
+                    continue;
+                }
             }
             SDL_SetTextureAlphaMod(e->Texture.get(), piece.Color.a);
             if (text.Rotation == 0.0) {

@@ -256,7 +256,13 @@ private:
         SdlTexturePtr Texture;
         int Width = 0;
         int Height = 0;
+        bool Valid = false; // holds what this frame put in it
     };
+    // The next scratch texture of this frame, at least w x h; null when it cannot be had.
+    Scratch* TakeScratch(int w, int h);
+    // A piece of text with its alpha already multiplied by `alpha`, in scratch texture `slot`: filled when
+    // `fill`, otherwise as filled earlier this frame. Null when it cannot be.
+    SDL_Texture* FadedText(const TextCache::Entry& entry, Uint8 alpha, std::size_t slot, bool fill);
     std::vector<Scratch> scratch;
     std::size_t scratchUsed = 0;
     std::vector<int> scratchOf;

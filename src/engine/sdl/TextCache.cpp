@@ -28,6 +28,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, s
     SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
     entry.Width = surface->w;
     entry.Height = surface->h;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        entry.Pixels = std::move(surface);
+    }
     ++renders;
     return &entries.Put(std::move(key), std::move(entry));
 }

@@ -15,6 +15,7 @@ class TextCache {
 public:
     struct Entry {
         SdlTexturePtr Texture;
+        SdlSurfacePtr Pixels; // the same picture in ARGB8888, for drawing it faded; null when not in that format
         int Width = 0;
         int Height = 0;
     };

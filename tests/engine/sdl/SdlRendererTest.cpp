@@ -278,6 +278,51 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
 }
 
+TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
+    // Over black, a piece of text drawn at alpha a shows its full pixels times a, however the fade is applied; the
+    // window, the kept texture and the reference all draw it so.
+    const auto& atlas = world.State<SpriteAtlas>();
+    const auto& screen = world.State<ScreenInfo>();
+    auto draw = [&](float alpha, SDL_Renderer* sdl, SdlRenderer& renderer) {
+        DrawList frame;
+        DrawCommand black;
+        black.Dest = {0, 0, 1080, 1920};
+        black.Tint = {0, 0, 0, 1};
+        DrawCommand text;
+        text.Type = DrawCommandType::Text;
+        text.Dest = {100, 300, 800, 200};
+        text.FontSize = 90;
+        text.Runs.push_back(TextRun{"12.5K Gold", Color{1.0f, 0.85f, 0.3f, alpha}});
+        text.RotationCenter = {500, 400};
+        frame.Commands = {black, text};
+        renderer.Render(frame, atlas, screen);
+        SDL_RenderFlush(sdl);
+        return Pixels(sdl, Width, Height);
+    };
+    const std::vector<Uint32> full = draw(1.0f, referenceSdl.get(), *reference);
+    for (const float alpha : {0.8f, 0.45f, 0.1f}) {
+        const Uint8 a = static_cast<Uint8>(std::nearbyint(alpha * 255.0f));
+        std::vector<std::vector<Uint32>> faded;
+        faded.push_back(draw(alpha, referenceSdl.get(), *reference));
+        faded.push_back(draw(alpha, keptSdl.get(), *kept));
+        faded.push_back(draw(alpha, window, app->Renderer()));
+        for (const auto& picture : faded) {
+            int lit = 0;
+            int wrong = 0;
+            for (std::size_t i = 0; i < full.size(); ++i) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int f = static_cast<int>((full[i] >> shift) & 0xFF);
+                    const int g = static_cast<int>((picture[i] >> shift) & 0xFF);
+                    lit += f > 0;
+                    wrong += std::abs(g - f * a / 255) > 3;
+                }
+            }
+            EXPECT_GT(lit, 1000) << "the text shows";
+            EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+        }
+    }
+}
+
 TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
