@@ -30,8 +30,13 @@ namespace engine {
 // - runs of the leading quads that stayed the same over two frames (the mine fill, the rock rows and what lies
 //   on them) are drawn once into a texture the size of the window, already tinted (opaque for the run that
 //   starts the frame), and that texture is copied in their place until one of them changes;
+// - when the column scrolls, most quads move by the same whole pixels: the kept pixels under them are moved with one
+//   copy, and only what that copy cannot bring (the strip coming into view, what lies over the column and stayed,
+//   what moved otherwise) is drawn again;
 // - a sprite drawn at the same size frame after frame is scaled and tinted once and then copied as it is, and so
-//   is a turned one that stays turned the same;
+//   is a turned one that stays turned the same; turned sprites are drawn on the CPU (TriangleRaster) into a texture
+//   of their box and blended in as one copy, which SDL's triangle rasteriser takes many times longer to do;
+// - fading text has its alpha applied to a copy's pixels, so that SDL blends it with its fast blitter;
 // - opaque sprites and fills are drawn without blending.
 // Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
 // paths draws it.
