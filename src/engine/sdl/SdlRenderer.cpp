@@ -269,7 +269,11 @@ void SdlRenderer::Prune(const SpriteAtlas& atlas) {
 bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
     // The parts asked about are few (the pieces of framed panels), so each is looked at once.
     constexpr std::size_t MostParts = 4096;
-    const PartKey key{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h};
+    Digest d;
+    d.Text(sprite.Name);
+    d.Value(sprite.Version);
+    d.Value(src);
+    const std::uint64_t key = d.Result();
     if (auto it = opaqueParts.find(key); it != opaqueParts.end()) {
         return it->second;
     }
@@ -1423,7 +1427,14 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     }
     const std::uint32_t rgb =
         (static_cast<std::uint32_t>(tint.r) << 16) | (static_cast<std::uint32_t>(tint.g) << 8) | tint.b;
-    ScaledCopy& copy = scaled[ScaledKey{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h, w, h, rgb}];
+    Digest d;
+    d.Text(sprite.Name);
+    d.Value(sprite.Version);
+    d.Value(src);
+    d.Value(w);
+    d.Value(h);
+    d.Value(rgb);
+    ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
         return copy.Texture.get();

@@ -82,21 +82,6 @@ private:
         std::uint64_t Version = 0;
         bool Opaque = false; // every pixel has full alpha
     };
-    // A sprite part scaled to one size in window pixels and tinted.
-    struct ScaledKey {
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        int SrcX = 0, SrcY = 0, SrcW = 0, SrcH = 0, W = 0, H = 0;
-        std::uint32_t Rgb = 0;
-        friend auto operator<=>(const ScaledKey&, const ScaledKey&) = default;
-    };
-    // A part of a sprite, as pixels.
-    struct PartKey {
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        int X = 0, Y = 0, W = 0, H = 0;
-        friend auto operator<=>(const PartKey&, const PartKey&) = default;
-    };
     struct ScaledCopy {
         SdlTexturePtr Texture;
         std::uint64_t LastFrame = 0;
@@ -192,7 +177,7 @@ private:
     bool reuse = true;
     FontLibrary fonts;
     TextCache texts;
-    std::map<std::string, SpriteTexture, std::less<>> sprites;
+    std::unordered_map<std::string, SpriteTexture> sprites;
     std::uint64_t atlasRevision = 0;
     std::uint64_t uploads = 0;
 
@@ -243,8 +228,10 @@ private:
     Rect backdropViewport;
     std::size_t backdropUsed = 0;
     std::uint64_t backdropBuilds = 0;
-    std::map<ScaledKey, ScaledCopy> scaled;
-    std::map<PartKey, bool> opaqueParts;
+    // Looked up for every quad of every frame, so by digests rather than by names: a sprite part scaled to one size
+    // in window pixels and tinted, and whether a part of a sprite is opaque.
+    std::unordered_map<std::uint64_t, ScaledCopy> scaled;
+    std::unordered_map<std::uint64_t, bool> opaqueParts;
     // Triangle lists drawn once into a texture of their box, by a digest of the sprite, tint and vertices in the box.
     struct RasterCopy {
         SdlTexturePtr Texture;
