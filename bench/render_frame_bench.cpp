@@ -133,6 +133,8 @@ void BM_PlayLevel540x960(benchmark::State& state) {
     std::int64_t frames = 0;
     double redrawnPixels = 0;
     double scrolledPixels = 0;
+    double textRenders = 0;
+    double layerBuilds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
@@ -144,6 +146,8 @@ void BM_PlayLevel540x960(benchmark::State& state) {
             return;
         }
         DrawFrames(world, app, 60);
+        const std::uint64_t rendersBefore = app.Renderer().Texts().Renders();
+        const std::uint64_t buildsBefore = app.Renderer().BackdropBuilds();
         double total = 0;
         for (int i = 0; i < Frames; ++i) {
             world.Step(1.0f / 60.0f);
@@ -162,6 +166,8 @@ void BM_PlayLevel540x960(benchmark::State& state) {
                 settled += ms;
             }
         }
+        textRenders += static_cast<double>(app.Renderer().Texts().Renders() - rendersBefore);
+        layerBuilds += static_cast<double>(app.Renderer().BackdropBuilds() - buildsBefore);
         all += total;
         frames += Frames;
         state.SetIterationTime(total / 1000.0 / Frames);
@@ -176,6 +182,10 @@ void BM_PlayLevel540x960(benchmark::State& state) {
         frames > 0 ? redrawnPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
     state.counters["moved_pct"] =
         frames > 0 ? scrolledPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
+    // Pieces of text laid out by the font afresh (a number that changed), each frame.
+    // Layers of still quads drawn afresh, each frame.
+    state.counters["layer_builds"] = frames > 0 ? layerBuilds / static_cast<double>(frames) : 0.0;
+    state.counters["text_renders"] = frames > 0 ? textRenders / static_cast<double>(frames) : 0.0;
     state.counters["scrolling_pct"] =
         frames > 0 ? static_cast<double>(scrollingFrames) / static_cast<double>(frames) * 100.0 : 0.0;
 }

@@ -1323,14 +1323,17 @@ void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) 
     constexpr std::size_t MaximumLayers = 3;
     std::vector<std::uint64_t> keys;
     KeysOf(list, keys);
-    std::vector<bool> same(keys.size(), false);
+    // Held still for a few frames: a layer costs a whole frame's drawing, and the column, which scrolls every few
+    // frames while blocks break fast, only pays that back once it rests a while (the kept frame and the scrolling
+    // copy cover the frames in between).
+    constexpr int StillFrames = 8;
+    std::vector<int> same(keys.size(), 0);
     for (std::size_t i = 0; i < keys.size() && i < lastKeys.size(); ++i) {
-        same[i] = keys[i] == lastKeys[i];
+        same[i] = keys[i] == lastKeys[i] ? (i < lastSame.size() ? lastSame[i] : 0) + 1 : 0;
     }
-    // Held still over the last two frames.
     std::vector<bool> still(keys.size(), false);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        still[i] = same[i] && i < lastSame.size() && lastSame[i];
+        still[i] = same[i] >= StillFrames;
     }
     lastSame = same;
     lastKeys = keys;

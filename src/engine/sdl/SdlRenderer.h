@@ -221,7 +221,7 @@ private:
     std::uint64_t unchangedFrames = 0;
 
     std::vector<std::uint64_t> lastKeys; // the leading quads of the previous frame
-    std::vector<bool> lastSame;          // which of them matched the frame before
+    std::vector<int> lastSame;           // for how many frames each of them has matched the frame before
     std::vector<Layer> layers;
     int backdropWidth = 0;
     int backdropHeight = 0;
