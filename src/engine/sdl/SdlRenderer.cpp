@@ -876,6 +876,9 @@ void SdlRenderer::HideCovered() {
             pieces.assign(1, plan.Bounds);
             bool gaveUp = false;
             for (const SDL_Rect& cover : covers) {
+                if (IsEmpty(Intersection(cover, b))) {
+                    continue; // most covers lie elsewhere, and leave every piece as it is
+                }
                 next.clear();
                 for (const SDL_Rect& piece : pieces) {
                     Subtract(piece, cover, next);
