@@ -300,6 +300,8 @@ void SdlRenderer::Invalidate() {
     scaled.clear();
     rasterized.clear();
     rasterizedPixels = 0;
+    scratch.clear();
+    scrollTexture.reset();
 }
 
 Uint32 SdlRenderer::FrameFormat() const {
@@ -1276,11 +1278,12 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
         for (const TextPiece& piece : text.Pieces) {
             const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
                                       (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
-            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font);
+            const bool fades = piece.Color.a < 255 && text.Rotation == 0.0;
+            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, fades);
             if (!e) {
                 continue;
             }
-            if (piece.Color.a < 255 && text.Rotation == 0.0 && e->Pixels) {
+            if (fades && e->Pixels) {
                 SDL_Texture* faded = FadedText(*e, piece.Color.a, slot++, fill);
                 if (faded) {
                     const SDL_Rect part{0, 0, e->Width, e->Height};
