@@ -118,6 +118,79 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame540x960)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The mid-game scene playing on its own for 20 seconds of game time from a fresh start, every frame drawn and
+// presented as the game shows it: the honest average over play. Blocks break every few seconds and the column then
+// scrolls for a moment; the rest of the time the heroes swing and the numbers rise over a still column. Reports the
+// mean frame, the mean of the frames where the column scrolled (most of the window drawn again, or moved as it was
+// kept) and of the others, and the share of frames that scrolled.
+void BM_PlayLevel540x960(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    constexpr int Frames = 20 * 60;
+    double all = 0;
+    double scrolling = 0;
+    double settled = 0;
+    std::int64_t scrollingFrames = 0;
+    std::int64_t frames = 0;
+    double redrawnPixels = 0;
+    double scrolledPixels = 0;
+    double textRenders = 0;
+    double layerBuilds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::World world;
+        engine::WorldScope scope(world);
+        LoadMidGameScene(world, true);
+        engine::SdlApp app(world, BenchOptions());
+        if (!app.Ok()) {
+            state.SkipWithError(app.Error().c_str());
+            return;
+        }
+        DrawFrames(world, app, 60);
+        const std::uint64_t rendersBefore = app.Renderer().Texts().Renders();
+        const std::uint64_t buildsBefore = app.Renderer().BackdropBuilds();
+        double total = 0;
+        for (int i = 0; i < Frames; ++i) {
+            world.Step(1.0f / 60.0f);
+            const std::uint64_t start = SDL_GetPerformanceCounter();
+            app.Render();
+            app.Present();
+            const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+            total += ms;
+            redrawnPixels += static_cast<double>(app.Renderer().RedrawnPixels());
+            scrolledPixels += static_cast<double>(app.Renderer().ScrolledPixels());
+            if (app.Renderer().RedrawnPixels() > 540 * 960 / 2 || app.Renderer().ScrolledPixels() > 0) {
+                scrolling += ms;
+                ++scrollingFrames;
+            } else {
+                settled += ms;
+            }
+        }
+        textRenders += static_cast<double>(app.Renderer().Texts().Renders() - rendersBefore);
+        layerBuilds += static_cast<double>(app.Renderer().BackdropBuilds() - buildsBefore);
+        all += total;
+        frames += Frames;
+        state.SetIterationTime(total / 1000.0 / Frames);
+        state.ResumeTiming();
+    }
+    state.counters["mean_ms"] = frames > 0 ? all / static_cast<double>(frames) : 0.0;
+    state.counters["scrolling_ms"] = scrollingFrames > 0 ? scrolling / static_cast<double>(scrollingFrames) : 0.0;
+    state.counters["settled_ms"] =
+        frames > scrollingFrames ? settled / static_cast<double>(frames - scrollingFrames) : 0.0;
+    // The mean shares of the window drawn again and moved as it was kept.
+    state.counters["redrawn_pct"] =
+        frames > 0 ? redrawnPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
+    state.counters["moved_pct"] =
+        frames > 0 ? scrolledPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
+    // Pieces of text laid out by the font afresh (a number that changed), each frame.
+    // Layers of still quads drawn afresh, each frame.
+    state.counters["layer_builds"] = frames > 0 ? layerBuilds / static_cast<double>(frames) : 0.0;
+    state.counters["text_renders"] = frames > 0 ? textRenders / static_cast<double>(frames) : 0.0;
+    state.counters["scrolling_pct"] =
+        frames > 0 ? static_cast<double>(scrollingFrames) / static_cast<double>(frames) * 100.0 : 0.0;
+}
+BENCHMARK(BM_PlayLevel540x960)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The same scene held still: the draw list built and compared with the last frame's, nothing drawn again; the
 // frame is presented all the same here (the game itself would not present it).
 void BM_RenderStillLevelFrame540x960(benchmark::State& state) {

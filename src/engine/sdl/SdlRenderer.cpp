@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/sdl/TriangleRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -46,6 +48,12 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     const int x1 = std::max(a.x + a.w, b.x + b.w);
     const int y1 = std::max(a.y + a.h, b.y + b.h);
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether `outer` holds all of `inner`.
+bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 std::int64_t Area(const SDL_Rect& r) {
@@ -164,6 +172,28 @@ std::uint64_t DigestOf(const DrawCommand& cmd, std::uint64_t spriteVersion, cons
     return d.Result();
 }
 
+// A digest of what decides a quad's pixels but not where it is up or down: two frames' quads with the same one draw
+// the same pixels, moved by the difference of their whole-pixel places. 0 for a command that may not be moved as a
+// copy: anything but a plain quad, a clipped one (the clip stays where it is), or one cut to the window.
+template <class Plan> std::uint64_t MovedDigestOf(const DrawCommand& cmd, const Plan& plan) {
+    if (cmd.Type != DrawCommandType::Quad || cmd.Clip || IsEmpty(plan.Bounds) || Beyond(plan.Dest)) {
+        return 0;
+    }
+    Digest d;
+    d.Value(plan.Dest.x);
+    d.Value(plan.Dest.w);
+    d.Value(plan.Dest.h);
+    d.Value(plan.Source);
+    d.Value(plan.Src);
+    d.Value(plan.WholeSource);
+    d.Value(plan.Color);
+    d.Value(plan.Opaque);
+    d.Text(cmd.Sprite);
+    d.Value(plan.SpriteVersion);
+    const std::uint64_t h = d.Result();
+    return h != 0 ? h : 1;
+}
+
 // What is left of `r` outside `hole`, appended to `out` (up to four pieces).
 void Subtract(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
     const SDL_Rect i = Intersection(r, hole);
@@ -239,7 +269,11 @@ void SdlRenderer::Prune(const SpriteAtlas& atlas) {
 bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
     // The parts asked about are few (the pieces of framed panels), so each is looked at once.
     constexpr std::size_t MostParts = 4096;
-    const PartKey key{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h};
+    Digest d;
+    d.Text(sprite.Name);
+    d.Value(sprite.Version);
+    d.Value(src);
+    const std::uint64_t key = d.Result();
     if (auto it = opaqueParts.find(key); it != opaqueParts.end()) {
         return it->second;
     }
@@ -266,6 +300,8 @@ void SdlRenderer::Invalidate() {
     scaled.clear();
     rasterized.clear();
     rasterizedPixels = 0;
+    scratch.clear();
+    scrollTexture.reset();
 }
 
 Uint32 SdlRenderer::FrameFormat() const {
@@ -328,6 +364,8 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     SDL_SetRenderTarget(renderer, nullptr);
     PlanFrame(list, atlas, screen);
+    scratchUsed = 0;
+    scratchOf.assign(plans.size(), -1);
     const SDL_Rect window{0, 0, outputWidth, outputHeight};
 
     bool drawn = true;
@@ -335,6 +373,7 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         // Straight into the window, every command whole.
         hidden = 0;
         redrawn = Area(window);
+        scrolled = 0;
         for (Plan& plan : plans) {
             plan.Visible = plan.Bounds;
         }
@@ -346,9 +385,16 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         HideCovered();
         PrepareLayers(list, screen);
         MarkChanges(screen, !frameValid);
+        if (scrollDy != 0 && !ScrollKeptFrame()) {
+            // Without the copy, the whole frame is drawn again.
+            dirty.MarkAll();
+            scrollDy = 0;
+            scrollArea = SDL_Rect{0, 0, 0, 0};
+        }
         const std::vector<SDL_Rect>& areas = dirty.Rects();
         redrawn = dirty.Area();
-        if (areas.empty()) {
+        scrolled = Area(scrollArea);
+        if (areas.empty() && scrollDy == 0) {
             ++unchangedFrames;
             drawn = !onlyIfChanged;
         } else {
@@ -406,6 +452,7 @@ void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, cons
         }
         plan.Visible = plan.Bounds;
         plan.Hash = DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
+        plan.MovedHash = MovedDigestOf(cmd, plan);
     }
 }
 
@@ -432,6 +479,7 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         }
         plan.Opaque = plan.Color.a == 255 && (texture->Opaque || OpaquePart(*sprite, plan.Src));
         plan.Source = texture->Texture.get();
+        plan.SpriteData = sprite;
         if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
             if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color)) {
                 plan.Source = copy;
@@ -471,6 +519,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
     plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     plan.Source = texture ? texture->Texture.get() : nullptr;
+    plan.SpriteData = texture ? sprite : nullptr;
     plan.Color = ToSdl(cmd.Tint);
     plan.Extra = vertices.size();
     plan.Count = cmd.Vertices.size() - cmd.Vertices.size() % 3;
@@ -495,6 +544,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
     }
     const SDL_Rect box = Around(x0, y0, x1, y1, 2);
     plan.Bounds = Intersection(box, clip);
+    plan.Dest = box;
     if (reuse && !IsEmpty(plan.Bounds)) {
         if (SDL_Texture* copy = RasterizedFor(cmd, sprite ? sprite->Version : 0, plan, box)) {
             plan.Source = copy;
@@ -506,9 +556,9 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
 
 SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                         const SDL_Rect& box) {
-    // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and SDL's
-    // triangle rasteriser is many times slower than a copy. The rasteriser is the same for a whole-pixel shift, so
-    // the triangles are drawn once, relative to their box, and the copy is placed where the box is.
+    // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and drawing
+    // triangles costs more than a copy. The rasteriser is the same for a whole-pixel shift, so the triangles are
+    // drawn once, relative to their box, and the copy is placed where the box is.
     // Bounded in count and in pixels all told (16 MB), whatever comes back.
     constexpr std::size_t MostCopies = 256;
     constexpr std::int64_t LargestCopy = 1024 * 1024;
@@ -539,34 +589,125 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     if (++copy.Uses < 2 || rasterized.size() > MostCopies || rasterizedPixels + Area(box) > MostPixels) {
         return nullptr;
     }
-    SdlTexturePtr texture(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (!texture || SDL_SetRenderTarget(renderer, texture.get()) != 0) {
-        SDL_SetRenderTarget(renderer, previous);
+    // Drawn the same way as the triangles drawn afresh each frame, so that the copy holds the very same pixels.
+    if (!RasterizeInto(plan, box)) {
         return nullptr;
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    // Written as they are, alpha and all, so that blending the copy later blends what the triangles would have.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    if (plan.Source) {
-        SDL_SetTextureColorMod(plan.Source, 255, 255, 255);
-        SDL_SetTextureAlphaMod(plan.Source, 255);
-        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_NONE);
+    SdlTexturePtr texture(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h));
+    if (!texture || SDL_UpdateTexture(texture.get(), nullptr, rasterPixels.data(), box.w * 4) != 0) {
+        return nullptr;
     }
-    SDL_RenderGeometry(renderer, plan.Source, local.data(), static_cast<int>(local.size()), nullptr, 0);
-    if (plan.Source) {
-        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
     copy.Pixels = Area(box);
     rasterizedPixels += copy.Pixels;
     return copy.Texture.get();
+}
+
+bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
+    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    for (SDL_Vertex& v : local) {
+        v.position.x -= static_cast<float>(box.x);
+        v.position.y -= static_cast<float>(box.y);
+    }
+    rasterPixels.assign(static_cast<std::size_t>(Area(box)), 0u);
+    TriangleRaster::Texture texture;
+    const TriangleRaster::Texture* source = nullptr;
+    if (plan.SpriteData) {
+        const Sprite& sprite = *plan.SpriteData;
+        if (sprite.Pixels.size() < static_cast<std::size_t>(sprite.Width) * sprite.Height * 4) {
+            return false;
+        }
+        texture = TriangleRaster::Texture{sprite.Pixels.data(), sprite.Width, sprite.Height};
+        source = &texture;
+    }
+    return TriangleRaster::Draw(local.data(), local.size(), source, rasterPixels.data(), box.w, box.h, box.w);
+}
+
+bool SdlRenderer::DrawTrianglesCopied(std::size_t index) {
+    constexpr std::int64_t LargestBox = 1024 * 1024;
+    const Plan& plan = plans[index];
+    const SDL_Rect& box = plan.Dest;
+    if (IsEmpty(box) || Area(box) > LargestBox || (plan.Source && !plan.SpriteData)) {
+        return false;
+    }
+    int& taken = scratchOf[index];
+    if (taken < 0) {
+        // Drawn once a frame, however many changed areas it lies in.
+        if (!RasterizeInto(plan, box)) {
+            return false;
+        }
+        Scratch* s = TakeScratch(box.w, box.h);
+        if (!s) {
+            return false;
+        }
+        const SDL_Rect part{0, 0, box.w, box.h};
+        if (SDL_UpdateTexture(s->Texture.get(), &part, rasterPixels.data(), box.w * 4) != 0) {
+            return false;
+        }
+        s->Valid = true;
+        taken = static_cast<int>(scratchUsed - 1);
+    }
+    const SDL_Rect part{0, 0, box.w, box.h};
+    SDL_RenderCopy(renderer, scratch[static_cast<std::size_t>(taken)].Texture.get(), &part, &box);
+    return true;
+}
+
+SdlRenderer::Scratch* SdlRenderer::TakeScratch(int w, int h) {
+    if (scratchUsed == scratch.size()) {
+        scratch.emplace_back();
+    }
+    Scratch& s = scratch[scratchUsed++];
+    s.Valid = false;
+    if (!s.Texture || s.Width < w || s.Height < h) {
+        const int tw = std::max(w, s.Width);
+        const int th = std::max(h, s.Height);
+        s.Texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th));
+        if (!s.Texture) {
+            s = Scratch{};
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(s.Texture.get(), SDL_BLENDMODE_BLEND);
+        s.Width = tw;
+        s.Height = th;
+    }
+    return &s;
+}
+
+SDL_Texture* SdlRenderer::FadedText(const TextCache::Entry& entry, Uint8 alpha, std::size_t slot, bool fill) {
+    // A fading number blended with an alpha factor goes through SDL's general blitter, several times slower than
+    // its blend of a texture's own alpha; so the factor is applied to a copy's pixels first, as that blitter would
+    // apply it.
+    if (!fill) {
+        return slot < scratchUsed && scratch[slot].Valid ? scratch[slot].Texture.get() : nullptr;
+    }
+    Scratch* s = TakeScratch(entry.Width, entry.Height);
+    const SDL_Surface* from = entry.Pixels.get();
+    if (!s || !from || from->w != entry.Width || from->h != entry.Height) {
+        return nullptr;
+    }
+    const SDL_Rect part{0, 0, entry.Width, entry.Height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s->Texture.get(), &part, &pixels, &pitch) != 0) {
+        return nullptr;
+    }
+    for (int y = 0; y < entry.Height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * from->pitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < entry.Width; ++x) {
+            const std::uint32_t p = in[x];
+            const std::uint32_t a = (p >> 24) * alpha / 255u;
+            out[x] = (a << 24) | (p & 0x00FFFFFFu);
+        }
+    }
+    SDL_UnlockTexture(s->Texture.get());
+    s->Valid = true;
+    return s->Texture.get();
 }
 
 void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan) {
@@ -737,6 +878,9 @@ void SdlRenderer::HideCovered() {
             pieces.assign(1, plan.Bounds);
             bool gaveUp = false;
             for (const SDL_Rect& cover : covers) {
+                if (IsEmpty(Intersection(cover, b))) {
+                    continue; // most covers lie elsewhere, and leave every piece as it is
+                }
                 next.clear();
                 for (const SDL_Rect& piece : pieces) {
                     Subtract(piece, cover, next);
@@ -770,80 +914,263 @@ void SdlRenderer::HideCovered() {
     }
 }
 
+void SdlRenderer::PairWithLastFrame(int dy) {
+    // The two frames' commands are walked side by side. Pairs with the same digest are the same command, drawn in
+    // the same order; with `dy`, so is a quad that only moved down by `dy` whole pixels. What the walk cannot pair
+    // is new, gone or changed.
+    constexpr std::size_t LookAhead = 32;
+    const std::size_t n = plans.size();
+    const std::size_t m = lastHashes.size();
+    pairOf.assign(n, NotPaired);
+    oldPaired.assign(m, false);
+    auto same = [&](std::size_t i, std::size_t j) {
+        return plans[i].Hash == lastHashes[j] ||
+               (dy != 0 && plans[i].MovedHash != 0 && plans[i].MovedHash == lastMoved[j] &&
+                plans[i].Dest.y - lastDestY[j] == dy);
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && same(i, j)) {
+            pairOf[i] = j;
+            oldPaired[j] = true;
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t gone = 0;
+        while (i < n && j + gone < m && gone < LookAhead && !same(i, j + gone)) {
+            ++gone;
+        }
+        if (i < n && j + gone < m && gone < LookAhead) {
+            j += gone;
+            continue;
+        }
+        std::size_t added = 0;
+        while (j < m && i + added < n && added < LookAhead && !same(i + added, j)) {
+            ++added;
+        }
+        if (j < m && i + added < n && added < LookAhead) {
+            i += added;
+            continue;
+        }
+        i += i < n;
+        j += j < m;
+    }
+}
+
+int SdlRenderer::ScrollOffset() const {
+    // The column scrolls as one: most of its quads moved by the same whole pixels straight up or down. Commands at
+    // the same place in both lists are compared (the column comes first and keeps its order); the offset that moved
+    // the most visible pixels wins, if they are enough to be worth a copy.
+    std::vector<std::pair<int, std::int64_t>> votes;
+    for (std::size_t k = 0; k < plans.size() && k < lastMoved.size(); ++k) {
+        const Plan& plan = plans[k];
+        const int dy = plan.Dest.y - lastDestY[k];
+        if (plan.MovedHash == 0 || plan.MovedHash != lastMoved[k] || dy == 0) {
+            continue;
+        }
+        auto it = std::find_if(votes.begin(), votes.end(), [dy](const auto& v) { return v.first == dy; });
+        if (it == votes.end()) {
+            votes.emplace_back(dy, 0);
+            it = votes.end() - 1;
+        }
+        it->second += Area(plan.Visible);
+    }
+    std::pair<int, std::int64_t> best{0, 0};
+    for (const auto& v : votes) {
+        if (v.second > best.second) {
+            best = v;
+        }
+    }
+    const std::int64_t worth = static_cast<std::int64_t>(outputWidth) * outputHeight / 8;
+    return best.second >= worth && std::abs(best.first) < outputHeight / 2 ? best.first : 0;
+}
+
 void SdlRenderer::MarkChanges(const ScreenInfo& screen, bool whole) {
     dirty.Reset(outputWidth, outputHeight);
+    scrollDy = 0;
+    scrollArea = SDL_Rect{0, 0, 0, 0};
     if (whole || !(screen.Viewport == lastViewport)) {
         dirty.MarkAll();
     } else {
-        // The two frames' commands are walked side by side. Pairs with the same digest are the same command, drawn
-        // in the same order; what the walk cannot pair (new, gone or changed) marks the part of it that showed, in
-        // both frames. At a pixel outside every mark, the topmost opaque cover is then the same command in both
-        // frames (it shows there, so it was paired), and so is everything drawn over it, in the same order.
-        constexpr std::size_t LookAhead = 32;
-        auto markNew = [this](std::size_t k) {
+        // At a pixel outside every mark, the topmost opaque cover is then the same command in both frames (it shows
+        // there, so it was paired), and so is everything drawn over it, in the same order.
+        const int dy = reuse ? ScrollOffset() : 0;
+        PairWithLastFrame(dy);
+        // What of a command showed, moved by `shift` and cut to `within` (everywhere when it is null) or, with
+        // `outside`, to what lies outside it.
+        auto markPieces = [this](const SDL_Rect& visible, std::size_t first, std::size_t count,
+                                 const std::vector<SDL_Rect>& pieces, int shift, const SDL_Rect* within, bool outside) {
+            std::vector<SDL_Rect> left;
+            auto one = [&](SDL_Rect r) {
+                r.y += shift;
+                if (!within) {
+                    dirty.Mark(r);
+                } else if (!outside) {
+                    dirty.Mark(Intersection(r, *within));
+                } else {
+                    left.clear();
+                    Subtract(r, *within, left);
+                    for (const SDL_Rect& piece : left) {
+                        dirty.Mark(piece);
+                    }
+                }
+            };
+            if (count == 0) {
+                one(visible);
+            }
+            for (std::size_t p = 0; p < count; ++p) {
+                one(pieces[first + p]);
+            }
+        };
+        auto markNew = [&](std::size_t k, int shift, const SDL_Rect* within, bool outside) {
             const Plan& plan = plans[k];
-            if (plan.Pieces == 0) {
-                dirty.Mark(plan.Visible);
-            }
-            for (std::size_t p = 0; p < plan.Pieces; ++p) {
-                dirty.Mark(shownPieces[plan.FirstPiece + p]);
-            }
+            markPieces(plan.Visible, plan.FirstPiece, plan.Pieces, shownPieces, shift, within, outside);
         };
-        auto markOld = [this](std::size_t k) {
+        auto markOld = [&](std::size_t k, int shift, const SDL_Rect* within, bool outside) {
             const Shown& shown = lastShown[k];
-            if (shown.Pieces == 0) {
-                dirty.Mark(shown.Visible);
-            }
-            for (std::size_t p = 0; p < shown.Pieces; ++p) {
-                dirty.Mark(lastPieces[shown.FirstPiece + p]);
-            }
+            markPieces(shown.Visible, shown.FirstPiece, shown.Pieces, lastPieces, shift, within, outside);
         };
-        std::size_t i = 0;
-        std::size_t j = 0;
-        const std::size_t n = plans.size();
-        const std::size_t m = lastHashes.size();
-        while (i < n || j < m) {
-            if (i < n && j < m && plans[i].Hash == lastHashes[j]) {
-                ++i;
-                ++j;
-                continue;
-            }
-            std::size_t gone = 0;
-            while (i < n && j + gone < m && gone < LookAhead && lastHashes[j + gone] != plans[i].Hash) {
-                ++gone;
-            }
-            if (i < n && j + gone < m && gone < LookAhead) {
-                for (; gone > 0; --gone, ++j) {
-                    markOld(j);
+        const SDL_Rect window{0, 0, outputWidth, outputHeight};
+        SDL_Rect moved{0, 0, 0, 0};
+        if (dy != 0) {
+            // Around what the moved quads show, leaving out slivers (a row showing through the top bar's rounded
+            // corners), which would stretch it over the bars; those are drawn again instead.
+            constexpr std::int64_t Sliver = 1024;
+            auto include = [&moved](const SDL_Rect& r) {
+                if (Area(r) >= Sliver) {
+                    moved = Union(moved, r);
                 }
-                continue;
-            }
-            std::size_t added = 0;
-            while (j < m && i + added < n && added < LookAhead && plans[i + added].Hash != lastHashes[j]) {
-                ++added;
-            }
-            if (j < m && i + added < n && added < LookAhead) {
-                for (; added > 0; --added, ++i) {
-                    markNew(i);
+            };
+            for (std::size_t k = 0; k < plans.size(); ++k) {
+                const Plan& plan = plans[k];
+                if (pairOf[k] == NotPaired || plan.Hash == lastHashes[pairOf[k]]) {
+                    continue;
                 }
-                continue;
+                if (plan.Pieces == 0) {
+                    include(plan.Visible);
+                }
+                for (std::size_t p = 0; p < plan.Pieces; ++p) {
+                    include(shownPieces[plan.FirstPiece + p]);
+                }
             }
-            if (i < n) {
-                markNew(i++);
+            moved = Intersection(moved, window);
+        }
+        // The kept pixels of `moved` are copied `dy` down (within it), where its quads now are; what the copy
+        // brings no pixels to is drawn again.
+        SDL_Rect copied = moved;
+        copied.y = std::max(moved.y, moved.y + dy);
+        copied.h = moved.h - std::abs(dy);
+        if (IsEmpty(copied)) {
+            for (std::size_t k = 0; k < plans.size(); ++k) {
+                if (pairOf[k] == NotPaired) {
+                    markNew(k, 0, nullptr, false);
+                }
             }
-            if (j < m) {
-                markOld(j++);
+            for (std::size_t k = 0; k < lastHashes.size(); ++k) {
+                if (!oldPaired[k]) {
+                    markOld(k, 0, nullptr, false);
+                }
+            }
+        } else {
+            scrollDy = dy;
+            scrollArea = copied;
+            std::vector<SDL_Rect> strip;
+            Subtract(moved, copied, strip);
+            for (const SDL_Rect& r : strip) {
+                dirty.Mark(r);
+            }
+            for (std::size_t k = 0; k < plans.size(); ++k) {
+                const std::size_t j = pairOf[k];
+                if (j == NotPaired) {
+                    markNew(k, 0, nullptr, false);
+                } else if (plans[k].Hash != lastHashes[j]) {
+                    // Moved with the copy; outside it, it is drawn again where it shows, and where it showed.
+                    markNew(k, 0, &copied, true);
+                    markOld(j, 0, &copied, true);
+                } else {
+                    // Held still: drawn again where the copy went over it, and where the copy brought its old
+                    // pixels.
+                    markNew(k, 0, &copied, false);
+                    markOld(j, dy, &copied, false);
+                }
+            }
+            for (std::size_t k = 0; k < lastHashes.size(); ++k) {
+                if (!oldPaired[k]) {
+                    markOld(k, 0, nullptr, false);
+                    markOld(k, dy, &copied, false);
+                }
             }
         }
     }
     lastViewport = screen.Viewport;
     lastHashes.resize(plans.size());
     lastShown.resize(plans.size());
+    lastMoved.resize(plans.size());
+    lastDestY.resize(plans.size());
     for (std::size_t k = 0; k < plans.size(); ++k) {
         lastHashes[k] = plans[k].Hash;
         lastShown[k] = Shown{plans[k].Visible, plans[k].FirstPiece, plans[k].Pieces};
+        lastMoved[k] = plans[k].MovedHash;
+        lastDestY[k] = plans[k].Dest.y;
     }
     lastPieces.swap(shownPieces);
+}
+
+bool SdlRenderer::ScrollKeptFrame() {
+    const SDL_Rect& to = scrollArea;
+    const SDL_Rect from{to.x, to.y - scrollDy, to.w, to.h};
+    if (drawsInWindow) {
+        // The window's surface is the kept frame: its rows are moved in place, once SDL has drawn what it queued.
+        SDL_RenderFlush(renderer);
+        SDL_Surface* surface = windowSurface;
+        if (!surface || SDL_BYTESPERPIXEL(surface->format->format) != 4 ||
+            (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+            return false;
+        }
+        auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+        const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
+        auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + to.x * 4; };
+        // Upwards from the top when the pixels move up, so that no row is overwritten before it is read.
+        if (scrollDy < 0) {
+            for (int y = 0; y < to.h; ++y) {
+                std::memmove(row(to.y + y), row(from.y + y), bytes);
+            }
+        } else {
+            for (int y = to.h; y-- > 0;) {
+                std::memmove(row(to.y + y), row(from.y + y), bytes);
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) {
+            SDL_UnlockSurface(surface);
+        }
+        return true;
+    }
+    // A texture cannot be copied into itself: the part goes through a second one.
+    int w = 0;
+    int h = 0;
+    if (scrollTexture) {
+        SDL_QueryTexture(scrollTexture.get(), nullptr, nullptr, &w, &h);
+    }
+    if (!scrollTexture || w != outputWidth || h != outputHeight) {
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_QueryTexture(frameTexture.get(), &format, nullptr, nullptr, nullptr);
+        scrollTexture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight));
+        if (!scrollTexture) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(scrollTexture.get(), SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    bool ok = SDL_SetRenderTarget(renderer, scrollTexture.get()) == 0;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ok = ok && SDL_RenderCopy(renderer, frameTexture.get(), &from, &to) == 0;
+    ok = ok && SDL_SetRenderTarget(renderer, frameTexture.get()) == 0;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ok = ok && SDL_RenderCopy(renderer, scrollTexture.get(), &to, &to) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    return ok;
 }
 
 void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
@@ -882,11 +1209,13 @@ void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect&
             continue;
         }
         SDL_RenderSetClipRect(renderer, &clip);
-        DrawPlanned(current->Commands[i], plan);
+        DrawPlanned(i, clip);
     }
 }
 
-void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
+void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
+    const DrawCommand& cmd = current->Commands[index];
+    const Plan& plan = plans[index];
     switch (cmd.Type) {
     case DrawCommandType::Quad: {
         const SDL_Color c = plan.Color;
@@ -899,16 +1228,35 @@ void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             return;
         }
-        SDL_SetTextureColorMod(plan.Source, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(plan.Source, c.a);
-        SDL_SetTextureBlendMode(plan.Source, plan.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer, plan.Source, plan.WholeSource ? nullptr : &plan.Src, &plan.Dest);
-        SDL_SetTextureBlendMode(plan.Source, SDL_BLENDMODE_BLEND);
+        SDL_Texture* source = plan.Source;
+        const SDL_Rect* part = plan.WholeSource ? nullptr : &plan.Src;
+        SDL_Color tint = c;
+        const bool scaledHere = !plan.WholeSource && (plan.Src.w != plan.Dest.w || plan.Src.h != plan.Dest.h);
+        if (scaledHere && plan.SpriteData && !Holds(clip, plan.Dest)) {
+            // SDL scales a clipped copy from the matching part of the source, in whole source pixels: an enlarged
+            // part loses its proportions, or vanishes when that part is under a pixel wide. So the whole size is
+            // scaled first, and the copy clipped.
+            if (SDL_Texture* copy =
+                    ScaledFor(*plan.SpriteData, plan.Source, plan.Src, plan.Dest.w, plan.Dest.h, c, true)) {
+                source = copy;
+                part = nullptr;
+                tint = SDL_Color{255, 255, 255, c.a};
+            }
+            SDL_RenderSetClipRect(renderer, &clip);
+        }
+        SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(source, tint.a);
+        SDL_SetTextureBlendMode(source, plan.Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, source, part, &plan.Dest);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
         return;
     }
     case DrawCommandType::Triangles:
         if (plan.WholeSource) {
             SDL_RenderCopy(renderer, plan.Source, nullptr, &plan.Dest);
+            return;
+        }
+        if (DrawTrianglesCopied(index)) {
             return;
         }
         if (plan.Source) {
@@ -920,12 +1268,29 @@ void SdlRenderer::DrawPlanned(const DrawCommand& cmd, const Plan& plan) {
         return;
     case DrawCommandType::Text: {
         const TextPlan& text = textPlans[plan.Extra];
+        // Faded pieces take scratch textures in turn, filled the first time the command is drawn this frame.
+        int& first = scratchOf[index];
+        const bool fill = first < 0;
+        if (fill) {
+            first = static_cast<int>(scratchUsed);
+        }
+        std::size_t slot = static_cast<std::size_t>(first);
         for (const TextPiece& piece : text.Pieces) {
             const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
                                       (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
-            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font);
+            const bool fades = piece.Color.a < 255 && text.Rotation == 0.0;
+            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, fades);
             if (!e) {
                 continue;
+            }
+            if (fades && e->Pixels) {
+                SDL_Texture* faded = FadedText(*e, piece.Color.a, slot++, fill);
+                if (faded) {
+                    const SDL_Rect part{0, 0, e->Width, e->Height};
+                    SDL_SetTextureAlphaMod(faded, 255);
+                    SDL_RenderCopyF(renderer, faded, &part, &piece.Dest);
+                    continue;
+                }
             }
             SDL_SetTextureAlphaMod(e->Texture.get(), piece.Color.a);
             if (text.Rotation == 0.0) {
@@ -964,14 +1329,17 @@ void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) 
     constexpr std::size_t MaximumLayers = 3;
     std::vector<std::uint64_t> keys;
     KeysOf(list, keys);
-    std::vector<bool> same(keys.size(), false);
+    // Held still for a few frames: a layer costs a whole frame's drawing, and the column, which scrolls every few
+    // frames while blocks break fast, only pays that back once it rests a while (the kept frame and the scrolling
+    // copy cover the frames in between).
+    constexpr int StillFrames = 8;
+    std::vector<int> same(keys.size(), 0);
     for (std::size_t i = 0; i < keys.size() && i < lastKeys.size(); ++i) {
-        same[i] = keys[i] == lastKeys[i];
+        same[i] = keys[i] == lastKeys[i] ? (i < lastSame.size() ? lastSame[i] : 0) + 1 : 0;
     }
-    // Held still over the last two frames.
     std::vector<bool> still(keys.size(), false);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        still[i] = same[i] && i < lastSame.size() && lastSame[i];
+        still[i] = same[i] >= StillFrames;
     }
     lastSame = same;
     lastKeys = keys;
@@ -1059,7 +1427,7 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,
-                                    SDL_Color tint) {
+                                    SDL_Color tint, bool now) {
     // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
     // sprite growing or shrinking; and never huge ones (a tall wall of lava is still fine).
     constexpr std::int64_t LargestCopy = 2048 * 1024;
@@ -1068,12 +1436,19 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     }
     const std::uint32_t rgb =
         (static_cast<std::uint32_t>(tint.r) << 16) | (static_cast<std::uint32_t>(tint.g) << 8) | tint.b;
-    ScaledCopy& copy = scaled[ScaledKey{sprite.Name, sprite.Version, src.x, src.y, src.w, src.h, w, h, rgb}];
+    Digest d;
+    d.Text(sprite.Name);
+    d.Value(sprite.Version);
+    d.Value(src);
+    d.Value(w);
+    d.Value(h);
+    d.Value(rgb);
+    ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
         return copy.Texture.get();
     }
-    if (++copy.Uses < 3) {
+    if (++copy.Uses < 3 && !now) {
         return nullptr;
     }
     // Scaled first and tinted after, in two steps, as drawing the sprite with its tint does: so the copy holds the

@@ -30,8 +30,13 @@ namespace engine {
 // - runs of the leading quads that stayed the same over two frames (the mine fill, the rock rows and what lies
 //   on them) are drawn once into a texture the size of the window, already tinted (opaque for the run that
 //   starts the frame), and that texture is copied in their place until one of them changes;
+// - when the column scrolls, most quads move by the same whole pixels: the kept pixels under them are moved with one
+//   copy, and only what that copy cannot bring (the strip coming into view, what lies over the column and stayed,
+//   what moved otherwise) is drawn again;
 // - a sprite drawn at the same size frame after frame is scaled and tinted once and then copied as it is, and so
-//   is a turned one that stays turned the same;
+//   is a turned one that stays turned the same; turned sprites are drawn on the CPU (TriangleRaster) into a texture
+//   of their box and blended in as one copy, which SDL's triangle rasteriser takes many times longer to do;
+// - fading text has its alpha applied to a copy's pixels, so that SDL blends it with its fast blitter;
 // - opaque sprites and fills are drawn without blending.
 // Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
 // paths draws it.
@@ -66,6 +71,8 @@ public:
     std::int64_t RedrawnPixels() const { return redrawn; }
     std::size_t HiddenCommands() const { return hidden; }
     std::uint64_t UnchangedFrames() const { return unchangedFrames; }
+    // Window pixels the last frame moved from where they were kept instead of drawing them (the column scrolling).
+    std::int64_t ScrolledPixels() const { return scrolled; }
 
 private:
     struct SpriteTexture {
@@ -74,21 +81,6 @@ private:
         int Height = 0;
         std::uint64_t Version = 0;
         bool Opaque = false; // every pixel has full alpha
-    };
-    // A sprite part scaled to one size in window pixels and tinted.
-    struct ScaledKey {
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        int SrcX = 0, SrcY = 0, SrcW = 0, SrcH = 0, W = 0, H = 0;
-        std::uint32_t Rgb = 0;
-        friend auto operator<=>(const ScaledKey&, const ScaledKey&) = default;
-    };
-    // A part of a sprite, as pixels.
-    struct PartKey {
-        std::string Sprite;
-        std::uint64_t Version = 0;
-        int X = 0, Y = 0, W = 0, H = 0;
-        friend auto operator<=>(const PartKey&, const PartKey&) = default;
     };
     struct ScaledCopy {
         SdlTexturePtr Texture;
@@ -118,13 +110,15 @@ private:
         SDL_Rect Visible{0, 0, 0, 0}; // the part of Bounds not hidden by later commands
         std::size_t FirstPiece = 0;   // when it shows in pieces: where they are in `shownPieces`, and how many
         std::size_t Pieces = 0;
-        std::uint64_t Hash = 0; // of everything that decides its pixels
+        std::uint64_t Hash = 0;      // of everything that decides its pixels
+        std::uint64_t MovedHash = 0; // of the same but its place up or down; 0 when it may not move as a copy
         std::uint64_t SpriteVersion = 0;
         // Quads: a fill, or a texture part (or a whole scaled copy) at a rectangle of whole pixels.
         SDL_Texture* Source = nullptr;
+        const Sprite* SpriteData = nullptr; // the sprite drawn, if any
         SDL_Rect Src{0, 0, 0, 0};
         bool WholeSource = false;
-        SDL_Rect Dest{0, 0, 0, 0};
+        SDL_Rect Dest{0, 0, 0, 0}; // triangles: the box their pixels are drawn in
         SDL_Color Color{};
         bool Opaque = false;
         std::size_t Extra = 0; // triangles: first vertex in `vertices` (unless drawn from a copy); text: in `textPlans`
@@ -145,16 +139,30 @@ private:
     void PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan);
     void HideCovered();
     void MarkChanges(const ScreenInfo& screen, bool whole);
+    // Pairs this frame's commands with the last frame's (`pairOf`, `oldPaired`): the same, or moved by `dy`.
+    void PairWithLastFrame(int dy);
+    // The whole pixels most of the window's quads moved down by since the last frame; 0 when not worth a copy.
+    int ScrollOffset() const;
+    // Moves the kept pixels of `scrollArea` from `scrollDy` above; false when it cannot.
+    bool ScrollKeptFrame();
     void DrawArea(const SDL_Rect& area, bool whole);
     // Draws commands [first, last) inside `area`; `hide` skips what later commands cover (not for layers, which
     // outlive the commands over them).
     void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
-    void DrawPlanned(const DrawCommand& cmd, const Plan& plan);
+    // Draws command `index` within `clip`, which is set already.
+    void DrawPlanned(std::size_t index, const SDL_Rect& clip);
+    // Triangles drawn on the CPU into a texture of their box and copied in; false when they cannot be (not one
+    // colour, a box too large), and SDL's rasteriser is left to draw them.
+    bool DrawTrianglesCopied(std::size_t index);
+    // Draws a plan's triangles, relative to `box`, into `rasterPixels`; false when TriangleRaster cannot.
+    bool RasterizeInto(const Plan& plan, const SDL_Rect& box);
     // Brings the layers up to this frame: keeps those still right, builds those due.
     void PrepareLayers(const DrawList& list, const ScreenInfo& screen);
     bool BuildLayer(Layer& layer);
     void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
-    SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint);
+    // The sprite part scaled to w x h and tinted, once it came back often enough to be kept, or `now`.
+    SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint,
+                           bool now = false);
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                const SDL_Rect& box);
     SpriteTexture* TextureFor(const Sprite& sprite);
@@ -169,7 +177,7 @@ private:
     bool reuse = true;
     FontLibrary fonts;
     TextCache texts;
-    std::map<std::string, SpriteTexture, std::less<>> sprites;
+    std::unordered_map<std::string, SpriteTexture> sprites;
     std::uint64_t atlasRevision = 0;
     std::uint64_t uploads = 0;
 
@@ -188,6 +196,15 @@ private:
     SdlTexturePtr frameTexture;
     bool frameValid = false;
     std::vector<std::uint64_t> lastHashes;
+    std::vector<std::uint64_t> lastMoved;
+    std::vector<int> lastDestY;
+    static constexpr std::size_t NotPaired = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> pairOf; // for each command, the last frame's it is, or NotPaired
+    std::vector<bool> oldPaired;
+    int scrollDy = 0;
+    SDL_Rect scrollArea{0, 0, 0, 0}; // where this frame's copy goes
+    SdlTexturePtr scrollTexture;     // the copy's way through when the frame is kept in a texture
+    std::int64_t scrolled = 0;
     // What of each command showed last frame.
     struct Shown {
         SDL_Rect Visible{0, 0, 0, 0};
@@ -204,15 +221,17 @@ private:
     std::uint64_t unchangedFrames = 0;
 
     std::vector<std::uint64_t> lastKeys; // the leading quads of the previous frame
-    std::vector<bool> lastSame;          // which of them matched the frame before
+    std::vector<int> lastSame;           // for how many frames each of them has matched the frame before
     std::vector<Layer> layers;
     int backdropWidth = 0;
     int backdropHeight = 0;
     Rect backdropViewport;
     std::size_t backdropUsed = 0;
     std::uint64_t backdropBuilds = 0;
-    std::map<ScaledKey, ScaledCopy> scaled;
-    std::map<PartKey, bool> opaqueParts;
+    // Looked up for every quad of every frame, so by digests rather than by names: a sprite part scaled to one size
+    // in window pixels and tinted, and whether a part of a sprite is opaque.
+    std::unordered_map<std::uint64_t, ScaledCopy> scaled;
+    std::unordered_map<std::uint64_t, bool> opaqueParts;
     // Triangle lists drawn once into a texture of their box, by a digest of the sprite, tint and vertices in the box.
     struct RasterCopy {
         SdlTexturePtr Texture;
@@ -222,6 +241,23 @@ private:
     };
     std::unordered_map<std::uint64_t, RasterCopy> rasterized;
     std::int64_t rasterizedPixels = 0;
+    std::vector<std::uint32_t> rasterPixels;
+    // Streaming textures that this frame's turned triangles not kept as copies are drawn into, one for each such
+    // command (reused from frame to frame), and which of them each command took (-1: none yet).
+    struct Scratch {
+        SdlTexturePtr Texture;
+        int Width = 0;
+        int Height = 0;
+        bool Valid = false; // holds what this frame put in it
+    };
+    // The next scratch texture of this frame, at least w x h; null when it cannot be had.
+    Scratch* TakeScratch(int w, int h);
+    // A piece of text with its alpha already multiplied by `alpha`, in scratch texture `slot`: filled when
+    // `fill`, otherwise as filled earlier this frame. Null when it cannot be.
+    SDL_Texture* FadedText(const TextCache::Entry& entry, Uint8 alpha, std::size_t slot, bool fill);
+    std::vector<Scratch> scratch;
+    std::size_t scratchUsed = 0;
+    std::vector<int> scratchOf;
     // Layouts of texts by everything that shapes them; dropped wholesale when it grows past MaxLayouts (a
     // counter ticking every frame would otherwise fill it).
     static constexpr std::size_t MaxLayouts = 1024;

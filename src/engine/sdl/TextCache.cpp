@@ -5,18 +5,29 @@ namespace engine {
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
     : renderer(renderer), fonts(fonts), entries(capacity) {}
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
-                                       FontId face) {
-    Key key{text, pixelSize, rgb, bold, face};
-    if (Entry* e = entries.Get(key)) {
-        return e;
-    }
+SdlSurfacePtr TextCache::Render(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold, FontId face) {
     TTF_Font* font = fonts.Get(pixelSize, bold, face);
     if (!font || text.empty()) {
         return nullptr;
     }
     SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-    SdlSurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    return SdlSurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+}
+
+const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
+                                       FontId face, bool pixels) {
+    Key key{text, pixelSize, rgb, bold, face};
+    if (Entry* e = entries.Get(key)) {
+        if (pixels && !e->Pixels) {
+            SdlSurfacePtr surface = Render(text, pixelSize, rgb, bold, face);
+            if (surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && surface->w == e->Width &&
+                surface->h == e->Height) {
+                e->Pixels = std::move(surface);
+            }
+        }
+        return e;
+    }
+    SdlSurfacePtr surface = Render(text, pixelSize, rgb, bold, face);
     if (!surface) {
         return nullptr;
     }
@@ -28,6 +39,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, s
     SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
     entry.Width = surface->w;
     entry.Height = surface->h;
+    if (pixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        entry.Pixels = std::move(surface);
+    }
     ++renders;
     return &entries.Put(std::move(key), std::move(entry));
 }

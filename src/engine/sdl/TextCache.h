@@ -15,14 +15,17 @@ class TextCache {
 public:
     struct Entry {
         SdlTexturePtr Texture;
+        SdlSurfacePtr Pixels; // the same picture in ARGB8888, once asked for (to draw it faded)
         int Width = 0;
         int Height = 0;
     };
 
     TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity);
-    // The texture for a piece of text, rendered on first use; nullptr when it cannot be rendered.
+    // The texture for a piece of text, rendered on first use; nullptr when it cannot be rendered. With `pixels`,
+    // the entry also keeps its pixels (null when they cannot be had in ARGB8888); only fading pieces ask, so that
+    // the rest cost no second copy.
     const Entry* Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
-                     FontId face = FontId::Interface);
+                     FontId face = FontId::Interface, bool pixels = false);
     std::size_t Size() const { return entries.Size(); }
     std::size_t Capacity() const { return entries.Capacity(); }
     std::uint64_t Renders() const { return renders; }
@@ -51,6 +54,8 @@ private:
     FontLibrary& fonts;
     LruCache<Key, Entry, KeyHash> entries;
     std::uint64_t renders = 0;
+
+    SdlSurfacePtr Render(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold, FontId face);
 };
 
 } // namespace engine

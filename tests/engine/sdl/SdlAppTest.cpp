@@ -311,7 +311,12 @@ TEST_F(SdlAppTest, SpritesAreUploadedOnceAndAgainWhenTheyChange) {
 TEST_F(SdlAppTest, TheCachedBackdropAndScaledCopiesDrawWhatDirectDrawingDoes) {
     Png direct(Shot("direct.png"));
     EXPECT_EQ(app->Renderer().BackdropCommands(), 0u) << "nothing is cached from a single frame";
+    // A layer is built once the scene has held still for a few frames.
     for (int i = 0; i < 4; ++i) {
+        app->Render();
+    }
+    EXPECT_EQ(app->Renderer().BackdropBuilds(), 0u) << "not after a moment's rest";
+    for (int i = 0; i < 8; ++i) {
         app->Render();
     }
     Png cached(Shot("cached.png"));

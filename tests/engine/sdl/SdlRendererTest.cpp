@@ -147,6 +147,8 @@ protected:
             image.SpriteName = "rock";
             image.Color = {0.42f, 0.36f, 0.31f, 1.0f};
             AddImage(*rows.back(), "Stone", {100.0f + 60.0f * i, 40, 56, 56}, "dot", {0.4f, 0.4f, 0.4f, 1.0f});
+            // Half a window pixel off the stone, so that it rounds to a whole pixel apart from the row now and then.
+            AddImage(*rows.back(), "Pebble", {700.0f - 30.0f * i, 85, 40, 40}, "dot", {0.6f, 0.5f, 0.3f, 1.0f});
         }
         hero = &Place(canvas, "Hero", {470, 700, 140, 140});
         hero->AddComponent<Image>().SpriteName = "hero";
@@ -173,6 +175,9 @@ protected:
         text.SetFontSize(56);
         counter = &text;
         AddImage(canvas, "Half", {600, 1500, 400, 200}, "", {0.2f, 0.4f, 0.9f, 0.5f});
+        // Held still over the scrolling rows, its lower edge on a tile's: where the moved pixels bring it, past that
+        // edge, is drawn again too.
+        AddImage(canvas, "Veil", {100, 1464, 200, 200}, "", {0.9f, 0.9f, 0.2f, 0.5f});
     }
 
     // The scene at step `k`: the rock scrolls by fractions of a pixel while `scrolling`, the rest moves always.
@@ -232,16 +237,27 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     bool drawn = false;
     std::int64_t stillRedrawn = 0;
     std::size_t layered = 0;
+    int scrolledInWindow = 0;
+    int scrolledInTexture = 0;
     for (int k = 0; k < 48; ++k) {
         // Scrolling, then still rock with small things moving over it, then scrolling again.
         Pose(k, k < 16 || k >= 36);
         ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "frame " << k;
         EXPECT_TRUE(drawn);
+        scrolledInWindow += app->Renderer().ScrolledPixels() > 0;
+        scrolledInTexture += kept->ScrolledPixels() > 0;
+        if (k >= 20 && k < 36) {
+            EXPECT_EQ(app->Renderer().ScrolledPixels(), 0) << "frame " << k;
+        }
         if (k >= 20 && k < 36) {
             stillRedrawn = std::max(stillRedrawn, app->Renderer().RedrawnPixels());
             layered = std::max(layered, app->Renderer().BackdropCommands());
         }
     }
+    // The kept pixels of the scrolling rows were moved, in the window and in the kept texture, on most of the
+    // frames that scrolled (not the first, drawn whole).
+    EXPECT_GT(scrolledInWindow, 20);
+    EXPECT_GT(scrolledInTexture, 20);
     EXPECT_GT(app->Renderer().HiddenCommands(), 0u) << "the wall and the fill under the rows";
     EXPECT_GT(layered, 0u) << "the still rows were kept in a layer";
     EXPECT_GE(app->Renderer().TurnedCopies(), 2u) << "the two heroes that stay turned";
@@ -260,6 +276,51 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     ASSERT_EQ(DrawBothAndCompare(drawn), 0);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
+}
+
+TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
+    // Over black, a piece of text drawn at alpha a shows its full pixels times a, however the fade is applied; the
+    // window, the kept texture and the reference all draw it so.
+    const auto& atlas = world.State<SpriteAtlas>();
+    const auto& screen = world.State<ScreenInfo>();
+    auto draw = [&](float alpha, SDL_Renderer* sdl, SdlRenderer& renderer) {
+        DrawList frame;
+        DrawCommand black;
+        black.Dest = {0, 0, 1080, 1920};
+        black.Tint = {0, 0, 0, 1};
+        DrawCommand text;
+        text.Type = DrawCommandType::Text;
+        text.Dest = {100, 300, 800, 200};
+        text.FontSize = 90;
+        text.Runs.push_back(TextRun{"12.5K Gold", Color{1.0f, 0.85f, 0.3f, alpha}});
+        text.RotationCenter = {500, 400};
+        frame.Commands = {black, text};
+        renderer.Render(frame, atlas, screen);
+        SDL_RenderFlush(sdl);
+        return Pixels(sdl, Width, Height);
+    };
+    const std::vector<Uint32> full = draw(1.0f, referenceSdl.get(), *reference);
+    for (const float alpha : {0.8f, 0.45f, 0.1f}) {
+        const Uint8 a = static_cast<Uint8>(std::nearbyint(alpha * 255.0f));
+        std::vector<std::vector<Uint32>> faded;
+        faded.push_back(draw(alpha, referenceSdl.get(), *reference));
+        faded.push_back(draw(alpha, keptSdl.get(), *kept));
+        faded.push_back(draw(alpha, window, app->Renderer()));
+        for (const auto& picture : faded) {
+            int lit = 0;
+            int wrong = 0;
+            for (std::size_t i = 0; i < full.size(); ++i) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int f = static_cast<int>((full[i] >> shift) & 0xFF);
+                    const int g = static_cast<int>((picture[i] >> shift) & 0xFF);
+                    lit += f > 0;
+                    wrong += std::abs(g - f * a / 255) > 3;
+                }
+            }
+            EXPECT_GT(lit, 1000) << "the text shows";
+            EXPECT_EQ(wrong, 0) << "alpha " << alpha;
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
