@@ -53,6 +53,13 @@ public:
 
 protected:
     Component() = default;
+    // For a component that has work in Update only now and then: pausing takes it out of the frame loop's update
+    // list after this frame, resuming puts it back from the next frame on. WakeUpdates tells of a change that its
+    // Update would see: true when the caller should do that work now, on the frame a listed component would
+    // have; otherwise the next Update pass that would have seen the change runs it.
+    void PauseUpdates() { skipUpdate = true; }
+    void ResumeUpdates();
+    bool WakeUpdates();
 
 private:
     friend class SceneObject;

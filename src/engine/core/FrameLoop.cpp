@@ -101,6 +101,34 @@ void FrameLoop::Deactivated(Component& c) {
     }
 }
 
+void FrameLoop::ResumeUpdates(Component& c) {
+    c.skipUpdate = false;
+    if (c.listed || !c.IsActiveAndEnabled()) {
+        return;
+    }
+    const SceneObject* top = &c.Object();
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    if (top->rootOrder >= 0) {
+        Insert(&c);
+    }
+}
+
+bool FrameLoop::Wake(Component& c) {
+    if (c.listed) {
+        // Still in the list: the pass polls it, in this frame if it has not passed it yet, else in the next.
+        c.skipUpdate = false;
+        return false;
+    }
+    const bool ahead = phase == Phase::Starting ||
+                       (phase == Phase::Updating && updating < frameList.size() && Before(frameList[updating], &c));
+    if (!ahead) {
+        ResumeUpdates(c);
+    }
+    return ahead;
+}
+
 void FrameLoop::TakeOut(SceneObject& node) {
     for (const auto& c : node.Components()) {
         if (c->listed) {
@@ -140,6 +168,7 @@ void FrameLoop::DropIdle() {
 void FrameLoop::RunFrame(Scheduler& scheduler) {
     // Both copies are taken before any Start runs: what the frame enables waits for the next one.
     frameList.assign(ticking.begin(), ticking.end());
+    phase = Phase::Starting;
     if (!toStart.empty()) {
         startList.swap(toStart);
         toStart.clear();
@@ -157,12 +186,15 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
         startList.clear();
     }
     bool newlyIdle = false;
-    for (Component* c : frameList) {
+    phase = Phase::Updating;
+    for (updating = 0; updating < frameList.size(); ++updating) {
+        Component* c = frameList[updating];
         if (!c->skipUpdate && c->started && c->IsActiveAndEnabled()) {
             c->Update();
             newlyIdle = newlyIdle || c->skipUpdate;
         }
     }
+    phase = Phase::Rest;
     scheduler.Tick();
     for (Component* c : frameList) {
         if (!c->skipLateUpdate && c->started && c->IsActiveAndEnabled()) {
@@ -174,6 +206,7 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
     if (newlyIdle) {
         DropIdle();
     }
+    phase = Phase::Between;
 }
 
 } // namespace engine

@@ -27,6 +27,13 @@ public:
     void BeforeMove(SceneObject& subtree);  // the subtree is about to change its place in the tree
     void AfterMove(SceneObject& subtree);
 
+    // Puts back into the update list a component that left it with PauseUpdates; it updates from the next frame.
+    void ResumeUpdates(Component& component);
+    // For a paused component that something has changed for: true when the Update pass of the running frame
+    // would still reach it had it stayed listed, so that the caller does the work at once; otherwise the
+    // component is (or stays) listed for the pass that would have seen the change, and the answer is false.
+    bool Wake(Component& component);
+
     // Components in the update list, for tests and benchmarks.
     std::size_t UpdateListSize() const { return ticking.size(); }
 
@@ -45,6 +52,9 @@ private:
     std::vector<const SceneObject*> pathA; // scratch paths from the root for the tree-order comparison
     std::vector<const SceneObject*> pathB;
     std::size_t idleCount = 0; // listed components found to have neither Update nor LateUpdate
+    enum class Phase { Between, Starting, Updating, Rest };
+    Phase phase = Phase::Between;
+    std::size_t updating = 0; // the place in frameList of the component the Update pass runs
 };
 
 } // namespace engine
