@@ -166,8 +166,15 @@ void FrameLoop::DropIdle() {
 }
 
 void FrameLoop::RunFrame(Scheduler& scheduler) {
-    // Both copies are taken before any Start runs: what the frame enables waits for the next one.
+    // The copies are taken before any Start runs: what the frame enables waits for the next one. Only the base
+    // LateUpdate sets skipLateUpdate and nothing clears it, so the LateUpdate pass can be sorted out now.
     frameList.assign(ticking.begin(), ticking.end());
+    lateList.clear();
+    for (Component* c : ticking) {
+        if (!c->skipLateUpdate) {
+            lateList.push_back(c);
+        }
+    }
     phase = Phase::Starting;
     if (!toStart.empty()) {
         startList.swap(toStart);
@@ -187,16 +194,20 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
     }
     bool newlyIdle = false;
     phase = Phase::Updating;
-    for (updating = 0; updating < frameList.size(); ++updating) {
-        Component* c = frameList[updating];
+    // Nothing changes the copy while the pass runs, so its bounds are read once.
+    Component* const* list = frameList.data();
+    const std::size_t count = frameList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
         if (!c->skipUpdate && c->started && c->IsActiveAndEnabled()) {
+            updating = i;
             c->Update();
             newlyIdle = newlyIdle || c->skipUpdate;
         }
     }
     phase = Phase::Rest;
     scheduler.Tick();
-    for (Component* c : frameList) {
+    for (Component* c : lateList) {
         if (!c->skipLateUpdate && c->started && c->IsActiveAndEnabled()) {
             c->LateUpdate();
             newlyIdle = newlyIdle || c->skipLateUpdate;

@@ -47,6 +47,7 @@ private:
     std::vector<Component*> ticking;       // active components that may update, in tree order
     std::vector<Component*> toStart;       // active components not yet started, in no particular order
     std::vector<Component*> frameList;     // the copy of `ticking` that the running frame walks
+    std::vector<Component*> lateList;      // of those, the ones that may have a LateUpdate
     std::vector<Component*> startList;     // the copy of `toStart` that the running frame starts
     std::vector<Component*> moving;        // listed components of a subtree being moved
     std::vector<const SceneObject*> pathA; // scratch paths from the root for the tree-order comparison
