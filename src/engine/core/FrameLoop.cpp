@@ -11,13 +11,12 @@ namespace engine {
 
 namespace {
 
-// The objects from the root down to the given one.
-void PathOf(const SceneObject* o, std::vector<const SceneObject*>& out) {
-    out.clear();
-    for (; o; o = o->Parent()) {
-        out.push_back(o);
+int Depth(const SceneObject* o) {
+    int depth = 0;
+    for (; o->Parent(); o = o->Parent()) {
+        ++depth;
     }
-    std::reverse(out.begin(), out.end());
+    return depth;
 }
 
 bool Idle(const Component* c) {
@@ -27,27 +26,35 @@ bool Idle(const Component* c) {
 } // namespace
 
 bool FrameLoop::Before(const Component* a, const Component* b) {
-    const SceneObject& oa = a->Object();
-    const SceneObject& ob = b->Object();
-    if (&oa == &ob) {
+    const SceneObject* x = &a->Object();
+    const SceneObject* y = &b->Object();
+    if (x == y) {
         return a->attachIndex < b->attachIndex;
     }
-    PathOf(&oa, pathA);
-    PathOf(&ob, pathB);
-    if (pathA.front() != pathB.front()) {
-        return pathA.front()->rootOrder < pathB.front()->rootOrder;
+    // Up to the same depth, then up together to the children of the nearest common ancestor: panels switch whole
+    // subtrees of components in and out, and each one is placed by this comparison.
+    int dx = Depth(x);
+    int dy = Depth(y);
+    for (; dx > dy; --dx) {
+        x = x->Parent();
     }
-    std::size_t i = 1;
-    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) {
-        ++i;
+    if (x == y) {
+        return false; // b's object is an ancestor of a's: its components come first
     }
-    if (i == pathA.size()) {
-        return true; // a's object is an ancestor of b's: its components come first
+    for (; dy > dx; --dy) {
+        y = y->Parent();
     }
-    if (i == pathB.size()) {
-        return false;
+    if (x == y) {
+        return true;
     }
-    return pathA[i]->siblingKey < pathB[i]->siblingKey;
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    if (!x->Parent()) {
+        return x->rootOrder < y->rootOrder;
+    }
+    return x->siblingKey < y->siblingKey;
 }
 
 void FrameLoop::Insert(Component* c) {

@@ -44,15 +44,13 @@ private:
     void TakeOut(SceneObject& node);
     void DropIdle();
 
-    std::vector<Component*> ticking;       // active components that may update, in tree order
-    std::vector<Component*> toStart;       // active components not yet started, in no particular order
-    std::vector<Component*> frameList;     // the copy of `ticking` that the running frame walks
-    std::vector<Component*> lateList;      // of those, the ones that may have a LateUpdate
-    std::vector<Component*> startList;     // the copy of `toStart` that the running frame starts
-    std::vector<Component*> moving;        // listed components of a subtree being moved
-    std::vector<const SceneObject*> pathA; // scratch paths from the root for the tree-order comparison
-    std::vector<const SceneObject*> pathB;
-    std::size_t idleCount = 0; // listed components found to have neither Update nor LateUpdate
+    std::vector<Component*> ticking;   // active components that may update, in tree order
+    std::vector<Component*> toStart;   // active components not yet started, in no particular order
+    std::vector<Component*> frameList; // the copy of `ticking` that the running frame walks
+    std::vector<Component*> lateList;  // of those, the ones that may have a LateUpdate
+    std::vector<Component*> startList; // the copy of `toStart` that the running frame starts
+    std::vector<Component*> moving;    // listed components of a subtree being moved
+    std::size_t idleCount = 0;         // listed components found to have neither Update nor LateUpdate
     enum class Phase { Between, Starting, Updating, Rest };
     Phase phase = Phase::Between;
     std::size_t updating = 0; // the place in frameList of the component the Update pass runs
