@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,16 +108,18 @@ public:
 
 private:
     static void Remove(Slots& s, std::uint64_t id) {
-        for (Slot& slot : s.List) {
-            if (slot.Id == id) {
-                slot.Live = false;
-                if (s.Emitting == 0) {
-                    slot.Call = nullptr;
-                }
-            }
+        // Slots are appended with rising ids and removed in place, so the list stays sorted by id; a panel's rows
+        // letting go of their connections one after another would otherwise each scan it.
+        auto it = std::lower_bound(s.List.begin(), s.List.end(), id,
+                                   [](const Slot& slot, std::uint64_t value) { return slot.Id < value; });
+        if (it == s.List.end() || it->Id != id) {
+            return;
         }
+        it->Live = false;
         if (s.Emitting == 0) {
-            std::erase_if(s.List, [](const Slot& slot) { return !slot.Live; });
+            // Destroyed after the list is whole again: the callable's captures may let go of other connections.
+            std::function<void(Args...)> dead = std::move(it->Call);
+            s.List.erase(it);
         }
     }
 
