@@ -1,12 +1,17 @@
 #include "hud/ButtonDisableChild.h"
 
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 void ButtonDisableChild::OnEnable() {
     Listen();
-    // Whatever changed while hidden is shown by the first Update after showing.
-    ResumeUpdates();
+    // Whatever changed while hidden is shown by the first Update after showing. Shown during a frame, a change
+    // later in the same frame waits for that Update too; shown between frames with nothing to catch up, a panel
+    // full of these costs the frame loop nothing.
+    if (GetWorld().InFrame() || (Reference && static_cast<bool>(Reference->Interactable) != lastInteractable)) {
+        ResumeUpdates();
+    }
 }
 
 void ButtonDisableChild::Start() {
