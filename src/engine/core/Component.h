@@ -34,8 +34,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Components that keep these two of Component leave the frame loop's update list after their first frame.
-    // An override must not call them.
+    // Components that keep these two of Component stay out of the frame loop's update list. An override must not
+    // call them.
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDisable() {}

@@ -12,8 +12,9 @@ class Scheduler;
 // Calls Start, Update and LateUpdate on the components of the scene tree. Instead of walking the whole tree
 // every frame it keeps the components that may update in a list sorted in tree order (persistent objects first;
 // on an object its components in order, then its children in order), kept up to date as components are
-// enabled, disabled and moved. A component whose class leaves Update and LateUpdate to Component leaves the
-// list after its first frame, so the list holds only the components that do something each frame.
+// enabled, disabled and moved. A component whose class leaves Update and LateUpdate to Component is never
+// listed (or, where that cannot be told from its class, leaves the list after its first frame), so the list
+// holds only the components that do something each frame.
 class FrameLoop {
 public:
     // Runs the component part of one frame: Start for the components enabled since the last frame, then
