@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,6 +10,10 @@ class Image;
 } // namespace engine
 
 // Greys a picture on a button while the button cannot be used, as the button itself only tints its own graphic.
+//
+// The picture follows the button's Interactable as a check in Update would, on the same frames: a change is
+// shown at once while this frame's Update pass has still to reach this component, and otherwise by the next
+// frame's pass. Between changes the component is out of the update list.
 class ButtonDisableChild : public engine::Component {
 public:
     static constexpr float DisabledShade = 0.34f;
@@ -15,8 +21,17 @@ public:
     engine::Button* Reference = nullptr;
     engine::Image* Target = nullptr;
 
+    void OnEnable() override;
+    void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    void Listen();
+    void OnInteractableChanged();
+    void Apply();
+
     bool lastInteractable = true;
+    engine::Button* listening = nullptr;
+    std::uint64_t changeToken = 0;
 };

@@ -22,17 +22,22 @@ void ParticlesEmitter::Spawn() {
     if (!Pool) {
         return;
     }
+    // A hidden emitter launches nothing, but still asks the pool, which makes a square when none is free.
+    const bool launching = IsActiveAndEnabled();
+    std::vector<Flight> burst;
     for (int i = 0; i < ObjectsCount; ++i) {
         engine::SceneObject* particle = Pool->GetObject("Square");
-        if (particle) {
-            StartCoroutine(Particle(particle));
+        if (particle && launching) {
+            Launch(particle, burst);
         }
+    }
+    if (!burst.empty()) {
+        StartCoroutine(Fly(std::move(burst)));
     }
 }
 
-engine::Task ParticlesEmitter::Particle(engine::SceneObject* particle) {
-    engine::World& world = GetWorld();
-    auto& cosmetic = world.GetRandom().Cosmetic;
+void ParticlesEmitter::Launch(engine::SceneObject* particle, std::vector<Flight>& burst) {
+    auto& cosmetic = GetWorld().GetRandom().Cosmetic;
     engine::SceneObject* home = particle->Parent();
     inFlight.push_back(InFlight{particle, home});
     particle->SetParent(Object());
@@ -50,25 +55,42 @@ engine::Task ParticlesEmitter::Particle(engine::SceneObject* particle) {
     const float x = cosmetic.Range(-SquareSize.X, SquareSize.X) * 0.5f;
     const float y = cosmetic.Range(-SquareSize.Y, SquareSize.Y) * 0.5f;
     t.AnchoredPosition = engine::Vector2{x, y};
+    burst.push_back(Flight{particle, startScale, x, y});
+}
 
+engine::Task ParticlesEmitter::Fly(std::vector<Flight> burst) {
+    engine::World& world = GetWorld();
     co_await engine::NextFrame();
-    const float length = std::sqrt(x * x + y * y);
-    const engine::Vector2 direction = length > 0.0f ? engine::Vector2{x / length, y / length} : engine::Vector2{};
+    std::vector<engine::Vector2> directions;
+    directions.reserve(burst.size());
+    for (const Flight& f : burst) {
+        const float length = std::sqrt(f.X * f.X + f.Y * f.Y);
+        directions.push_back(length > 0.0f ? engine::Vector2{f.X / length, f.Y / length} : engine::Vector2{});
+    }
 
     float progress = 0.0f;
     while (progress < 1.0f) {
         const float dt = world.Time().DeltaTime;
         progress += TimeNeeded > 0.0f ? dt / TimeNeeded : 1.0f;
         const float k = std::clamp(progress, 0.0f, 1.0f);
-        const float s = startScale + (0.0f - startScale) * k;
-        t.LocalScale = engine::Vector2{s, s};
-        t.AnchoredPosition = t.AnchoredPosition + direction * (dt * MoveSpeed);
-        if (progress >= 1.0f) {
+        const bool landed = progress >= 1.0f;
+        for (std::size_t i = 0; i < burst.size(); ++i) {
+            engine::Transform& t = burst[i].Particle->GetTransform();
+            const float s = burst[i].StartScale + (0.0f - burst[i].StartScale) * k;
+            t.LocalScale = engine::Vector2{s, s};
+            t.AnchoredPosition = t.AnchoredPosition + directions[i] * (dt * MoveSpeed);
+            if (landed) {
+                Return(burst[i].Particle);
+                if (!IsActiveAndEnabled()) {
+                    co_return; // hiding the emitter has sent the rest home
+                }
+            }
+        }
+        if (landed) {
             break;
         }
         co_await engine::NextFrame();
     }
-    Return(particle);
 }
 
 void ParticlesEmitter::Return(engine::SceneObject* particle) {

@@ -41,7 +41,17 @@ private:
         engine::SceneObject* Particle;
         engine::SceneObject* Home;
     };
+    // A square of a burst, with what its flight was drawn from.
+    struct Flight {
+        engine::SceneObject* Particle;
+        float StartScale;
+        float X;
+        float Y;
+    };
+    void Launch(engine::SceneObject* particle, std::vector<Flight>& burst);
     void Return(engine::SceneObject* particle);
     std::vector<InFlight> inFlight;
-    engine::Task Particle(engine::SceneObject* particle);
+    // The squares of one burst fly in step, so one sequence moves them all: a sequence per square cost more
+    // than the flight itself.
+    engine::Task Fly(std::vector<Flight> burst);
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/World.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenInfo.h"
 #include "hud/TextDamage.h"
 
 namespace {
@@ -58,13 +60,29 @@ TextDamage* TextDamageStack::Show(const std::vector<TextDamage*>& pool, double v
 void TextDamageStack::MakeRoomAbove(const std::vector<TextDamage*>& pool, TextDamage& shown) {
     // All numbers rise at one speed, so numbers apart stay apart: room is needed only where a new one appears.
     // The ones in its way move up just clear of it, and those they then meet just clear of them.
-    const engine::Rect fresh = engine::RectTransform::WorldRect(shown.Object());
+    // The numbers share a parent, which is laid out once for all of them.
+    const engine::Rect canvas = shown.Object().GetWorld().State<engine::ScreenInfo>().CanvasRect();
+    const engine::SceneObject* parent = nullptr;
+    engine::LayoutFrame parentFrame;
+    engine::Rect parentLocal;
+    auto rectOf = [&](const engine::SceneObject& o) {
+        const engine::SceneObject* p = o.Parent();
+        if (!p) {
+            return engine::RectTransform::WorldRect(o, canvas);
+        }
+        if (p != parent) {
+            parent = p;
+            engine::RectTransform::Resolve(*p, canvas, parentFrame, parentLocal);
+        }
+        return engine::RectTransform::WorldRectIn(o.GetTransform(), parentFrame, parentLocal);
+    };
+    const engine::Rect fresh = rectOf(shown.Object());
     std::vector<std::pair<engine::Rect, TextDamage*>> others;
     for (TextDamage* number : pool) {
         if (!number || number == &shown || !number->Shown()) {
             continue;
         }
-        const engine::Rect r = engine::RectTransform::WorldRect(number->Object());
+        const engine::Rect r = rectOf(number->Object());
         const bool sideBySide = r.Right() <= fresh.X || fresh.Right() <= r.X;
         if (!sideBySide && r.Y < fresh.Bottom()) {
             others.emplace_back(r, number);

@@ -6,13 +6,13 @@
 
 #include "achievements/MissionsManager.h"
 #include "common/BigNumberFormat.h"
+#include "common/SoundCue.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/text/Culture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/text/Culture.h"
 #include "engine/ui/Text.h"
-#include "common/SoundCue.h"
 #include "localization/LocalizationManager.h"
 #include "mining/Game.h"
 #include "mining/GraphicsDataCollection.h"
@@ -185,7 +185,10 @@ double Apgreid::GetDamage(int position, int level) {
 }
 
 double Apgreid::GetTotalPrice(int position, int level) {
-    MultType mode = UpgradesMult::CurrentType();
+    return TotalPrice(position, level, UpgradesMult::CurrentType(), Progress::game().MoneyValue());
+}
+
+double Apgreid::TotalPrice(int position, int level, MultType mode, double gold) {
     const float reduction = PrestigeCoefficients::Get().PriceCostReductionCoof;
     // A press of a fixed mode costs the same whatever the gold, so it is summed again only when its inputs move.
     if (mode != MultType::max && fixedPrice.Valid && fixedPrice.Position == position && fixedPrice.Level == level &&
@@ -193,7 +196,7 @@ double Apgreid::GetTotalPrice(int position, int level) {
         std::bit_cast<std::uint32_t>(fixedPrice.Reduction) == std::bit_cast<std::uint32_t>(reduction)) {
         return fixedPrice.Price;
     }
-    PressPrice price = GetPressPrice(position, level, mode, Progress::game().MoneyValue(), reduction);
+    PressPrice price = GetPressPrice(position, level, mode, gold, reduction);
     if (mode != MultType::max) {
         fixedPrice = FixedPrice{position, level, mode, reduction, price.Price, true};
     }
@@ -210,9 +213,25 @@ double Apgreid::GetTotalPrice(int position, int level) {
     return price.Price;
 }
 
+double Apgreid::RowDamage(int position, std::int32_t level, double prestigePoints, std::int32_t bought) {
+    const double globalBonus = SkillBonuses::Get().GlobalDPSBonus;
+    const ShownDamage& d = shownDamage;
+    if (d.Valid && d.Position == position && d.Level == level && d.Bought == bought &&
+        SameNumber(d.PrestigePoints, prestigePoints) && SameNumber(d.GlobalBonus, globalBonus)) {
+        if (position == 1) {
+            SetTapMultiplicatorDps(d.TapMultiplicatorDps); // as working it out again would
+        }
+        return d.Damage;
+    }
+    const double damage = GetDamage(position, level);
+    shownDamage =
+        ShownDamage{position, level, bought, prestigePoints, globalBonus, damage, TapMultiplicatorDps(), true};
+    return damage;
+}
+
 Apgreid::TextInputs Apgreid::TextInputs::Now() {
     return TextInputs{BigNumberFormat::CurrentNotation(), &BigNumberFormat::DeviceCulture().Name,
-                      &Progress::game().CurrentLanguage};
+                      &Progress::game().CurrentLanguage, UpgradesMult::CurrentType()};
 }
 
 void Apgreid::CheckTextInputs(const TextInputs& inputs) {
@@ -264,11 +283,17 @@ void Apgreid::Setup() {
 }
 
 void Apgreid::Setup(const TextInputs& inputs) {
+    auto& game = Progress::game();
     const int p = Index;
-    const std::int32_t level = HeroLevel(p);
-    const double gold = Progress::game().MoneyValue();
-    const double price = GetTotalPrice(p, level);
+    const auto& upgrades = game.Upgrades;
+    const std::int32_t level =
+        p >= 0 && static_cast<std::size_t>(p) < upgrades.size() ? upgrades[static_cast<std::size_t>(p)] : 0;
+    const double gold = game.MoneyValue();
+    const double price = TotalPrice(p, level, inputs.Mode, gold);
     CheckTextInputs(inputs);
+    const auto& bought = game.HeroSkillsBought;
+    const bool holdsBought = p >= 1 && static_cast<std::size_t>(p - 1) < bought.size();
+    const std::int32_t boughtCount = holdsBought ? bought[static_cast<std::size_t>(p - 1)] : 0;
     if (TextName) {
         Show(*TextName, IsOpen ? HeroName(p) : kUnknown);
     }
@@ -276,10 +301,10 @@ void Apgreid::Setup(const TextInputs& inputs) {
         Show(*TextPrice, IsOpen ? PriceText(price) : kUnknown);
     }
     if (TextDPS) {
-        Show(*TextDPS, DamageText(GetDamage(p, level)));
+        Show(*TextDPS, DamageText(RowDamage(p, level, game.PrestigePointsValue(), holdsBought ? boughtCount : -1)));
     }
     if (TextPurchaseCount) {
-        TextPurchaseCount->Object().SetActive(UpgradesMult::CurrentType() == MultType::max);
+        TextPurchaseCount->Object().SetActive(inputs.Mode == MultType::max);
     }
     if (ButtonUpgrade) {
         ButtonUpgrade->Interactable = price <= gold;
@@ -287,9 +312,6 @@ void Apgreid::Setup(const TextInputs& inputs) {
     if (TextLevel) {
         Show(*TextLevel, LevelText(level));
     }
-    const auto& bought = Progress::game().HeroSkillsBought;
-    const std::int32_t boughtCount =
-        p >= 1 && static_cast<std::size_t>(p - 1) < bought.size() ? bought[static_cast<std::size_t>(p - 1)] : 0;
     if (!skillPicturesSet && GraphicsDataCollection::HasInstance() && p >= 1 && p <= HeroCount) {
         skillPicturesSet = true;
         const auto& slots = SkillsManager::HeroSkills()[static_cast<std::size_t>(p - 1)];

@@ -76,10 +76,12 @@ public:
     double GetTotalPrice(int position, int level);
     // What the row texts are written in: the notation, the device culture's name and the record's language.
     // The strings belong to the World and the record; a snapshot holds only for the refresh that takes it.
+    // With them the purchase mode, which the price and the purchase count follow.
     struct TextInputs {
         BigNumberFormat::Notation Notation = BigNumberFormat::Notation::Simple;
         const std::string* Culture = nullptr;
         const std::string* Language = nullptr;
+        MultType Mode = MultType::x1;
         static TextInputs Now();
     };
     // Refreshes every text, the buy button and the skill icons.
@@ -104,6 +106,8 @@ private:
     // Rows refresh ten times a second while their numbers rarely move, and formatting them was most of a frame:
     // a text is formatted again only when its number, the notation, the culture or the language has changed.
     void CheckTextInputs(const TextInputs& inputs);
+    double TotalPrice(int position, int level, MultType mode, double gold);
+    double RowDamage(int position, std::int32_t level, double prestigePoints, std::int32_t bought);
     void ForgetTexts();
     const std::string& PriceText(double price);
     const std::string& DamageText(double damage);
@@ -119,6 +123,20 @@ private:
         bool Valid = false;
     };
     FixedPrice fixedPrice;
+
+    // The damage last shown, with every input it was worked out from: the rows refresh ten times a second and
+    // these rarely move.
+    struct ShownDamage {
+        int Position = 0;
+        std::int32_t Level = 0;
+        std::int32_t Bought = 0; // the record's skills bought for the hero, -1 where it holds none
+        double PrestigePoints = 0.0;
+        double GlobalBonus = 0.0;
+        double Damage = 0.0;
+        std::int32_t TapMultiplicatorDps = 0;
+        bool Valid = false;
+    };
+    ShownDamage shownDamage;
 
     BigNumberFormat::Notation formattedNotation = BigNumberFormat::Notation::Simple;
     std::string formattedCulture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
@@ -27,8 +28,17 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    // A pickaxe swing in play: the part it turns and how long it has played.
+    struct SwingPose {
+        engine::SceneObject* Part;
+        float Elapsed;
+    };
     engine::Task Swing();
-    engine::Task SwingAnimation();
+    // Forty figures swinging made a sequence each a frame; the poses are played here instead, newest last, so
+    // that a swing started while another plays has the last word, as it always had.
+    void PlaySwings();
+    std::vector<SwingPose> swings;
 };

@@ -18,11 +18,15 @@ PanelUpgrades* PanelUpgrades::Find() {
 }
 
 void PanelUpgrades::SetupUpgrades() {
-    const double gold = Progress::game().MoneyValue();
+    const auto& game = Progress::game();
+    const double gold = game.MoneyValue();
+    const auto& upgrades = game.Upgrades;
     int highest = 0;
     for (Apgreid* row : Upgrades) {
         const int p = row->Index;
-        const std::int32_t level = Apgreid::HeroLevel(p);
+        // As Apgreid::HeroLevel, without finding the record again for each of the 42 rows.
+        const std::int32_t level =
+            p >= 0 && static_cast<std::size_t>(p) < upgrades.size() ? upgrades[static_cast<std::size_t>(p)] : 0;
         if (level > 0 || gold >= Apgreid::GetPrice(p, level)) {
             row->IsOpen = true;
             highest = std::max(highest, p);

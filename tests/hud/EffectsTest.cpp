@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/kit/ButtonAnimatorController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "hud/AnimFlyCoins.h"
 #include "hud/AnimationsFlyResourcesManager.h"
-#include "common/kit/ButtonAnimatorController.h"
 #include "hud/CoinTextObject.h"
 #include "hud/LootManager.h"
 #include "hud/ParticlesEmitter.h"
@@ -97,6 +97,37 @@ TEST_F(EffectsTest, ABurstBorrowsSquaresBeyondThePoolAndReturnsThemAll) {
     for (const auto& p : storage->Children()) {
         EXPECT_FALSE(p->ActiveSelf());
     }
+}
+
+TEST_F(EffectsTest, BurstsInFlightTogetherLandEachAtItsOwnTimeAndAHiddenEmitterLaunchesNone) {
+    ParticlesPool& pool = MakePool(4);
+    engine::SceneObject& emitterObject = Root().CreateChild("Emitter");
+    auto& emitter = emitterObject.AddComponent<ParticlesEmitter>();
+    emitter.Pool = &pool;
+    emitter.ObjectsCount = 2;
+    emitter.Setup(100.0f, 60.0f);
+    emitter.Spawn();
+    RunSeconds(0.25);
+    const engine::SceneObject* first = emitterObject.Children().front().get();
+    const float shrunk = first->GetTransform().LocalScale.X;
+    EXPECT_GT(shrunk, 0.0f);
+    EXPECT_LT(shrunk, 1.0f);
+    emitter.Spawn();
+    EXPECT_EQ(emitterObject.Children().size(), 4u);
+    RunSeconds(0.3);
+    EXPECT_EQ(emitterObject.Children().size(), 2u) << "the first burst is home, the second still flies";
+    RunSeconds(0.3);
+    EXPECT_TRUE(emitterObject.Children().empty());
+
+    emitter.Spawn();
+    RunFrames(2);
+    emitterObject.SetActive(false);
+    EXPECT_TRUE(emitterObject.Children().empty()) << "hiding sends a burst in flight home";
+    emitter.Spawn();
+    emitterObject.SetActive(true);
+    RunSeconds(0.6);
+    EXPECT_TRUE(emitterObject.Children().empty());
+    EXPECT_EQ(pool.Object().Find("Storage_ParticleSquare")->Children().size(), 4u);
 }
 
 TEST_F(EffectsTest, AFlyAnimationBurstsFliesAndHidesAndABusyListGivesACopyOfTheFirst) {

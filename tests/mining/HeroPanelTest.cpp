@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "MiningSceneFixture.h"
@@ -10,6 +11,9 @@
 #include "mining/Apgreid.h"
 #include "mining/Digger.h"
 #include "mining/PanelUpgrades.h"
+#include "mining/SkillBonuses.h"
+#include "mining/SkillsManager.h"
+#include "mining/TapMultiplicatorState.h"
 #include "mining/UpgradesMult.h"
 #include "progress/ProgressAchievement.h"
 
@@ -275,6 +279,60 @@ TEST_F(HeroPanelTest, ARowFollowsEveryInputItShows) {
     Refresh();
     EXPECT_NE(TextOf("Apgreid_9/TextDPS"), levelOne);
     EXPECT_EQ(TextOf("Apgreid_9/TextLevel"), "lvl 1");
+}
+
+// The damage is worked out again only when one of its inputs moves; each one must still reach the row, and the
+// character's row must leave the tap share as working it out would.
+TEST_F(HeroPanelTest, ARowsDamageFollowsEachOfItsInputs) {
+    // A hero with a damage-doubling skill.
+    int hero = 2;
+    int doublingSlot = -1;
+    for (; hero <= Apgreid::HeroCount && doublingSlot < 0; ++hero) {
+        const auto& slots = SkillsManager::HeroSkills()[static_cast<std::size_t>(hero - 1)];
+        for (int j = 0; j < Apgreid::SkillSlots && doublingSlot < 0; ++j) {
+            doublingSlot = slots[static_cast<std::size_t>(j)] == SkillType::DamageX2 ? j : -1;
+        }
+    }
+    --hero;
+    ASSERT_GE(doublingSlot, 0);
+    const std::string row = "Apgreid_" + std::to_string(hero) + "/TextDPS";
+    Record().Upgrades[static_cast<std::size_t>(hero)] = 150;
+    Record().Upgrades[1] = 250;
+    LoadLevel();
+    StopAutoTaps();
+    OpenPanel();
+    auto expected = [hero] {
+        const double damage = Apgreid::GetDamage(hero, Apgreid::HeroLevel(hero));
+        return LocalizationManager::Format("hero.dps",
+                                           BigNumberFormat::FormatNumber(damage, BigNumberFormat::Notation::Simple));
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const Case cases[] = {
+        {"the level", [&] { Record().Upgrades[static_cast<std::size_t>(hero)] = 151; }},
+        {"the prestige points", [&] { Record().SetPrestigePointsValue(250.0); }},
+        {"a doubling bought",
+         [&] { Record().HeroSkillsBought[static_cast<std::size_t>(hero - 1)] = doublingSlot + 1; }},
+        {"the global bonus", [] { SkillBonuses::Get().GlobalDPSBonus = 1.5; }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = TextOf(row);
+        c.Change();
+        Refresh();
+        EXPECT_NE(TextOf(row), before) << c.What;
+        EXPECT_EQ(TextOf(row), expected()) << c.What;
+    }
+
+    auto& tapShare = TapMultiplicatorState::Get().TapMultiplicatorDps;
+    tapShare = -7;
+    Refresh();
+    const std::int32_t refreshed = tapShare;
+    tapShare = -7;
+    Apgreid::GetDamage(1, Apgreid::HeroLevel(1));
+    EXPECT_EQ(refreshed, tapShare);
+    EXPECT_NE(refreshed, -7);
 }
 
 } // namespace

@@ -360,4 +360,43 @@ TEST_F(MiningLoopTest, HeroSwingsDealDPSTimesTheirIntervalToTheActiveBlock) {
     EXPECT_NEAR(full - Active().HP, 100.0, 10.0);
 }
 
+// A swing turns the figure back, then down past the rest onto the rock, within half a second, and rests; when
+// swings come faster than that, the newest one sets the pose.
+TEST_F(MiningLoopTest, AHeroFigureSwingsBackThenDownAndRestsWithTheNewestSwingLeading) {
+    Record().SetLevelValue(200);
+    LoadLevel();
+    StopAutoTaps();
+    Record().Upgrades[2] = 1;
+    TheGame().SetupDiggers();
+    Digger& digger = *TheGame().Diggers[0];
+    engine::SceneObject& part = digger.Tool ? *digger.Tool : digger.Object();
+    digger.time = digger.Timer; // swings on the next frame
+    std::vector<float> angles;
+    for (int i = 0; i < 45; ++i) {
+        RunFrames(1);
+        angles.push_back(part.GetTransform().Rotation);
+    }
+    // The first frame already shows a sixtieth of a second of the swing.
+    EXPECT_NEAR(angles[0], -35.0f * (1.0f / 30.0f / 0.6f), 1e-4f);
+    EXPECT_NEAR(*std::min_element(angles.begin(), angles.end()), -35.0f, 0.5f);
+    EXPECT_NEAR(angles[17], -35.0f, 0.5f) << "back at three fifths of the swing";
+    EXPECT_GT(*std::max_element(angles.begin(), angles.end()), 15.0f) << "down past the rest";
+    for (std::size_t i = 31; i < angles.size(); ++i) {
+        EXPECT_EQ(angles[i], 0.0f) << i;
+    }
+
+    digger.Timer = 0.2f;
+    digger.time = digger.Timer;
+    RunFrames(1);
+    const float fresh = part.GetTransform().Rotation;
+    // The next swing starts while this one is deep in its back swing.
+    int frames = 0;
+    do {
+        RunFrames(1);
+        ++frames;
+    } while (frames < 30 && part.GetTransform().Rotation != fresh);
+    EXPECT_GE(frames, 10);
+    EXPECT_LT(frames, 30) << "the new swing's first pose shows over the older one";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
@@ -24,6 +25,14 @@ void Component::Update() {
 
 void Component::LateUpdate() {
     skipLateUpdate = true;
+}
+
+void Component::ResumeUpdates() {
+    GetWorld().Frames().ResumeUpdates(*this);
+}
+
+bool Component::WakeUpdates() {
+    return GetWorld().Frames().Wake(*this);
 }
 
 std::uint64_t Component::StartCoroutine(Task task) {

@@ -34,8 +34,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Components that keep these two of Component leave the frame loop's update list after their first frame.
-    // An override must not call them.
+    // Components that keep these two of Component stay out of the frame loop's update list. An override must not
+    // call them.
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDisable() {}
@@ -53,6 +53,13 @@ public:
 
 protected:
     Component() = default;
+    // For a component that has work in Update only now and then: pausing takes it out of the frame loop's update
+    // list after this frame, resuming puts it back from the next frame on. WakeUpdates tells of a change that its
+    // Update would see: true when the caller should do that work now, on the frame a listed component would
+    // have; otherwise the next Update pass that would have seen the change runs it.
+    void PauseUpdates() { skipUpdate = true; }
+    void ResumeUpdates();
+    bool WakeUpdates();
 
 private:
     friend class SceneObject;

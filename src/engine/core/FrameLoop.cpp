@@ -11,13 +11,12 @@ namespace engine {
 
 namespace {
 
-// The objects from the root down to the given one.
-void PathOf(const SceneObject* o, std::vector<const SceneObject*>& out) {
-    out.clear();
-    for (; o; o = o->Parent()) {
-        out.push_back(o);
+int Depth(const SceneObject* o) {
+    int depth = 0;
+    for (; o->Parent(); o = o->Parent()) {
+        ++depth;
     }
-    std::reverse(out.begin(), out.end());
+    return depth;
 }
 
 bool Idle(const Component* c) {
@@ -27,27 +26,35 @@ bool Idle(const Component* c) {
 } // namespace
 
 bool FrameLoop::Before(const Component* a, const Component* b) {
-    const SceneObject& oa = a->Object();
-    const SceneObject& ob = b->Object();
-    if (&oa == &ob) {
+    const SceneObject* x = &a->Object();
+    const SceneObject* y = &b->Object();
+    if (x == y) {
         return a->attachIndex < b->attachIndex;
     }
-    PathOf(&oa, pathA);
-    PathOf(&ob, pathB);
-    if (pathA.front() != pathB.front()) {
-        return pathA.front()->rootOrder < pathB.front()->rootOrder;
+    // Up to the same depth, then up together to the children of the nearest common ancestor: panels switch whole
+    // subtrees of components in and out, and each one is placed by this comparison.
+    int dx = Depth(x);
+    int dy = Depth(y);
+    for (; dx > dy; --dx) {
+        x = x->Parent();
     }
-    std::size_t i = 1;
-    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) {
-        ++i;
+    if (x == y) {
+        return false; // b's object is an ancestor of a's: its components come first
     }
-    if (i == pathA.size()) {
-        return true; // a's object is an ancestor of b's: its components come first
+    for (; dy > dx; --dy) {
+        y = y->Parent();
     }
-    if (i == pathB.size()) {
-        return false;
+    if (x == y) {
+        return true;
     }
-    return pathA[i]->siblingKey < pathB[i]->siblingKey;
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    if (!x->Parent()) {
+        return x->rootOrder < y->rootOrder;
+    }
+    return x->siblingKey < y->siblingKey;
 }
 
 void FrameLoop::Insert(Component* c) {
@@ -101,6 +108,34 @@ void FrameLoop::Deactivated(Component& c) {
     }
 }
 
+void FrameLoop::ResumeUpdates(Component& c) {
+    c.skipUpdate = false;
+    if (c.listed || !c.IsActiveAndEnabled()) {
+        return;
+    }
+    const SceneObject* top = &c.Object();
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    if (top->rootOrder >= 0) {
+        Insert(&c);
+    }
+}
+
+bool FrameLoop::Wake(Component& c) {
+    if (c.listed) {
+        // Still in the list: the pass polls it, in this frame if it has not passed it yet, else in the next.
+        c.skipUpdate = false;
+        return false;
+    }
+    const bool ahead = phase == Phase::Starting ||
+                       (phase == Phase::Updating && updating < frameList.size() && Before(frameList[updating], &c));
+    if (!ahead) {
+        ResumeUpdates(c);
+    }
+    return ahead;
+}
+
 void FrameLoop::TakeOut(SceneObject& node) {
     for (const auto& c : node.Components()) {
         if (c->listed) {
@@ -138,8 +173,16 @@ void FrameLoop::DropIdle() {
 }
 
 void FrameLoop::RunFrame(Scheduler& scheduler) {
-    // Both copies are taken before any Start runs: what the frame enables waits for the next one.
+    // The copies are taken before any Start runs: what the frame enables waits for the next one. Only the base
+    // LateUpdate sets skipLateUpdate and nothing clears it, so the LateUpdate pass can be sorted out now.
     frameList.assign(ticking.begin(), ticking.end());
+    lateList.clear();
+    for (Component* c : ticking) {
+        if (!c->skipLateUpdate) {
+            lateList.push_back(c);
+        }
+    }
+    phase = Phase::Starting;
     if (!toStart.empty()) {
         startList.swap(toStart);
         toStart.clear();
@@ -157,14 +200,21 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
         startList.clear();
     }
     bool newlyIdle = false;
-    for (Component* c : frameList) {
+    phase = Phase::Updating;
+    // Nothing changes the copy while the pass runs, so its bounds are read once.
+    Component* const* list = frameList.data();
+    const std::size_t count = frameList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
         if (!c->skipUpdate && c->started && c->IsActiveAndEnabled()) {
+            updating = i;
             c->Update();
             newlyIdle = newlyIdle || c->skipUpdate;
         }
     }
+    phase = Phase::Rest;
     scheduler.Tick();
-    for (Component* c : frameList) {
+    for (Component* c : lateList) {
         if (!c->skipLateUpdate && c->started && c->IsActiveAndEnabled()) {
             c->LateUpdate();
             newlyIdle = newlyIdle || c->skipLateUpdate;
@@ -174,6 +224,7 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
     if (newlyIdle) {
         DropIdle();
     }
+    phase = Phase::Between;
 }
 
 } // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
     : world(world), name(std::move(name)), parent(parent) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    world.NoteObjectFreed();
+}
 
 int SceneObject::SiblingIndex() const {
     if (!parent) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,16 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        // A class that leaves Update or LateUpdate to Component is known not to need them from the start: the
+        // frame loop need not list it only to find that out on its first frame. A panel opened and closed
+        // between frames would otherwise list and unlist every picture and text in it each time.
+        // (A class that declares its own, even out of reach here, is listed and found out as before.)
+        ref.skipUpdate = requires {
+            requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        };
+        ref.skipLateUpdate = requires {
+            requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        };
         Attach(std::move(c));
         return ref;
     }

@@ -81,6 +81,11 @@ void Scheduler::Resume(std::uint32_t slot) {
         h.destroy();
         return;
     }
+    // Most routines wait for the next frame and are the latest started of those waiting: file them here.
+    if (promise.Wait == WaitKind::NextFrame && (waiting.empty() || waiting.back().Id < id)) {
+        waiting.push_back(Due{id, slot});
+        return;
+    }
     File(slot);
 }
 

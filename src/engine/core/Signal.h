@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ template <class... Args> class Signal {
         std::vector<Slot> List;
         std::uint64_t NextId = 1;
         int Emitting = 0;
+        std::size_t Dead = 0; // slots let go of but not yet swept out
     };
 
 public:
@@ -93,7 +95,7 @@ public:
             }
         }
         if (--s->Emitting == 0) {
-            std::erase_if(s->List, [](const Slot& slot) { return !slot.Live; });
+            Sweep(*s);
         }
     }
 
@@ -107,17 +109,28 @@ public:
 
 private:
     static void Remove(Slots& s, std::uint64_t id) {
-        for (Slot& slot : s.List) {
-            if (slot.Id == id) {
-                slot.Live = false;
-                if (s.Emitting == 0) {
-                    slot.Call = nullptr;
-                }
-            }
+        // Slots are appended with rising ids and only ever swept out, so the list stays sorted by id. A panel's
+        // rows let go of their connections one after another: each finds its slot by a search and leaves it
+        // dead, and the dead are swept out together once they are half the list.
+        auto it = std::lower_bound(s.List.begin(), s.List.end(), id,
+                                   [](const Slot& slot, std::uint64_t value) { return slot.Id < value; });
+        if (it == s.List.end() || it->Id != id || !it->Live) {
+            return;
         }
-        if (s.Emitting == 0) {
-            std::erase_if(s.List, [](const Slot& slot) { return !slot.Live; });
+        it->Live = false;
+        ++s.Dead;
+        if (s.Emitting != 0) {
+            return; // the emission sweeps when it ends
         }
+        // Destroyed after the list is whole again: the callable's captures may let go of other connections.
+        std::function<void(Args...)> dead = std::move(it->Call);
+        if (2 * s.Dead > s.List.size()) {
+            Sweep(s);
+        }
+    }
+    static void Sweep(Slots& s) {
+        std::erase_if(s.List, [](const Slot& slot) { return !slot.Live; });
+        s.Dead = 0;
     }
 
     std::shared_ptr<Slots> slots;

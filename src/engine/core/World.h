@@ -105,8 +105,14 @@ public:
     void NoteDestroyPending() { destroyPending = true; }
     // True while Step runs the components of a frame.
     bool InFrame() const { return inFrame; }
+    // Rises whenever a scene object is freed. An object found in a scene stays in one until it is freed, so a
+    // pointer found there once needs no new search of the tree while this has not moved.
+    std::uint64_t ObjectsFreed() const { return objectsFreed; }
+    void NoteObjectFreed() { ++objectsFreed; }
 
 private:
+    // First, so that it outlives the scenes, whose objects count themselves out as they go.
+    std::uint64_t objectsFreed = 0;
     Component* FindInstanceSlow(std::type_index type) const;
     template <class T> T& FindOrMakeState() {
         auto it = states.find(std::type_index(typeid(T)));

@@ -27,6 +27,7 @@ class Button : public Component, public PointerHandler {
 public:
     using ClickHandler = std::function<void()>;
     using StateHandler = std::function<void(SelectionState)>;
+    using ChangeHandler = std::function<void()>;
 
     WatchedFlag<Button, &Button::InteractableChanged> Interactable{*this, true};
     Graphic* TargetGraphic = nullptr;
@@ -40,6 +41,9 @@ public:
     void RemoveAllOnClick();
     std::uint64_t AddOnStateChanged(StateHandler handler);
     void RemoveOnStateChanged(std::uint64_t token);
+    // Told whenever Interactable itself flips, shown or not.
+    std::uint64_t AddOnInteractableChanged(ChangeHandler handler);
+    void RemoveOnInteractableChanged(std::uint64_t token);
 
     // Interactable, shown, and not inside a non-interactable CanvasGroup.
     bool IsInteractable() const;
@@ -66,6 +70,7 @@ private:
 
     std::map<std::uint64_t, ClickHandler> clickHandlers;
     std::map<std::uint64_t, StateHandler> stateHandlers;
+    std::map<std::uint64_t, ChangeHandler> interactableHandlers;
     std::uint64_t nextToken = 1;
     SelectionState state = SelectionState::Normal;
     bool pointerInside = false;

@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <vector>
-
 #include "engine/core/World.h"
 #include "engine/ui/ScreenInfo.h"
 
@@ -35,18 +33,32 @@ LayoutFrame RectTransform::OwnFrame(const LayoutFrame& parentFrame, const Transf
     return out;
 }
 
+namespace {
+
+// From the root down, without a list of the objects on the way: layout runs many times a frame.
+void ResolveDown(const SceneObject& object, const Rect& canvas, LayoutFrame& frame, Rect& localRect) {
+    const SceneObject* parent = object.Parent();
+    if (!parent) {
+        // A root's own transform places nothing: its rectangle is the canvas.
+        frame = LayoutFrame{};
+        localRect = canvas;
+        return;
+    }
+    ResolveDown(*parent, canvas, frame, localRect);
+    const Transform& t = object.GetTransform();
+    localRect = RectTransform::LocalRect(t, localRect);
+    frame = RectTransform::OwnFrame(frame, t, localRect);
+}
+
+} // namespace
+
 void RectTransform::Resolve(const SceneObject& object, const Rect& canvas, LayoutFrame& frame, Rect& localRect) {
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = &object; o->Parent(); o = o->Parent()) {
-        chain.push_back(o);
-    }
-    frame = LayoutFrame{};
-    localRect = canvas;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform& t = (*it)->GetTransform();
-        localRect = LocalRect(t, localRect);
-        frame = OwnFrame(frame, t, localRect);
-    }
+    ResolveDown(object, canvas, frame, localRect);
+}
+
+Rect RectTransform::WorldRectIn(const Transform& t, const LayoutFrame& parentFrame, const Rect& parentLocalRect) {
+    const Rect local = LocalRect(t, parentLocalRect);
+    return OwnFrame(parentFrame, t, local).Apply(local);
 }
 
 Rect RectTransform::WorldRect(const SceneObject& object, const Rect& canvas) {

@@ -27,6 +27,9 @@ public:
     static Rect WorldRect(const SceneObject& object);
     // The object's own frame and its local rectangle.
     static void Resolve(const SceneObject& object, const Rect& canvas, LayoutFrame& frame, Rect& localRect);
+    // The canvas rectangle of an object with transform `t` whose parent resolved to the given frame and local
+    // rectangle: the same as WorldRect, for many children of one parent at the cost of one.
+    static Rect WorldRectIn(const Transform& t, const LayoutFrame& parentFrame, const Rect& parentLocalRect);
 
     static bool Hit(const Rect& worldRect, Vector2 canvasPoint) { return worldRect.Contains(canvasPoint); }
 };

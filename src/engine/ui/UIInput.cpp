@@ -1,5 +1,6 @@
 #include "engine/ui/UIInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -92,9 +93,19 @@ bool UIInput::Alive(SceneObject* object) const {
     if (!object) {
         return false;
     }
-    SceneManager& scenes = world->Scenes();
-    if (!Contains(scenes.ActiveRoot(), object) && !Contains(scenes.PersistentRoot(), object)) {
-        return false;
+    if (inSceneAt != world->ObjectsFreed()) {
+        inScene.clear();
+        inSceneAt = world->ObjectsFreed();
+    }
+    if (std::find(inScene.begin(), inScene.end(), object) == inScene.end()) {
+        SceneManager& scenes = world->Scenes();
+        if (!Contains(scenes.ActiveRoot(), object) && !Contains(scenes.PersistentRoot(), object)) {
+            return false;
+        }
+        if (inScene.size() >= 64) {
+            inScene.clear();
+        }
+        inScene.push_back(object);
     }
     return !object->IsDestroyed() && object->ActiveInHierarchy();
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Vector2.h"
 #include "engine/ui/UIKey.h"
@@ -76,6 +77,9 @@ private:
     bool Alive(SceneObject* object) const;
 
     World* world = nullptr;
+    // Objects found in a scene since the World last freed one; a press asks about its object four times.
+    mutable std::vector<const SceneObject*> inScene;
+    mutable std::uint64_t inSceneAt = 0;
     std::map<int, Pointer> pointers;
     std::map<std::uint64_t, EscapeHandler> escapeHandlers;
     std::uint64_t nextToken = 1;

@@ -182,6 +182,37 @@ TEST_F(FrameLoopTest, ComponentsWithNothingToDoEachFrameLeaveTheListButKeepTheir
     EXPECT_EQ(late, 3) << "hidden and destroyed components get no more calls";
 }
 
+// Declares its own Update out of reach of the scene object that adds it.
+class HiddenUpdate : public Component {
+public:
+    int Updates = 0;
+
+protected:
+    void Update() override { ++Updates; }
+};
+
+// A class that does nothing each frame is known as such from the start, so that showing and hiding it between
+// frames, as a panel opened and closed at once does, never touches the list; the others are listed at once.
+TEST_F(FrameLoopTest, AClassWithNothingToDoEachFrameIsNeverListed) {
+    SceneObject& o = Root().CreateChild("O");
+    o.AddComponent<Quiet>();
+    EXPECT_EQ(world.Frames().UpdateListSize(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        o.SetActive(false);
+        o.SetActive(true);
+    }
+    EXPECT_EQ(world.Frames().UpdateListSize(), 0u);
+    int late = 0;
+    o.AddComponent<LateOnly>(late);
+    auto& hidden = o.AddComponent<HiddenUpdate>();
+    o.AddComponent<Ticker>(journal, "t");
+    EXPECT_EQ(world.Frames().UpdateListSize(), 3u);
+    world.Step(0.1f);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(hidden.Updates, 1);
+    EXPECT_EQ(journal.Lines, (std::vector<std::string>{"t.Start", "t.Update", "t.LateUpdate"}));
+}
+
 TEST_F(FrameLoopTest, AComponentDestroyedBeforeItsFirstFrameIsNeverStarted) {
     SceneObject& o = Root().CreateChild("O");
     o.AddComponent<Ticker>(journal, "o");

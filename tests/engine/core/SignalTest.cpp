@@ -59,3 +59,21 @@ TEST(SignalTest, ATokenMayOutliveItsSignalAndMovesItsConnection) {
     kept.Release(); // nothing left to disconnect from
     EXPECT_EQ(calls, 1);
 }
+
+TEST(SignalTest, TokensLetGoInAnyOrderLeaveTheOthersInTheirOrder) {
+    Signal<> signal;
+    std::vector<int> heard;
+    std::vector<Signal<>::Token> tokens;
+    for (int i = 0; i < 8; ++i) {
+        tokens.push_back(signal.Connect([&heard, i] { heard.push_back(i); }));
+    }
+    for (int i : {5, 0, 7, 3}) {
+        tokens[static_cast<std::size_t>(i)].Release();
+    }
+    tokens[3].Release(); // twice does nothing
+    signal.Emit();
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 4, 6}));
+    EXPECT_EQ(signal.ListenerCount(), 4u);
+    EXPECT_TRUE(tokens[4].Connected());
+    EXPECT_FALSE(tokens[5].Connected());
+}

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIInput.h"
@@ -241,6 +242,39 @@ TEST_F(ScrollTest, WheelAndProgrammaticScrolling) {
     EXPECT_FLOAT_EQ(r.Bottom(), 1200.0f); // the view's bottom edge
     scroll->ScrollToChild(*scroll->Content->Find("Row1"));
     EXPECT_FLOAT_EQ(RectTransform::WorldRect(*scroll->Content->Find("Row1")).Top(), 200.0f);
+}
+
+// Remembers what a press brought it.
+class PressLog : public Component, public PointerHandler {
+public:
+    explicit PressLog(std::vector<std::string>& log) : log(log) {}
+    bool WantsPress() const override { return true; }
+    void OnPointerDown(const PointerEventData&) override { log.push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { log.push_back("up"); }
+    void OnPointerClick(const PointerEventData&) override { log.push_back("click"); }
+    void OnPointerExit(const PointerEventData&) override { log.push_back("exit"); }
+
+private:
+    std::vector<std::string>& log;
+};
+
+// A press of the same object over and over is answered as quickly as the first time it is found; once a press
+// frees the whole scene, its object hears nothing more, even though nothing has been freed for many presses.
+TEST_F(UIInputTest, APressStopsAtItsObjectWhenTheSceneGoesUnderIt) {
+    std::vector<std::string> log;
+    Button& b = AddButton(*canvas, "Button", {0, 0, 100, 100});
+    b.Object().AddComponent<PressLog>(log);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(input.Press(b.Object()));
+    }
+    EXPECT_EQ(log.size(), 12u);
+    EXPECT_EQ(clicks.size(), 3u);
+
+    log.clear();
+    b.AddOnClick([this] { world.Scenes().LoadSceneNow("Test"); });
+    ASSERT_TRUE(input.Press(b.Object()));
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(clicks.size(), 4u);
 }
 
 TEST_F(UIInputTest, EscapeRaisesTheEventUntilRemoved) {
