@@ -40,6 +40,11 @@ engine::SceneObject* SimSession::Find(const std::string& path) {
         return nullptr;
     }
     Watch(*world);
+    // A pointer kept from before an object was freed may be the freed one; search again then.
+    if (world->ObjectsFreed() != freedWhenFound) {
+        found.clear();
+        freedWhenFound = world->ObjectsFreed();
+    }
     if (auto it = found.find(path); it != found.end() && !it->second->IsDestroyed()) {
         return it->second;
     }

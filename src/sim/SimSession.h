@@ -52,5 +52,6 @@ private:
     std::int64_t pendingFrames = 0;
     // Objects by path, forgotten whenever a scene loads and its objects go.
     std::unordered_map<std::string, engine::SceneObject*> found;
+    std::uint64_t freedWhenFound = 0; // the World's count of freed objects when `found` was last valid
     engine::World* watched = nullptr;
 };
