@@ -22,7 +22,7 @@ public:
     static constexpr int TopListSize = 50;
 
     LeaderboardServer(LeaderboardBackend& backend, WriteKey writeKey, RequestLog& log, Settings settings,
-                      Clock clock = std::chrono::system_clock::now, HttpEngineKind engine = HttpEngineKind::Microhttpd);
+                      Clock clock = std::chrono::system_clock::now, HttpEngineKind engine = HttpEngineKind::Beast);
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;
 

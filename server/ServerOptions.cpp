@@ -137,7 +137,7 @@ HTTP:
   --listen ADDR              address to listen on (default: 127.0.0.1)
   --port N                   port; 0 picks a free one (default: 8765)
   --http-engine NAME         beast or microhttpd: the HTTP server underneath; both take the flags below
-                             (default: microhttpd)
+                             (default: beast)
   --threads N                event threads; connections cost none, a request waiting on the storage holds
                              one (default: four times the cores, at most 64)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)

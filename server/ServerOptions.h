@@ -11,7 +11,7 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
-    HttpEngineKind Engine = HttpEngineKind::Microhttpd;
+    HttpEngineKind Engine = HttpEngineKind::Beast;
     // 0: four times the cores, at most 64.
     int Threads = 0;
     int MaxConnections = 20000;
