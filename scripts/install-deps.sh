@@ -14,6 +14,7 @@ PACKAGES=(
     xvfb # a display without a screen, for bench/cpu_at_rest.sh
     gnuplot-nox
     pngquant # smaller pictures from scripts/screen-shapes.sh
+    libboost-dev # Boost.Beast and Asio (headers only): the HTTP engine of the leaderboard service
 )
 
 missing=()

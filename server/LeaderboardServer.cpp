@@ -53,12 +53,16 @@ double Milliseconds(std::chrono::steady_clock::duration elapsed) {
 } // namespace
 
 LeaderboardServer::LeaderboardServer(LeaderboardBackend& backend, WriteKey writeKey, RequestLog& log, Settings settings,
-                                     Clock clock)
-    : backend(backend), writeKey(std::move(writeKey)), log(log), clock(std::move(clock)),
-      http(
-          settings,
-          [this](const HttpRequest& request, HttpEngine::Completion done) { Handle(request, std::move(done)); },
-          [this](const HttpRequest& request, HttpResponse& response) { Finish(request, response); }) {}
+                                     Clock clock, HttpEngineKind engine)
+    : backend(backend), writeKey(std::move(writeKey)), log(log), clock(std::move(clock)) {
+    auto handle = [this](const HttpRequest& request, HttpEngine::Completion done) { Handle(request, std::move(done)); };
+    auto finish = [this](const HttpRequest& request, HttpResponse& response) { Finish(request, response); };
+    if (engine == HttpEngineKind::Beast) {
+        beast = std::make_unique<BeastHttpEngine>(settings, handle, finish);
+    } else {
+        microhttpd = std::make_unique<HttpEngine>(settings, handle, finish);
+    }
+}
 
 // Every answer turns into a response here: a refusal becomes 400, a storage outage 503, anything else 500.
 void LeaderboardServer::Handle(const HttpRequest& request, HttpEngine::Completion done) {
@@ -228,13 +232,17 @@ HttpResponse LeaderboardServer::Health() {
 }
 
 int LeaderboardServer::Bind(const std::string& host, int port) {
-    return http.Bind(host, port);
+    return beast ? beast->Bind(host, port) : microhttpd->Bind(host, port);
 }
 
 bool LeaderboardServer::Listen() {
-    return http.Listen();
+    return beast ? beast->Listen() : microhttpd->Listen();
 }
 
 void LeaderboardServer::Stop() {
-    http.Stop();
+    if (beast) {
+        beast->Stop();
+    } else {
+        microhttpd->Stop();
+    }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "BeastHttpEngine.h"
 #include "HttpEngine.h"
+#include "HttpEngineKind.h"
 #include "LeaderboardBackend.h"
 #include "RequestLog.h"
 #include "WriteKey.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The HTTP face of the service: the game's leaderboard requests under /leaderboard/, the analytics counters,
@@ -19,7 +22,7 @@ public:
     static constexpr int TopListSize = 50;
 
     LeaderboardServer(LeaderboardBackend& backend, WriteKey writeKey, RequestLog& log, Settings settings,
-                      Clock clock = std::chrono::system_clock::now);
+                      Clock clock = std::chrono::system_clock::now, HttpEngineKind engine = HttpEngineKind::Beast);
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;
 
@@ -46,5 +49,7 @@ private:
     WriteKey writeKey;
     RequestLog& log;
     Clock clock;
-    HttpEngine http;
+    // Exactly one of the two is set.
+    std::unique_ptr<HttpEngine> microhttpd;
+    std::unique_ptr<BeastHttpEngine> beast;
 };

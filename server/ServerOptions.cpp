@@ -62,6 +62,13 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
             options.Listen = value();
         } else if (flag == "--port") {
             options.Port = Int(flag, value(), 0, 65535);
+        } else if (flag == "--http-engine") {
+            const auto name = value();
+            const auto engine = ParseHttpEngineKind(name);
+            if (!engine) {
+                throw std::invalid_argument("--http-engine must be beast or microhttpd, not '" + name + "'");
+            }
+            options.Engine = *engine;
         } else if (flag == "--threads") {
             options.Threads = Int(flag, value(), 1, 1024);
         } else if (flag == "--max-connections") {
@@ -129,6 +136,8 @@ Write key (required to serve):
 HTTP:
   --listen ADDR              address to listen on (default: 127.0.0.1)
   --port N                   port; 0 picks a free one (default: 8765)
+  --http-engine NAME         beast or microhttpd: the HTTP server underneath; both take the flags below
+                             (default: beast)
   --threads N                event threads; connections cost none, a request waiting on the storage holds
                              one (default: four times the cores, at most 64)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpEngineKind.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 struct ServerOptions {
     std::string Listen = "127.0.0.1";
     int Port = 8765;
+    HttpEngineKind Engine = HttpEngineKind::Beast;
     // 0: four times the cores, at most 64.
     int Threads = 0;
     int MaxConnections = 20000;

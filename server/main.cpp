@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     settings.RequestTimeout = std::chrono::milliseconds(options.ReadTimeoutMs);
     settings.IdleTimeoutSeconds = static_cast<unsigned>(options.KeepAliveTimeoutSeconds);
     log->Conceal(writeKey->Text());
-    LeaderboardServer server(*backend, std::move(*writeKey), *log, settings);
+    LeaderboardServer server(*backend, std::move(*writeKey), *log, settings, std::chrono::system_clock::now,
+                             options.Engine);
 
     const int port = server.Bind(options.Listen, options.Port);
     if (port < 0) {

@@ -223,3 +223,37 @@ TEST(ServerConnectionLimitTest, KeepsAnsweringAtTheConnectionLimitAndStopsCleanl
     server.Process().Signal(SIGTERM);
     EXPECT_EQ(server.Process().Wait(5s), 0);
 }
+
+TEST(ServerConnectionLimitTest, RefusesConnectionsOverThePerAddressLimitByClosing) {
+    TempDir dir;
+    ServerProcess server({"--db", (dir / "board.db").string(), "--max-connections-per-ip", "2"},
+                         (dir / "stderr.log").string());
+    RawConnection first(server.Port());
+    RawConnection second(server.Port());
+    ASSERT_TRUE(first.Send(Get));
+    ASSERT_TRUE(second.Send(Get));
+    EXPECT_EQ(Statuses(first.Receive(300ms)), std::vector<int>{200});
+    EXPECT_EQ(Statuses(second.Receive(300ms)), std::vector<int>{200});
+
+    RawConnection third(server.Port());
+    third.Send(Get);
+    EXPECT_TRUE(third.Receive(1000ms).empty());
+    EXPECT_TRUE(third.ClosedByServer());
+    // The two that got in are still served.
+    ASSERT_TRUE(first.Send(Get));
+    EXPECT_EQ(Statuses(first.Receive(300ms)), std::vector<int>{200});
+}
+
+TEST(ServerConnectionLimitTest, ClosesAKeepAliveConnectionAfterTheIdleTime) {
+    TempDir dir;
+    ServerProcess server({"--db", (dir / "board.db").string(), "--keep-alive-timeout-s", "1"},
+                         (dir / "stderr.log").string());
+    RawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send(Get));
+    EXPECT_EQ(Statuses(connection.Receive(300ms)), std::vector<int>{200});
+    EXPECT_FALSE(connection.ClosedByServer());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(connection.Receive(4000ms).empty());
+    EXPECT_TRUE(connection.ClosedByServer());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3500ms);
+}

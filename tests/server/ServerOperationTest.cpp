@@ -155,6 +155,51 @@ TEST(ServerOperationTest, KillDuringAWriteBurstLosesNoAcknowledgedWrite) {
     }
 }
 
+TEST(ServerOperationTest, StopsCleanlyDuringAWriteBurstAndKeepsEveryAcknowledgedWrite) {
+    TempDir dir;
+    const std::vector<std::string> arguments{"--db", (dir / "board.db").string()};
+    auto server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    const int port = server->Port();
+    std::mutex mutex;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> writers;
+    // Each writer goes on until the service closes its connection, so writes are waiting for their commit when
+    // the stop comes.
+    for (int w = 0; w < 16; ++w) {
+        writers.emplace_back([&, w] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(std::chrono::seconds(10));
+            for (int i = 0; i < 100000; ++i) {
+                const auto device = "t" + std::to_string(w) + "-" + std::to_string(i);
+                auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
+                                         "&username=N&score=" + std::to_string(i + 1));
+                if (!result) {
+                    return;
+                }
+                if (result->status == 200) {
+                    std::lock_guard lock(mutex);
+                    acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(400ms);
+    server->Process().Signal(SIGTERM);
+    EXPECT_EQ(server->Process().Wait(10s), 0);
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    ASSERT_GT(acknowledged.size(), 50u) << "the burst was too small to show anything";
+
+    server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
+    for (const auto& row : acknowledged) {
+        const auto device = row.substr(0, row.find('['));
+        auto result = server->Get("/leaderboard/miner_getvalue.php?device=" + device);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->body, row);
+    }
+}
+
 TEST(ServerOperationTest, ReopensItsLogOnSighup) {
     TempDir dir;
     const auto log = dir / "server.log";

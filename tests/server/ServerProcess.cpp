@@ -1,10 +1,15 @@
 #include "ServerProcess.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::string& stderrPath,
                              const std::vector<std::string>& environment) {
     std::vector<std::string> all{"--listen", "127.0.0.1", "--port", "0"};
+    // The same suite runs on each HTTP engine; the build registers it once per engine.
+    if (const char* engine = std::getenv("DEEPDIG_TEST_HTTP_ENGINE"); engine != nullptr && *engine != '\0') {
+        all.insert(all.end(), {"--http-engine", engine});
+    }
     all.insert(all.end(), arguments.begin(), arguments.end());
     process = std::make_unique<ChildProcess>(DEEPDIG_LEADERBOARD_EXE, all, environment, stderrPath);
     const auto line = process->ReadLine(std::chrono::seconds(20));
