@@ -54,15 +54,6 @@ SceneObject* FindHandlerObject(SceneObject* start, Want want) {
     return nullptr;
 }
 
-template <class F> void Send(SceneObject* object, Want want, F call) {
-    if (!object) {
-        return;
-    }
-    for (PointerHandler* h : HandlersOn(*object, want)) {
-        call(*h);
-    }
-}
-
 bool Contains(const SceneObject& node, const SceneObject* target) {
     if (&node == target) {
         return true;
@@ -73,6 +64,23 @@ bool Contains(const SceneObject& node, const SceneObject* target) {
         }
     }
     return false;
+}
+
+// Calls each handler of the object in turn. A handler may free the object with the rest of its handlers (a
+// button that loads another scene); the others then hear nothing, since they are gone.
+template <class F> void Send(World& world, SceneObject* object, Want want, F call) {
+    if (!object) {
+        return;
+    }
+    const std::vector<PointerHandler*> handlers = HandlersOn(*object, want);
+    const std::uint64_t freedBefore = world.ObjectsFreed();
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        if (i > 0 && world.ObjectsFreed() != freedBefore && !Contains(world.Scenes().ActiveRoot(), object) &&
+            !Contains(world.Scenes().PersistentRoot(), object)) {
+            return;
+        }
+        call(*handlers[i]);
+    }
 }
 
 float Distance(Vector2 a, Vector2 b) {
@@ -132,10 +140,10 @@ void UIInput::SetHover(Pointer& p, SceneObject* target, const PointerEventData& 
         return;
     }
     if (Alive(p.Hover)) {
-        Send(p.Hover, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
+        Send(*world, p.Hover, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
     }
     p.Hover = target;
-    Send(target, Want::Press, [&](PointerHandler& h) { h.OnPointerEnter(data); });
+    Send(*world, target, Want::Press, [&](PointerHandler& h) { h.OnPointerEnter(data); });
 }
 
 void UIInput::PointerDown(Vector2 position, int pointerId) {
@@ -160,10 +168,10 @@ void UIInput::PointerDown(Vector2 position, int pointerId) {
     p.Drag = drag;
     SetHover(p, press, data);
     if (Alive(p.Press)) {
-        Send(p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerDown(data); });
+        Send(*world, p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerDown(data); });
     }
     if (Alive(p.Drag)) {
-        Send(p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnInitializePotentialDrag(data); });
+        Send(*world, p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnInitializePotentialDrag(data); });
     }
 }
 
@@ -185,20 +193,20 @@ void UIInput::PointerMove(Vector2 position, int pointerId) {
     if (!p.Dragging && Alive(p.Drag) && Distance(position, p.PressPosition) > DragThreshold) {
         p.Dragging = true;
         if (Alive(p.Press)) {
-            Send(p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
+            Send(*world, p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
         }
         p.Press = nullptr;
         SetHover(p, nullptr, data);
         // The whole way from the press counts, so the list does not lag the finger by the threshold.
         PointerEventData begin = data;
         begin.Delta = position - p.PressPosition;
-        Send(p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnBeginDrag(begin); });
-        Send(p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnDrag(begin); });
+        Send(*world, p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnBeginDrag(begin); });
+        Send(*world, p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnDrag(begin); });
         return;
     }
     if (p.Dragging) {
         if (Alive(p.Drag)) {
-            Send(p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnDrag(data); });
+            Send(*world, p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnDrag(data); });
         }
         return;
     }
@@ -224,12 +232,12 @@ void UIInput::PointerUp(Vector2 position, int pointerId) {
     p.Dragging = false;
     if (dragging) {
         if (Alive(drag)) {
-            Send(drag, Want::Drag, [&](PointerHandler& h) { h.OnEndDrag(data); });
+            Send(*world, drag, Want::Drag, [&](PointerHandler& h) { h.OnEndDrag(data); });
         }
     } else if (Alive(press)) {
-        Send(press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
+        Send(*world, press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
         if (Alive(press) && PressTargetAt(position) == press) {
-            Send(press, Want::Press, [&](PointerHandler& h) { h.OnPointerClick(data); });
+            Send(*world, press, Want::Press, [&](PointerHandler& h) { h.OnPointerClick(data); });
         }
     }
     if (pointerId == MousePointer) {
@@ -250,12 +258,12 @@ void UIInput::PointerCancel(int pointerId) {
     pointers.erase(it);
     PointerEventData data{pointerId, p.Last, p.PressPosition, {}, 0.0f};
     if (p.Down && p.Dragging && Alive(p.Drag)) {
-        Send(p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnEndDrag(data); });
+        Send(*world, p.Drag, Want::Drag, [&](PointerHandler& h) { h.OnEndDrag(data); });
     } else if (p.Down && Alive(p.Press)) {
-        Send(p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
+        Send(*world, p.Press, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
     }
     if (Alive(p.Hover)) {
-        Send(p.Hover, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
+        Send(*world, p.Hover, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
     }
 }
 
@@ -265,7 +273,7 @@ void UIInput::Wheel(Vector2 position, float notches) {
     }
     SceneObject* target = ScrollTargetAt(position);
     PointerEventData data{MousePointer, position, position, {}, notches};
-    Send(target, Want::Scroll, [&](PointerHandler& h) { h.OnScroll(data); });
+    Send(*world, target, Want::Scroll, [&](PointerHandler& h) { h.OnScroll(data); });
 }
 
 void UIInput::TextInput(std::string_view utf8) {
@@ -341,15 +349,15 @@ bool UIInput::Press(SceneObject& object) {
     }
     ++pressCount;
     PointerEventData data{MousePointer, {}, {}, {}, 0.0f};
-    Send(&object, Want::Press, [&](PointerHandler& h) { h.OnPointerDown(data); });
+    Send(*world, &object, Want::Press, [&](PointerHandler& h) { h.OnPointerDown(data); });
     if (Alive(&object)) {
-        Send(&object, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
+        Send(*world, &object, Want::Press, [&](PointerHandler& h) { h.OnPointerUp(data); });
     }
     if (Alive(&object)) {
-        Send(&object, Want::Press, [&](PointerHandler& h) { h.OnPointerClick(data); });
+        Send(*world, &object, Want::Press, [&](PointerHandler& h) { h.OnPointerClick(data); });
     }
     if (Alive(&object)) {
-        Send(&object, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
+        Send(*world, &object, Want::Press, [&](PointerHandler& h) { h.OnPointerExit(data); });
     }
     return true;
 }

@@ -259,7 +259,8 @@ private:
 };
 
 // A press of the same object over and over is answered as quickly as the first time it is found; once a press
-// frees the whole scene, its object hears nothing more, even though nothing has been freed for many presses.
+// frees the whole scene, nothing on its object hears anything more, even though nothing has been freed for many
+// presses.
 TEST_F(UIInputTest, APressStopsAtItsObjectWhenTheSceneGoesUnderIt) {
     std::vector<std::string> log;
     Button& b = AddButton(*canvas, "Button", {0, 0, 100, 100});
@@ -273,7 +274,9 @@ TEST_F(UIInputTest, APressStopsAtItsObjectWhenTheSceneGoesUnderIt) {
     log.clear();
     b.AddOnClick([this] { world.Scenes().LoadSceneNow("Test"); });
     ASSERT_TRUE(input.Press(b.Object()));
-    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
+    // The button's click frees the scene, the log with it: the log, after the button on the object, is gone
+    // before its turn to hear the click (under the sanitizers, calling it would read freed memory).
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
     EXPECT_EQ(clicks.size(), 4u);
 }
 
