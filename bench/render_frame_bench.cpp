@@ -182,9 +182,9 @@ void BM_PlayLevel540x960(benchmark::State& state) {
         frames > 0 ? redrawnPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
     state.counters["moved_pct"] =
         frames > 0 ? scrolledPixels / static_cast<double>(frames) / (540.0 * 960.0) * 100.0 : 0.0;
-    // Pieces of text laid out by the font afresh (a number that changed), each frame.
     // Layers of still quads drawn afresh, each frame.
     state.counters["layer_builds"] = frames > 0 ? layerBuilds / static_cast<double>(frames) : 0.0;
+    // Pieces of text laid out by the font afresh (a number that changed), each frame.
     state.counters["text_renders"] = frames > 0 ? textRenders / static_cast<double>(frames) : 0.0;
     state.counters["scrolling_pct"] =
         frames > 0 ? static_cast<double>(scrollingFrames) / static_cast<double>(frames) * 100.0 : 0.0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -110,94 +111,90 @@ TEST(ServerOperationTest, StopsCleanlyOnSignalsAndKeepsTheData) {
     EXPECT_EQ(top->body, "d15[delim]N[delim]15[endl]d2[delim]N[delim]2[endl]");
 }
 
+// Score writes from several connections at once, each writer going on until `stop` is set, its connection
+// is closed or it has made `perWriter` writes; keeps the rows of every write the service acknowledged.
+class WriteBurst {
+public:
+    WriteBurst(int port, int writers, const std::string& prefix, std::chrono::seconds readTimeout, int perWriter,
+               const std::atomic<bool>& stop) {
+        for (int w = 0; w < writers; ++w) {
+            threads.emplace_back([&, port, w, prefix, readTimeout, perWriter] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(readTimeout);
+                for (int i = 0; i < perWriter && !stop; ++i) {
+                    const auto device = prefix + std::to_string(w) + "-" + std::to_string(i);
+                    auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
+                                             "&username=N&score=" + std::to_string(i + 1));
+                    if (!result) {
+                        return;
+                    }
+                    if (result->status == 200) {
+                        std::lock_guard lock(mutex);
+                        acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
+                    }
+                }
+            });
+        }
+    }
+    // Waits for every writer; the rows acknowledged.
+    std::vector<std::string> Join() {
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        return acknowledged;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> threads;
+};
+
+// Starts the service again on the same arguments and reads every acknowledged row back.
+void ExpectEveryRowReadBack(const TempDir& dir, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& acknowledged) {
+    ServerProcess server(arguments, (dir / "stderr.log").string());
+    for (const auto& row : acknowledged) {
+        const auto device = row.substr(0, row.find('['));
+        auto result = server.Get("/leaderboard/miner_getvalue.php?device=" + device);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->body, row);
+    }
+}
+
 TEST(ServerOperationTest, KillDuringAWriteBurstLosesNoAcknowledgedWrite) {
     TempDir dir;
     const std::vector<std::string> arguments{"--db", (dir / "board.db").string()};
     auto server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
-    const int port = server->Port();
     std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::vector<std::string> acknowledged;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < 8; ++w) {
-        writers.emplace_back([&, w] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(std::chrono::seconds(5));
-            for (int i = 0; !stop; ++i) {
-                const auto device = "w" + std::to_string(w) + "-" + std::to_string(i);
-                auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
-                                         "&username=N&score=" + std::to_string(i + 1));
-                if (!result) {
-                    return;
-                }
-                if (result->status == 200) {
-                    std::lock_guard lock(mutex);
-                    acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
-                }
-            }
-        });
-    }
+    WriteBurst burst(server->Port(), 8, "w", std::chrono::seconds(5), std::numeric_limits<int>::max(), stop);
     std::this_thread::sleep_for(400ms);
     server->Process().Signal(SIGKILL);
     server->Process().Wait(5s);
     stop = true;
-    for (auto& writer : writers) {
-        writer.join();
-    }
+    const auto acknowledged = burst.Join();
     ASSERT_GT(acknowledged.size(), 50u) << "the burst was too small to show anything";
 
-    server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
-    for (const auto& row : acknowledged) {
-        const auto device = row.substr(0, row.find('['));
-        auto result = server->Get("/leaderboard/miner_getvalue.php?device=" + device);
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->body, row);
-    }
+    server.reset();
+    ExpectEveryRowReadBack(dir, arguments, acknowledged);
 }
 
 TEST(ServerOperationTest, StopsCleanlyDuringAWriteBurstAndKeepsEveryAcknowledgedWrite) {
     TempDir dir;
     const std::vector<std::string> arguments{"--db", (dir / "board.db").string()};
     auto server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
-    const int port = server->Port();
-    std::mutex mutex;
-    std::vector<std::string> acknowledged;
-    std::vector<std::thread> writers;
     // Each writer goes on until the service closes its connection, so writes are waiting for their commit when
     // the stop comes.
-    for (int w = 0; w < 16; ++w) {
-        writers.emplace_back([&, w] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(std::chrono::seconds(10));
-            for (int i = 0; i < 100000; ++i) {
-                const auto device = "t" + std::to_string(w) + "-" + std::to_string(i);
-                auto result = client.Get("/leaderboard/miner_setvalue.php?key=pickaxe&deviceid=" + device +
-                                         "&username=N&score=" + std::to_string(i + 1));
-                if (!result) {
-                    return;
-                }
-                if (result->status == 200) {
-                    std::lock_guard lock(mutex);
-                    acknowledged.push_back(device + "[delim]N[delim]" + std::to_string(i + 1));
-                }
-            }
-        });
-    }
+    const std::atomic<bool> never{false};
+    WriteBurst burst(server->Port(), 16, "t", std::chrono::seconds(10), 100000, never);
     std::this_thread::sleep_for(400ms);
     server->Process().Signal(SIGTERM);
     EXPECT_EQ(server->Process().Wait(10s), 0);
-    for (auto& writer : writers) {
-        writer.join();
-    }
+    const auto acknowledged = burst.Join();
     ASSERT_GT(acknowledged.size(), 50u) << "the burst was too small to show anything";
 
-    server = std::make_unique<ServerProcess>(arguments, (dir / "stderr.log").string());
-    for (const auto& row : acknowledged) {
-        const auto device = row.substr(0, row.find('['));
-        auto result = server->Get("/leaderboard/miner_getvalue.php?device=" + device);
-        ASSERT_TRUE(result);
-        ASSERT_EQ(result->body, row);
-    }
+    server.reset();
+    ExpectEveryRowReadBack(dir, arguments, acknowledged);
 }
 
 TEST(ServerOperationTest, ReopensItsLogOnSighup) {
