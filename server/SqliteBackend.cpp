@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,15 +18,8 @@ std::int64_t NowMs() {
         .count();
 }
 
-// Player counts kept by triggers, so that they follow every change of players, including edits made by hand with
-// the sqlite3 tool:
-//   rank_counts  per score prefix at five grains: score >> 0, 6, 12, 18 and 24 (blocks of 1, 64, 4096, ... scores)
-//   tie_counts   per score and block of 4096 reaches (reached_seq >> 12)
-// A place adds, at each grain, the blocks above the player's own within the next coarser block (at most 63 rows
-// each), then the earlier reach blocks of its score, and counts single index entries only inside its own reach
-// block. A raise touches only the grains at which the old and the new score differ. Rows that drop to no players
-// stay, so a write updates rows in place instead of deleting and inserting them; there are at most as many as
-// scores ever held.
+// Every change of players, by this service or by hand, moves player_edits on. The ranking in memory carries the
+// count it reflects, so a read can tell whether it matches the snapshot it read from.
 constexpr const char* Schema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
     device TEXT PRIMARY KEY NOT NULL,
@@ -35,48 +29,18 @@ CREATE TABLE IF NOT EXISTS players(
     reached_at INTEGER NOT NULL,
     updated_at INTEGER NOT NULL
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS players_rank ON players(score DESC, reached_seq ASC, device);
-CREATE TABLE IF NOT EXISTS rank_counts(
-    level INTEGER NOT NULL,
-    prefix INTEGER NOT NULL,
-    players INTEGER NOT NULL,
-    PRIMARY KEY(level, prefix)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS tie_counts(
-    score INTEGER NOT NULL,
-    block INTEGER NOT NULL,
-    players INTEGER NOT NULL,
-    PRIMARY KEY(score, block)
-) WITHOUT ROWID;
-CREATE TRIGGER IF NOT EXISTS players_ranked_insert AFTER INSERT ON players BEGIN
-    INSERT INTO rank_counts(level, prefix, players)
-        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24)) WHERE true
-        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
-    INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
-        ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
-END;
-CREATE TRIGGER IF NOT EXISTS players_ranked_delete AFTER DELETE ON players BEGIN
-    UPDATE rank_counts SET players = players - 1
-        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24)));
-    UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
-    DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
-END;
-CREATE TRIGGER IF NOT EXISTS players_ranked_update AFTER UPDATE OF score, reached_seq ON players
-WHEN OLD.score <> NEW.score OR OLD.reached_seq <> NEW.reached_seq BEGIN
-    UPDATE rank_counts SET players = players - 1
-        WHERE (level, prefix) IN (SELECT column1, OLD.score >> column1 FROM (VALUES (0), (6), (12), (18), (24))
-                                  WHERE (OLD.score >> column1) <> (NEW.score >> column1));
-    INSERT INTO rank_counts(level, prefix, players)
-        SELECT column1, NEW.score >> column1, 1 FROM (VALUES (0), (6), (12), (18), (24))
-        WHERE (OLD.score >> column1) <> (NEW.score >> column1)
-        ON CONFLICT(level, prefix) DO UPDATE SET players = players + 1;
-    UPDATE tie_counts SET players = players - 1 WHERE score = OLD.score AND block = OLD.reached_seq >> 12;
-    DELETE FROM tie_counts WHERE score = OLD.score AND block = OLD.reached_seq >> 12 AND players <= 0;
-    INSERT INTO tie_counts(score, block, players) VALUES (NEW.score, NEW.reached_seq >> 12, 1)
-        ON CONFLICT(score, block) DO UPDATE SET players = players + 1;
-END;
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;
 INSERT OR IGNORE INTO counters(name, value) VALUES ('reached_seq', 0);
+INSERT OR IGNORE INTO counters(name, value) VALUES ('player_edits', 0);
+CREATE TRIGGER IF NOT EXISTS players_edited_insert AFTER INSERT ON players BEGIN
+    UPDATE counters SET value = value + 1 WHERE name = 'player_edits';
+END;
+CREATE TRIGGER IF NOT EXISTS players_edited_update AFTER UPDATE ON players BEGIN
+    UPDATE counters SET value = value + 1 WHERE name = 'player_edits';
+END;
+CREATE TRIGGER IF NOT EXISTS players_edited_delete AFTER DELETE ON players BEGIN
+    UPDATE counters SET value = value + 1 WHERE name = 'player_edits';
+END;
 CREATE TABLE IF NOT EXISTS statistics(
     device TEXT PRIMARY KEY NOT NULL,
     gems INTEGER NOT NULL,
@@ -96,54 +60,45 @@ CREATE TABLE IF NOT EXISTS analytics_counts(
 ) WITHOUT ROWID;
 )sql";
 
-// The first schema counted per block of 1024 scores and per score, so a place summed up to a thousand rows.
-// Its count tables and triggers give way to rank_counts, which is filled from the players themselves; tie_counts
-// and everything else keep their form.
-constexpr const char* DropFirstCounts = R"sql(
+// The earlier schemas counted players per score block in tables kept by triggers (version 1: blocks of 1024
+// scores; version 2: score prefixes at five grains and reach blocks), and ordered the top list by an index. The
+// ranking in memory replaces all of them; the players and every other table keep their rows.
+constexpr const char* DropEarlierRanking = R"sql(
 DROP TRIGGER IF EXISTS players_counted_insert;
 DROP TRIGGER IF EXISTS players_counted_delete;
 DROP TRIGGER IF EXISTS players_counted_update;
+DROP TRIGGER IF EXISTS players_ranked_insert;
+DROP TRIGGER IF EXISTS players_ranked_delete;
+DROP TRIGGER IF EXISTS players_ranked_update;
 DROP TABLE IF EXISTS score_counts;
 DROP TABLE IF EXISTS score_bucket_counts;
-)sql";
-constexpr const char* FillRankCounts = R"sql(
-DELETE FROM rank_counts;
-INSERT INTO rank_counts(level, prefix, players)
-    SELECT l.column1, p.score >> l.column1, COUNT(*) FROM players p, (VALUES (0), (6), (12), (18), (24)) l
-    GROUP BY 1, 2;
+DROP TABLE IF EXISTS rank_counts;
+DROP TABLE IF EXISTS tie_counts;
+DROP INDEX IF EXISTS players_rank;
 )sql";
 
 const std::string SelectPlayer = "SELECT name, score FROM players WHERE device = ?1";
-
-// One statement, so the row and its place come from the same snapshot. Players ranked above are those in higher
-// score blocks at each grain (within the player's next coarser block), in earlier reach blocks of the same score,
-// and earlier within the player's own reach block.
-const std::string SelectPlayerWithPlace = R"sql(
-SELECT p.name, p.score,
-    1 + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 24 AND c.prefix > (p.score >> 24)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 18 AND c.prefix > (p.score >> 18)
-                  AND c.prefix < (((p.score >> 24) + 1) << 6)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 12 AND c.prefix > (p.score >> 12)
-                  AND c.prefix < (((p.score >> 18) + 1) << 6)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 6 AND c.prefix > (p.score >> 6)
-                  AND c.prefix < (((p.score >> 12) + 1) << 6)), 0)
-      + COALESCE((SELECT SUM(c.players) FROM rank_counts c WHERE c.level = 0 AND c.prefix > p.score
-                  AND c.prefix < (((p.score >> 6) + 1) << 6)), 0)
-      + COALESCE((SELECT SUM(t.players) FROM tie_counts t
-                  WHERE t.score = p.score AND t.block < (p.reached_seq >> 12)), 0)
-      + (SELECT COUNT(*) FROM players q
-         WHERE q.score = p.score AND q.reached_seq >= ((p.reached_seq >> 12) << 12) AND q.reached_seq < p.reached_seq)
+// The row and the edit count from one snapshot.
+const std::string SelectPlayerRanked = "SELECT p.name, p.score, p.reached_seq, "
+                                       "(SELECT value FROM counters WHERE name = 'player_edits') "
+                                       "FROM players p WHERE p.device = ?1";
+// The place counted from the file alone, for when the ranking cannot be brought up to date.
+const std::string SelectPlayerCounted = R"sql(
+SELECT p.name, p.score, 1 + (SELECT COUNT(*) FROM players q
+                             WHERE q.score > p.score OR (q.score = p.score AND q.reached_seq < p.reached_seq))
 FROM players p WHERE p.device = ?1
 )sql";
+const std::string SelectEdits = "SELECT value FROM counters WHERE name = 'player_edits'";
+const std::string SelectRankedPlayers = "SELECT device, name, score, reached_seq FROM players";
+const std::string SelectStoredKey = "SELECT score, reached_seq FROM players WHERE device = ?1";
 
 const std::string SelectTop =
     "SELECT device, name, score FROM players ORDER BY score DESC, reached_seq ASC, device ASC LIMIT ?1";
 
 const std::string SelectReachCounter = "SELECT value FROM counters WHERE name = 'reached_seq'";
 const std::string UpdateReachCounter = "UPDATE counters SET value = max(value, ?1) WHERE name = 'reached_seq'";
-// One statement per score write. The reach number offered is the next one; it is kept only when the score rose,
-// which the returned value tells. A SET expression reads the row as it was before the statement, whatever the
-// order of the assignments.
+// One statement per score write. The reach number offered is the next one; it is kept only when the score rose.
+// A SET expression reads the row as it was before the statement, whatever the order of the assignments.
 const std::string SaveScoreRow = R"sql(
 INSERT INTO players(device, name, score, reached_seq, reached_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5)
 ON CONFLICT(device) DO UPDATE SET
@@ -152,7 +107,6 @@ ON CONFLICT(device) DO UPDATE SET
     score = max(score, excluded.score),
     name = excluded.name,
     updated_at = excluded.updated_at
-RETURNING reached_seq
 )sql";
 
 const std::string UpsertStatistics = R"sql(
@@ -205,6 +159,29 @@ std::int32_t StoredScore(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t ReadEdits(SqliteConnection& connection) {
+    auto query = connection.Query(SelectEdits);
+    return query.Step() ? query.Int(0) : 0;
+}
+
+// A full tie of score and reach, possible only in rows edited by hand, goes by device as the top list's query does.
+template <typename Entry> bool TopAbove(const Entry& a, const Entry& b) {
+    if (SqliteRanking::Above(a.Key, b.Key) || SqliteRanking::Above(b.Key, a.Key)) {
+        return SqliteRanking::Above(a.Key, b.Key);
+    }
+    return a.Device < b.Device;
+}
+
+// Reads that found the ranking at another count than their snapshot try again this often before they have the
+// writer catch up; the writer's own commits close that gap within microseconds.
+constexpr int QuickRetries = 3;
+constexpr int CatchUpRounds = 3;
+
 } // namespace
 
 SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime, std::int64_t walReserve)
@@ -217,17 +194,20 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
         throw std::runtime_error("database " + this->path + " cannot be used: " + error.what());
     }
     auto writing = std::make_unique<SqliteConnection>(this->path);
-    // Each write dirties a handful of scattered pages, and the count tables' pages in every commit; the
-    // writer's own cache keeps the pages it rewrites all the time. A WAL that has grown in a burst keeps its
-    // file (up to 1.25 GiB) when it starts over: growing a file again stalls the commits far longer than
-    // overwriting it does.
+    // A WAL that has grown in a burst keeps its file (up to 1.25 GiB) when it starts over: growing a file again
+    // stalls the commits far longer than overwriting it does.
     writing->Exec("PRAGMA journal_size_limit=1342177280");
     ReserveWal(this->path + "-wal", walReserve);
+    // The writer's own cache keeps the player pages it rewrites.
     writing->Exec("PRAGMA cache_size=-65536");
-    // The reach counter is written once per commit, not once per raise.
-    writer =
-        std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path), writeMutex,
-                                       [this](SqliteConnection& connection) { SaveReachCounter(connection); });
+    SqliteWriter::Hooks hooks;
+    hooks.Begin = [this](SqliteConnection& connection) { BeginWrites(connection); };
+    hooks.BeforeCommit = [this](SqliteConnection& connection) { BeforeCommit(connection); };
+    hooks.Committed = [this] { Committed(); };
+    hooks.Mark = [this] { return pending.size(); };
+    hooks.Undo = [this](std::size_t mark) { pending.resize(std::min(mark, pending.size())); };
+    writer = std::make_unique<SqliteWriter>(std::move(writing), std::make_unique<SqliteConnection>(this->path),
+                                            writeMutex, std::move(hooks));
 }
 
 void SqliteBackend::CreateSchema(SqliteConnection& connection) {
@@ -243,21 +223,175 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
                                  std::to_string(SchemaVersion));
     }
     std::lock_guard lock(writeMutex);
-    // One transaction: a migration that fails half-way leaves the file as it was.
+    // One transaction: a migration that fails half-way, or a foreign file, leaves the file as it was.
     SqliteTransaction transaction(connection);
     if (version < SchemaVersion) {
-        connection.Exec(DropFirstCounts);
+        connection.Exec(DropEarlierRanking);
         connection.Exec(Schema);
-        connection.Exec(FillRankCounts);
         connection.Exec(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
     } else {
         connection.Exec(Schema);
     }
-    transaction.Commit();
-    // Preparing every statement now turns a foreign file with clashing tables into a start-up error.
-    for (const auto* sql : {&SelectPlayer, &SelectPlayerWithPlace, &SelectTop, &SelectReachCounter, &UpdateReachCounter,
-                            &SaveScoreRow, &UpsertStatistics, &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
+    // Preparing every statement turns a foreign file with clashing tables into a start-up error.
+    for (const auto* sql : {&SelectPlayer, &SelectPlayerRanked, &SelectPlayerCounted, &SelectEdits,
+                            &SelectRankedPlayers, &SelectStoredKey, &SelectTop, &SelectReachCounter,
+                            &UpdateReachCounter, &SaveScoreRow, &UpsertStatistics, &SelectStatistics, &CountAnalytics,
+                            &SelectAnalytics}) {
         connection.Query(*sql);
+    }
+    Rebuild(connection);
+    transaction.Commit();
+}
+
+void SqliteBackend::Rebuild(SqliteConnection& connection) {
+    const auto edits = ReadEdits(connection);
+    std::vector<SqliteRanking::Key> keys;
+    std::vector<TopEntry> best;
+    const auto ranksAbove = [](const TopEntry& a, const TopEntry& b) { return TopAbove(a, b); };
+    {
+        auto query = connection.Query(SelectRankedPlayers);
+        while (query.Step()) {
+            const SqliteRanking::Key key{query.Int(2), query.Int(3)};
+            keys.push_back(key);
+            const auto device = query.View(0);
+            // The list is a heap with the lowest entry on top; only a row that beats it is copied.
+            if (best.size() == CachedTopSize) {
+                const auto& lowest = best.front();
+                const bool beats = SqliteRanking::Above(key, lowest.Key) ||
+                                   (!SqliteRanking::Above(lowest.Key, key) && device < lowest.Device);
+                if (!beats) {
+                    continue;
+                }
+                std::pop_heap(best.begin(), best.end(), ranksAbove);
+                best.pop_back();
+            }
+            best.push_back(TopEntry{std::string(device), query.Text(1), key});
+            std::push_heap(best.begin(), best.end(), ranksAbove);
+        }
+    }
+    std::sort(best.begin(), best.end(), ranksAbove);
+    top = std::move(best);
+    SqliteRanking fresh;
+    fresh.Assign(std::move(keys));
+    {
+        std::unique_lock lock(rankingMutex);
+        ranking = std::move(fresh);
+        rankingEdits = edits;
+    }
+    PublishTop();
+    // Whoever changed the file may have handed out reach numbers too.
+    reachCounter.reset();
+}
+
+void SqliteBackend::PublishTop() {
+    auto rows = std::make_shared<std::vector<PlayerRow>>();
+    rows->reserve(top.size());
+    for (const auto& entry : top) {
+        rows->push_back(PlayerRow{entry.Device, entry.Name, StoredScore(entry.Key.Score), 0});
+    }
+    {
+        std::unique_lock lock(rankingMutex);
+        topRows = std::move(rows);
+    }
+    confirmedAtMs = SteadyMs();
+}
+
+void SqliteBackend::BeginWrites(SqliteConnection& connection) {
+    pending.clear();
+    // The write lock is held from here on, so nobody else can change the file until this transaction ends.
+    const auto edits = ReadEdits(connection);
+    pendingEdits = edits;
+    std::int64_t known = 0;
+    {
+        std::shared_lock lock(rankingMutex);
+        known = rankingEdits;
+    }
+    if (edits != known) {
+        Rebuild(connection);
+    }
+}
+
+void SqliteBackend::BeforeCommit(SqliteConnection& connection) {
+    if (reachCounterDirty) {
+        connection.Query(UpdateReachCounter).Bind(1, *reachCounter).Run();
+        reachCounterDirty = false;
+    }
+    if (!pending.empty()) {
+        pendingEdits = ReadEdits(connection);
+    }
+}
+
+void SqliteBackend::Committed() noexcept {
+    if (pending.empty()) {
+        return;
+    }
+    try {
+        bool topChanged = false;
+        bool consistent = true;
+        for (const auto& change : pending) {
+            topChanged = UpdateTop(change) || topChanged;
+        }
+        {
+            std::unique_lock lock(rankingMutex);
+            for (const auto& change : pending) {
+                if (change.Removed) {
+                    consistent = ranking.Erase(*change.Removed) && consistent;
+                }
+                if (change.Added) {
+                    ranking.Insert(*change.Added);
+                }
+            }
+            // A ranking that lost track of the file is rebuilt by the next transaction.
+            rankingEdits = consistent ? pendingEdits : -1;
+        }
+        if (topChanged) {
+            PublishTop();
+        } else {
+            confirmedAtMs = SteadyMs();
+        }
+    } catch (...) {
+        // Out of memory half-way: readers now miss the count and have the next transaction rebuild it.
+        std::unique_lock lock(rankingMutex);
+        rankingEdits = -1;
+    }
+    pending.clear();
+}
+
+bool SqliteBackend::UpdateTop(const Change& change) {
+    const auto found =
+        std::find_if(top.begin(), top.end(), [&](const TopEntry& entry) { return entry.Device == change.Device; });
+    if (found != top.end()) {
+        // Scores only rise, so a player in the list stays in it.
+        found->Name = change.Name;
+        if (change.Added) {
+            found->Key = *change.Added;
+            std::sort(top.begin(), top.end(), [](const TopEntry& a, const TopEntry& b) { return TopAbove(a, b); });
+        }
+        return true;
+    }
+    if (!change.Added) {
+        return false;
+    }
+    TopEntry entry{change.Device, change.Name, *change.Added};
+    if (top.size() == CachedTopSize && !TopAbove(entry, top.back())) {
+        return false;
+    }
+    top.insert(std::upper_bound(top.begin(), top.end(), entry,
+                                [](const TopEntry& a, const TopEntry& b) { return TopAbove(a, b); }),
+               std::move(entry));
+    if (top.size() > CachedTopSize) {
+        top.pop_back();
+    }
+    return true;
+}
+
+bool SqliteBackend::CatchUp() {
+    try {
+        // An empty job: the transaction's start brings the ranking up to date with the file.
+        writer->Run([](SqliteConnection&) {});
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -272,8 +406,41 @@ std::optional<PlayerRow> SqliteBackend::GetPlayer(std::string_view deviceId) {
 }
 
 std::optional<PlayerRow> SqliteBackend::GetPlayerWithPlace(std::string_view deviceId) {
+    for (int round = 0; round <= CatchUpRounds; ++round) {
+        for (int attempt = 0; attempt < QuickRetries; ++attempt) {
+            PlayerRow row;
+            SqliteRanking::Key key;
+            std::int64_t edits = 0;
+            {
+                auto connection = pool.Acquire();
+                auto query = connection->Query(SelectPlayerRanked);
+                query.Bind(1, deviceId);
+                if (!query.Step()) {
+                    return std::nullopt;
+                }
+                row = PlayerRow{std::string(deviceId), query.Text(0), StoredScore(query.Int(1)), 0};
+                key = SqliteRanking::Key{query.Int(1), query.Int(2)};
+                edits = query.Int(3);
+            }
+            {
+                std::shared_lock lock(rankingMutex);
+                if (edits == rankingEdits) {
+                    row.Place = 1 + ranking.CountAbove(key);
+                    return row;
+                }
+            }
+            std::this_thread::yield();
+        }
+        if (round == CatchUpRounds || !CatchUp()) {
+            break;
+        }
+    }
+    return CountPlace(deviceId);
+}
+
+std::optional<PlayerRow> SqliteBackend::CountPlace(std::string_view deviceId) {
     auto connection = pool.Acquire();
-    auto query = connection->Query(SelectPlayerWithPlace);
+    auto query = connection->Query(SelectPlayerCounted);
     query.Bind(1, deviceId);
     if (!query.Step()) {
         return std::nullopt;
@@ -288,47 +455,43 @@ std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
     if (limit > CachedTopSize) {
         return ReadTop(limit);
     }
-    const auto now = std::chrono::steady_clock::now();
-    std::shared_ptr<const TopCache> cached;
-    {
-        std::lock_guard lock(topMutex);
-        cached = topCache;
-    }
-    if (!cached || cached->Version != topVersion.load() || now - cached->ReadAt >= topCacheTime) {
-        // The version is taken before the rows: a write that lands in between makes the rows newer than their
-        // version, never older, and only costs the next reader a fresh read.
-        auto fresh = std::make_shared<TopCache>();
-        fresh->Version = topVersion.load();
-        fresh->ReadAt = now;
-        fresh->Rows = ReadTop(CachedTopSize);
-        std::lock_guard lock(topMutex);
-        if (!topCache || topCache->Version <= fresh->Version) {
-            topCache = fresh;
+    const auto take = [limit](const std::vector<PlayerRow>& rows) {
+        return std::vector<PlayerRow>(rows.begin(), rows.begin() + std::min<std::size_t>(limit, rows.size()));
+    };
+    for (int round = 0; round <= CatchUpRounds; ++round) {
+        for (int attempt = 0; attempt < QuickRetries; ++attempt) {
+            std::shared_ptr<const std::vector<PlayerRow>> rows;
+            std::int64_t known = 0;
+            {
+                std::shared_lock lock(rankingMutex);
+                rows = topRows;
+                known = rankingEdits;
+            }
+            const auto now = SteadyMs();
+            if (now - confirmedAtMs.load() < topCacheTime.count()) {
+                return take(*rows);
+            }
+            std::int64_t edits = 0;
+            {
+                auto connection = pool.Acquire();
+                edits = ReadEdits(*connection);
+            }
+            if (edits == known) {
+                confirmedAtMs = now;
+                return take(*rows);
+            }
+            std::this_thread::yield();
         }
-        cached = std::move(fresh);
+        if (round == CatchUpRounds || !CatchUp()) {
+            break;
+        }
     }
-    return std::vector<PlayerRow>(cached->Rows.begin(),
-                                  cached->Rows.begin() + std::min<std::size_t>(limit, cached->Rows.size()));
-}
-
-bool SqliteBackend::MayChangeTop(const ScoreWrite& write) {
-    std::shared_ptr<const TopCache> cached;
-    {
-        std::lock_guard lock(topMutex);
-        cached = topCache;
-    }
-    if (!cached || cached->Version != topVersion.load() || cached->Rows.size() < CachedTopSize) {
-        return true;
-    }
-    // A score equal to the last place's reaches it later and ranks below it.
-    if (write.Score > cached->Rows.back().Score) {
-        return true;
-    }
-    return std::any_of(cached->Rows.begin(), cached->Rows.end(),
-                       [&](const PlayerRow& row) { return row.DeviceId == write.DeviceId; });
+    return ReadTop(limit);
 }
 
 std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {
+    // Without an index this sorts every player; only lists longer than the kept one, or a writer that cannot
+    // run, come here.
     auto connection = pool.Acquire();
     auto query = connection->Query(SelectTop);
     query.Bind(1, static_cast<std::int64_t>(limit));
@@ -347,69 +510,53 @@ void SqliteBackend::ApplyScore(SqliteConnection& connection, const ScoreWrite& w
         }
         reachCounter = query.Int(0);
     }
+    std::optional<SqliteRanking::Key> stored;
+    {
+        auto query = connection.Query(SelectStoredKey);
+        query.Bind(1, write.DeviceId);
+        if (query.Step()) {
+            stored = SqliteRanking::Key{query.Int(0), query.Int(1)};
+        }
+    }
     const auto offered = *reachCounter + 1;
-    auto query = connection.Query(SaveScoreRow);
-    query.Bind(1, write.DeviceId)
+    connection.Query(SaveScoreRow)
+        .Bind(1, write.DeviceId)
         .Bind(2, write.UserName)
         .Bind(3, static_cast<std::int64_t>(write.Score))
         .Bind(4, offered)
-        .Bind(5, nowMs);
-    const bool raised = query.Step() && query.Int(0) == offered;
-    query.Run();
-    // A transaction that rolls back afterwards leaves a gap in the reach numbers, which only have to rise.
+        .Bind(5, nowMs)
+        .Run();
+    // The same comparison as the statement's.
+    const bool raised = !stored || write.Score > stored->Score;
+    Change change{write.DeviceId, write.UserName, std::nullopt, std::nullopt};
     if (raised) {
+        // A transaction that rolls back afterwards leaves a gap in the reach numbers, which only have to rise.
         reachCounter = offered;
         reachCounterDirty = true;
+        change.Removed = stored;
+        change.Added = SqliteRanking::Key{write.Score, offered};
     }
-}
-
-void SqliteBackend::SaveReachCounter(SqliteConnection& connection) {
-    if (!reachCounterDirty) {
-        return;
-    }
-    connection.Query(UpdateReachCounter).Bind(1, *reachCounter).Run();
-    reachCounterDirty = false;
+    pending.push_back(std::move(change));
 }
 
 void SqliteBackend::SaveScore(const ScoreWrite& write) {
-    bool changesTop = false;
-    writer->Run([this, &write, &changesTop](SqliteConnection& connection) {
-        ApplyScore(connection, write, NowMs());
-        changesTop = MayChangeTop(write);
-    });
-    if (changesTop) {
-        ++topVersion;
-    }
+    writer->Run([this, &write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); });
 }
 
 void SqliteBackend::SaveScoreAsync(const ScoreWrite& write, WriteDone done) {
-    // The job and its completion both run on the writer thread, the completion after the commit: the version
-    // moves on before the write is answered.
-    auto changesTop = std::make_shared<bool>(false);
-    writer->Submit(
-        [this, write, changesTop](SqliteConnection& connection) {
-            ApplyScore(connection, write, NowMs());
-            *changesTop = MayChangeTop(write);
-        },
-        [this, changesTop, done = std::move(done)](std::exception_ptr error) {
-            if (!error && *changesTop) {
-                ++topVersion;
-            }
-            done(error);
-        });
+    // The ranking moves on after the commit and before the completion runs: a read after the answer sees it.
+    writer->Submit([this, write](SqliteConnection& connection) { ApplyScore(connection, write, NowMs()); },
+                   std::move(done));
 }
 
 void SqliteBackend::SaveScores(std::span<const ScoreWrite> writes) {
-    auto connection = pool.Acquire();
+    // One job: all of them commit together or none does.
     const auto nowMs = NowMs();
-    std::lock_guard lock(writeMutex);
-    SqliteTransaction transaction(*connection);
-    for (const auto& write : writes) {
-        ApplyScore(*connection, write, nowMs);
-    }
-    SaveReachCounter(*connection);
-    transaction.Commit();
-    ++topVersion;
+    writer->Run([this, writes, nowMs](SqliteConnection& connection) {
+        for (const auto& write : writes) {
+            ApplyScore(connection, write, nowMs);
+        }
+    });
 }
 
 void SqliteBackend::SaveStatistics(const StatisticsLine& line) {

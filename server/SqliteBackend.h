@@ -3,30 +3,37 @@
 #include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
 #include "SqliteConnection.h"
+#include "SqliteRanking.h"
 #include "SqliteWriter.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 
 // The embedded default: one SQLite file in WAL mode. Readers run in parallel on their own connections; the
 // request writes go through one writer thread that commits them in groups (see SqliteWriter).
 //
-// Places come from player counts per score prefix at several grains and per block of reaches, kept by triggers,
-// so finding a place reads a bounded number of rows instead of every player above.
+// The ranking lives in memory (SqliteRanking, with the top 50 beside it), built from the players table at start
+// and moved on by the writer after each commit, before any of its writes is answered; a batch that rolls back
+// leaves it as it was. So a place is one row read plus a lookup, and a score write changes only the player's
+// row in the file. A trigger counts every change of the players table in `counters` (player_edits), edits by hand
+// with the sqlite3 tool included; a read whose snapshot holds another count than the ranking reflects has the
+// writer catch up first (rebuilding from the file when the change was not its own), so an answer always matches
+// one committed state of the file.
 //
-// The top 50 is cached for a short time. Every write that may change it moves a version on before the write is
-// answered, and the cache is used only while its version is current, so a top list is never older than an
-// acknowledged write. The time bound covers rows edited by hand with the sqlite3 tool.
+// The top 50 is served from memory. Checking it against the file's count costs one small read, done at most
+// once per `topCacheTime`: the time bound covers only rows edited by hand outside the service.
 class SqliteBackend : public LeaderboardBackend {
 public:
     static constexpr int CachedTopSize = 50;
 
-    // Opens or creates the file and its schema. Throws std::runtime_error with a readable message when the
-    // file cannot be used (unreadable, not a database, written by a newer version). A file of an older schema
-    // version is migrated in one transaction.
+    // Opens or creates the file and its schema and builds the ranking. Throws std::runtime_error with a readable
+    // message when the file cannot be used (unreadable, not a database, written by a newer version). A file of an
+    // older schema version is migrated in one transaction.
     // `walReserve` bytes are set aside for the WAL file (see ReserveWal in the source); 0 for none.
     explicit SqliteBackend(std::string path, std::chrono::milliseconds topCacheTime = std::chrono::milliseconds(1000),
                            std::int64_t walReserve = 0);
@@ -44,33 +51,61 @@ public:
     bool IsReachable() override;
     std::string Describe() const override;
 
-    // 2 counts players per score prefix at five grains (rank_counts); a file of version 1 is migrated at start.
-    static constexpr int SchemaVersion = 2;
+    // 3 keeps the ranking in memory: no count tables, no rank index, a count of player edits. Files of versions
+    // 1 and 2 are migrated at start.
+    static constexpr int SchemaVersion = 3;
 
 private:
-    struct TopCache {
-        std::uint64_t Version = 0;
-        std::chrono::steady_clock::time_point ReadAt;
-        std::vector<PlayerRow> Rows;
+    struct TopEntry {
+        std::string Device;
+        std::string Name;
+        SqliteRanking::Key Key;
+    };
+    // One score write's effect on the ranking, kept until its transaction commits.
+    struct Change {
+        std::string Device;
+        std::string Name;
+        std::optional<SqliteRanking::Key> Removed;
+        std::optional<SqliteRanking::Key> Added;
     };
 
+    // Runs inside a transaction: migrates or creates the schema, checks it and builds the ranking.
     void CreateSchema(SqliteConnection& connection);
-    // Both run with writeMutex held, inside a transaction.
+    // Everything below that takes a connection runs on the writer's side (writer thread or before it started).
+    // Rebuilds the ranking and the top list from the file as the current transaction sees it.
+    void Rebuild(SqliteConnection& connection);
+    void BeginWrites(SqliteConnection& connection);
+    void BeforeCommit(SqliteConnection& connection);
+    void Committed() noexcept;
     void ApplyScore(SqliteConnection& connection, const ScoreWrite& write, std::int64_t nowMs);
-    void SaveReachCounter(SqliteConnection& connection);
+    // Folds one change into the writer's top list; true when the list changed.
+    bool UpdateTop(const Change& change);
+    void PublishTop();
+    // Has the writer catch up with the file; false when it cannot run.
+    bool CatchUp();
     std::vector<PlayerRow> ReadTop(int limit);
-    // Whether the write may change what the current cached top list shows; true whenever that cannot be told.
-    bool MayChangeTop(const ScoreWrite& write);
+    std::optional<PlayerRow> CountPlace(std::string_view deviceId);
 
     std::string path;
     std::chrono::milliseconds topCacheTime;
-    std::atomic<std::uint64_t> topVersion{0};
-    std::mutex topMutex;
-    std::shared_ptr<const TopCache> topCache;
     ConnectionPool<SqliteConnection> pool;
     std::mutex writeMutex;
-    // The last reach number handed out, read from the counters table at the first write; guarded by writeMutex.
+
+    // What readers see, guarded by rankingMutex; changed only on the writer's side.
+    mutable std::shared_mutex rankingMutex;
+    SqliteRanking ranking;
+    // The player_edits count that ranking and topRows reflect; -1 when they must be rebuilt.
+    std::int64_t rankingEdits = -1;
+    std::shared_ptr<const std::vector<PlayerRow>> topRows = std::make_shared<std::vector<PlayerRow>>();
+    // When the published state was last known to match the file, in steady-clock milliseconds.
+    std::atomic<std::int64_t> confirmedAtMs{0};
+
+    // The writer's side, guarded by writeMutex.
+    // The last reach number handed out, read from the counters table at the first write.
     std::optional<std::int64_t> reachCounter;
     bool reachCounterDirty = false;
+    std::vector<TopEntry> top;
+    std::vector<Change> pending;
+    std::int64_t pendingEdits = -1;
     std::unique_ptr<SqliteWriter> writer;
 };

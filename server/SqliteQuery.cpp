@@ -52,6 +52,15 @@ std::string SqliteQuery::Text(int column) const {
                        static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
+std::string_view SqliteQuery::View(int column) const {
+    const auto* text = sqlite3_column_text(statement, column);
+    if (text == nullptr) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
 std::int64_t SqliteQuery::Int(int column) const {
     return sqlite3_column_int64(statement, column);
 }

@@ -25,6 +25,8 @@ public:
     void Run();
 
     std::string Text(int column) const;
+    // The column's text without a copy, valid until the next Step.
+    std::string_view View(int column) const;
     std::int64_t Int(int column) const;
     bool IsNull(int column) const;
 

@@ -31,9 +31,9 @@ constexpr int ReaderWaitMs = 20;
 } // namespace
 
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
-                           std::mutex& exclusive, Job beforeCommit)
+                           std::mutex& exclusive, Hooks hooks)
     : connection(std::move(connection)), checkpointer(std::move(checkpointer)), exclusive(exclusive),
-      beforeCommit(std::move(beforeCommit)), databasePath(this->checkpointer->FileName()) {
+      hooks(std::move(hooks)), databasePath(this->checkpointer->FileName()) {
     // No commit ever copies the WAL back itself: with scattered pages that copy and its sync take far longer
     // than a commit, and every write waiting behind it would wait as long. The thread below does it.
     this->connection->Exec("PRAGMA wal_autocheckpoint=0");
@@ -196,11 +196,15 @@ void SqliteWriter::Loop() {
 
 void SqliteWriter::Attempt(std::vector<Pending>& batch, std::vector<std::exception_ptr>& errors, bool savepoints) {
     SqliteTransaction transaction(*connection);
+    if (hooks.Begin) {
+        hooks.Begin(*connection);
+    }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (!savepoints) {
             batch[i].Work(*connection);
             continue;
         }
+        const auto mark = hooks.Mark ? hooks.Mark() : 0;
         connection->Query(Savepoint).Run();
         try {
             batch[i].Work(*connection);
@@ -209,10 +213,13 @@ void SqliteWriter::Attempt(std::vector<Pending>& batch, std::vector<std::excepti
             errors[i] = std::current_exception();
             connection->Query(RollbackTo).Run();
             connection->Query(Release).Run();
+            if (hooks.Undo) {
+                hooks.Undo(mark);
+            }
         }
     }
-    if (beforeCommit) {
-        beforeCommit(*connection);
+    if (hooks.BeforeCommit) {
+        hooks.BeforeCommit(*connection);
     }
     transaction.Commit();
 }
@@ -229,6 +236,9 @@ void SqliteWriter::Commit(std::vector<Pending>& batch) {
             // so only a batch that needs them pays for them.
             std::fill(errors.begin(), errors.end(), nullptr);
             Attempt(batch, errors, true);
+        }
+        if (hooks.Committed) {
+            hooks.Committed();
         }
     } catch (...) {
         // Nothing of the batch was committed.

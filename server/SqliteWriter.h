@@ -24,12 +24,25 @@ public:
 
     static constexpr std::size_t MaxBatch = 512;
 
+    // For state the owner keeps beside the file, which must follow exactly what was committed. All run on the
+    // writer thread with `exclusive` held; any may be left empty.
+    struct Hooks {
+        // First in every transaction, the retry of a batch included.
+        Job Begin;
+        // Last in every transaction.
+        Job BeforeCommit;
+        // After a commit, before any of its writes is answered. Must not throw: the commit stands.
+        std::function<void()> Committed;
+        // Around each write that runs in a savepoint: Mark before it, Undo with that mark when it was rolled back.
+        std::function<std::size_t()> Mark;
+        std::function<void(std::size_t)> Undo;
+    };
+
     // `exclusive` is held around every transaction, so writes that bypass the writer (bulk loads, schema
     // changes) never meet a busy database. `checkpointer` copies the WAL back into the file on a thread of its
     // own, so no commit waits for a checkpoint and its sync.
-    // `beforeCommit`, when given, runs last in every transaction (for state the jobs keep between them).
     SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::unique_ptr<SqliteConnection> checkpointer,
-                 std::mutex& exclusive, Job beforeCommit = {});
+                 std::mutex& exclusive, Hooks hooks = {});
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
     // Commits what was submitted before.
@@ -67,7 +80,7 @@ private:
     bool stopping = false;
     // The checkpoint thread waits for the writer's lock; the writer takes no new batch meanwhile.
     bool holdWanted = false;
-    Job beforeCommit;
+    Hooks hooks;
     std::string databasePath;
     // Committed batches with each write's outcome, waiting to be answered.
     struct Committed {
