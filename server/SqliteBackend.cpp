@@ -244,6 +244,19 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
 }
 
 void SqliteBackend::Rebuild(SqliteConnection& connection) {
+    // Read through the page cache, not the map: a scan through the map would leave the whole file resident in this
+    // process for as long as the connection lives.
+    connection.Exec("PRAGMA mmap_size=0");
+    struct MapAgain {
+        SqliteConnection& Connection;
+        ~MapAgain() {
+            try {
+                Connection.Exec(SqliteConnection::MmapPragma);
+            } catch (...) {
+                // The connection reads through its cache then, which is only slower.
+            }
+        }
+    } mapAgain{connection};
     const auto edits = ReadEdits(connection);
     std::vector<SqliteRanking::Key> keys;
     std::vector<TopEntry> best;

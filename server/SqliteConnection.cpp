@@ -36,7 +36,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     Exec("PRAGMA synchronous=NORMAL");
     // Readers map the file instead of copying each page into a cache of their own: one copy in the page cache
     // serves every connection.
-    Exec("PRAGMA mmap_size=1073741824");
+    Exec(MmapPragma);
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -15,6 +15,8 @@ public:
     // Process-wide SQLite settings; call before the first connection opens. Memory statistics are off: keeping
     // them takes one global mutex on every allocation, which all request threads would queue on.
     static void ConfigureLibrary();
+    // How much of the file readers map, as set on every new connection.
+    static constexpr const char* MmapPragma = "PRAGMA mmap_size=1073741824";
 
     // Throws BackendUnavailable when the file cannot be opened.
     explicit SqliteConnection(const std::string& path);
