@@ -190,6 +190,7 @@ SqliteBackend::SqliteBackend(std::string path, std::chrono::milliseconds topCach
     try {
         auto connection = pool.Acquire();
         CreateSchema(*connection);
+        ShrinkPages(*connection);
     } catch (const BackendUnavailable& error) {
         throw std::runtime_error("database " + this->path + " cannot be used: " + error.what());
     }
@@ -241,6 +242,38 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
     }
     Rebuild(connection);
     transaction.Commit();
+}
+
+void SqliteBackend::ShrinkPages(SqliteConnection& connection) {
+    if (connection.PageSize() == SqliteConnection::FilePageSize) {
+        return;
+    }
+    // A file in WAL mode keeps its page size; only VACUUM in a rollback journal mode changes it. VACUUM is one
+    // transaction of its own: stopped half-way, the file stays as it was, and the next start tries again. It
+    // needs the file to itself, so it is tried only once, without waiting for other processes.
+    std::lock_guard lock(writeMutex);
+    connection.BusyTimeout(0);
+    try {
+        std::string mode;
+        {
+            auto query = connection.Query("PRAGMA journal_mode=DELETE");
+            mode = query.Step() ? query.Text(0) : "";
+        }
+        // The mode stays WAL while another connection has the file open.
+        if (mode != "delete") {
+            throw BackendUnavailable("sqlite: the file is in use");
+        }
+        connection.Exec("PRAGMA synchronous=FULL");
+        connection.Exec("PRAGMA mmap_size=0");
+        connection.Exec(("PRAGMA page_size=" + std::to_string(SqliteConnection::FilePageSize)).c_str());
+        connection.Exec("VACUUM");
+    } catch (const BackendUnavailable&) {
+        // Still readable and writable as before, at the old page size.
+    }
+    connection.BusyTimeout(SqliteConnection::DefaultBusyTimeoutMs);
+    connection.Exec(SqliteConnection::MmapPragma);
+    connection.Exec("PRAGMA journal_mode=WAL");
+    connection.Exec("PRAGMA synchronous=NORMAL");
 }
 
 void SqliteBackend::Rebuild(SqliteConnection& connection) {

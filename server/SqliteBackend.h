@@ -71,6 +71,9 @@ private:
 
     // Runs inside a transaction: migrates or creates the schema, checks it and builds the ranking.
     void CreateSchema(SqliteConnection& connection);
+    // Rewrites a file of larger pages with SqliteConnection::FilePageSize; leaves it as it is when that cannot be
+    // done now (another process has it open, the disk is full), since it only costs speed.
+    void ShrinkPages(SqliteConnection& connection);
     // Everything below that takes a connection runs on the writer's side (writer thread or before it started).
     // Rebuilds the ranking and the top list from the file as the current transaction sees it.
     void Rebuild(SqliteConnection& connection);

@@ -3,6 +3,7 @@
 #include "BackendUnavailable.h"
 
 #include <algorithm>
+#include <string>
 #include <sqlite3.h>
 
 void SqliteConnection::Closer::operator()(sqlite3* handle) const {
@@ -29,7 +30,9 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     }
     sqlite3_extended_result_codes(handle, 1);
     // Writers are serialised inside the process; the wait only covers other processes (backups, the CLI).
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
+    // Only takes on a file that holds nothing yet; switching to WAL below writes its first page.
+    Exec(("PRAGMA page_size=" + std::to_string(FilePageSize)).c_str());
     Exec("PRAGMA journal_mode=WAL");
     // With WAL, NORMAL never corrupts the file; a power cut may lose the last commits, which clients resend
     // with their next score.
@@ -72,6 +75,11 @@ SqliteConnection::CheckpointResult SqliteConnection::Checkpoint(CheckpointMode m
 std::string SqliteConnection::FileName() const {
     const char* name = sqlite3_db_filename(db.get(), "main");
     return name != nullptr ? name : "";
+}
+
+std::int64_t SqliteConnection::PageSize() {
+    auto query = Query("PRAGMA page_size");
+    return query.Step() ? query.Int(0) : 0;
 }
 
 void SqliteConnection::BusyTimeout(int milliseconds) {

@@ -22,10 +22,14 @@ namespace {
 // disk, so the writer is held back for a copy only when the WAL has grown this long (1 GiB) with no lull in
 // which it could start over by itself. Then the copy running beside the writer has usually caught up, and the
 // writer only waits for the last stretch.
-constexpr int LongWalFrames = 262144;
+constexpr std::int64_t LongWalBytes = std::int64_t{1} << 30;
 // Copies that leave more than this behind go on at once.
 constexpr int CatchUpFrames = 1024;
 constexpr auto CheckpointPeriod = std::chrono::milliseconds(100);
+// Rounds of syncing and copying beside the writer before it is held for the rest; a round this short leaves
+// little for the hold.
+constexpr int CatchUpRounds = 8;
+constexpr auto ShortRound = std::chrono::milliseconds(15);
 constexpr int ReaderWaitMs = 20;
 
 } // namespace
@@ -38,6 +42,7 @@ SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection, std::un
     // than a commit, and every write waiting behind it would wait as long. The thread below does it.
     this->connection->Exec("PRAGMA wal_autocheckpoint=0");
     this->checkpointer->BusyTimeout(ReaderWaitMs);
+    longWalFrames = static_cast<int>(LongWalBytes / std::max<std::int64_t>(512, this->checkpointer->PageSize()));
     completing = std::thread([this] { Completions(); });
     thread = std::thread([this] { Loop(); });
     checkpointing = std::thread([this] { Checkpoints(); });
@@ -96,7 +101,7 @@ void SqliteWriter::Checkpoints() {
             const auto copied = checkpointer->Checkpoint(Mode::Passive);
             behind = copied.Left > CatchUpFrames;
             // Past twice the length the file must not grow further, however long the writer waits.
-            if ((copied.WalFrames >= LongWalFrames && !behind) || copied.WalFrames >= 2 * LongWalFrames || last) {
+            if ((copied.WalFrames >= longWalFrames && !behind) || copied.WalFrames >= 2 * longWalFrames || last) {
                 Restart();
                 behind = false;
             }
@@ -115,11 +120,19 @@ void SqliteWriter::Restart() {
     // The copy that lets the WAL start over ends with a sync of the WAL and one of the database. Copies that
     // did not reach the end of the WAL never synced the database, so its file holds every page they wrote, and
     // syncing those took hundreds of milliseconds on a busy disk with every write waiting. Syncing both files
-    // first, beside the writer, leaves the syncs inside the hold only the last stretch to write.
+    // first, beside the writer, leaves the syncs inside the hold only the last stretch to write. One such round
+    // took 450 ms at 27k writes a second, and the hold then synced what came meanwhile (200 ms); each further
+    // round only covers what came during the last one, so rounds grow shorter until one is short enough.
     SyncFile(databasePath);
-    SyncFile(databasePath + "-wal");
-    checkpointer->Checkpoint(SqliteConnection::CheckpointMode::Passive);
-    SyncFile(databasePath);
+    for (int round = 0; round < CatchUpRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        SyncFile(databasePath + "-wal");
+        checkpointer->Checkpoint(SqliteConnection::CheckpointMode::Passive);
+        SyncFile(databasePath);
+        if (std::chrono::steady_clock::now() - start <= ShortRound) {
+            break;
+        }
+    }
     // The writer takes the lock again at once after each commit; without giving way it kept the copy waiting
     // for half a second while the WAL grew.
     {

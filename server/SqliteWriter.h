@@ -82,6 +82,8 @@ private:
     bool holdWanted = false;
     Hooks hooks;
     std::string databasePath;
+    // How many frames of the file's page size make the WAL long (see LongWalBytes).
+    int longWalFrames = 0;
     // Committed batches with each write's outcome, waiting to be answered.
     struct Committed {
         std::vector<Pending> Batch;

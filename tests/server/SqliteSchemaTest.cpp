@@ -261,6 +261,9 @@ TEST_P(SqliteMigrationTest, MigratesABoardOfAnEarlierSchemaWithNothingLost) {
     {
         SqliteBackend backend(path);
         EXPECT_EQ(Column(path, "PRAGMA user_version"), std::vector<std::string>{"3"});
+        EXPECT_EQ(Column(path, "PRAGMA page_size"), std::vector<std::string>{"1024"});
+        EXPECT_EQ(Column(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+        EXPECT_EQ(Column(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
         EXPECT_TRUE(Column(path, EarlierRanking).empty());
         EXPECT_EQ(Column(path, "SELECT device || name || score || reached_seq || reached_at || updated_at "
                                "FROM players ORDER BY device"),
@@ -289,6 +292,30 @@ TEST_P(SqliteMigrationTest, MigratesABoardOfAnEarlierSchemaWithNothingLost) {
 
 INSTANTIATE_TEST_SUITE_P(Schemas, SqliteMigrationTest, ::testing::Values(1, 2),
                          [](const auto& info) { return "Version" + std::to_string(info.param); });
+
+TEST(SqliteSchemaTest, AFileInUseElsewhereKeepsItsPagesUntilTheNextStart) {
+    TempDir dir;
+    const auto path = (dir / "board.db").string();
+    Execute(path, "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL;");
+    Execute(path, std::string(SecondSchema) + "INSERT INTO players VALUES ('a', 'A', 5, 1, 1, 1);");
+    // Another process reading the file: the pages cannot be rewritten now, and the service starts anyway.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "SELECT COUNT(*) FROM players", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        SqliteBackend backend(path);
+        EXPECT_EQ(Column(path, "PRAGMA page_size"), std::vector<std::string>{"4096"});
+        EXPECT_EQ(backend.GetPlayerWithPlace("a")->Place, 1);
+        backend.SaveScore({"b", "B", 7});
+        EXPECT_EQ(backend.GetPlayerWithPlace("a")->Place, 2);
+    }
+    sqlite3_close(other);
+    SqliteBackend again(path);
+    EXPECT_EQ(Column(path, "PRAGMA page_size"), std::vector<std::string>{"1024"});
+    EXPECT_EQ(Column(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(again.GetPlayerWithPlace("a")->Place, 2);
+    EXPECT_EQ(again.GetTop(50).size(), 2u);
+}
 
 TEST(SqliteSchemaTest, RefusesADamagedBoardOfTheFirstSchemaAndLeavesItAlone) {
     TempDir dir;
