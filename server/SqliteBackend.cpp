@@ -234,10 +234,10 @@ void SqliteBackend::CreateSchema(SqliteConnection& connection) {
         connection.Exec(Schema);
     }
     // Preparing every statement turns a foreign file with clashing tables into a start-up error.
-    for (const auto* sql : {&SelectPlayer, &SelectPlayerRanked, &SelectPlayerCounted, &SelectEdits,
-                            &SelectRankedPlayers, &SelectStoredKey, &SelectTop, &SelectReachCounter,
-                            &UpdateReachCounter, &SaveScoreRow, &UpsertStatistics, &SelectStatistics, &CountAnalytics,
-                            &SelectAnalytics}) {
+    for (const auto* sql :
+         {&SelectPlayer, &SelectPlayerRanked, &SelectPlayerCounted, &SelectEdits, &SelectRankedPlayers,
+          &SelectStoredKey, &SelectTop, &SelectReachCounter, &UpdateReachCounter, &SaveScoreRow, &UpsertStatistics,
+          &SelectStatistics, &CountAnalytics, &SelectAnalytics}) {
         connection.Query(*sql);
     }
     Rebuild(connection);

@@ -3,8 +3,8 @@
 #include "BackendUnavailable.h"
 
 #include <algorithm>
-#include <string>
 #include <sqlite3.h>
+#include <string>
 
 void SqliteConnection::Closer::operator()(sqlite3* handle) const {
     sqlite3_close_v2(handle);

@@ -20,9 +20,7 @@ public:
     };
 
     // Ranked above: a higher score, or the same score reached earlier.
-    static bool Above(const Key& a, const Key& b) {
-        return a.Score != b.Score ? a.Score > b.Score : a.Reach < b.Reach;
-    }
+    static bool Above(const Key& a, const Key& b) { return a.Score != b.Score ? a.Score > b.Score : a.Reach < b.Reach; }
 
     // Replaces everything; `keys` in any order, equal keys allowed (rows edited by hand may tie fully).
     void Assign(std::vector<Key> keys);

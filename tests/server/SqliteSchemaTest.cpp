@@ -322,8 +322,9 @@ TEST(SqliteSchemaTest, RefusesADamagedBoardOfTheFirstSchemaAndLeavesItAlone) {
     // The version says an earlier schema, but the players table is not the service's.
     for (const std::string version : {"1", "2"}) {
         const auto foreign = (dir / ("foreign" + version + ".db")).string();
-        Execute(foreign, "CREATE TABLE players(x); INSERT INTO players VALUES (1); CREATE TABLE score_counts(y);"
-                         "PRAGMA user_version = " + version + ";");
+        const std::string foreignTables =
+            "CREATE TABLE players(x); INSERT INTO players VALUES (1); CREATE TABLE score_counts(y);";
+        Execute(foreign, foreignTables + "PRAGMA user_version = " + version + ";");
         try {
             SqliteBackend backend(foreign);
             FAIL() << "a foreign file was migrated";
@@ -384,8 +385,8 @@ TEST(SqliteSchemaTest, PlacesStayExactAcrossTheWholeScoreRangeAndHandEdits) {
     // The best player deleted by hand, another renamed: the top list follows, and writes go on from the file.
     const auto best = backend.GetTop(2);
     ASSERT_EQ(best.size(), 2u);
-    Execute(path, "DELETE FROM players WHERE device = '" + best[0].DeviceId + "';"
-                  "UPDATE players SET name = 'Hand' WHERE device = '" + best[1].DeviceId + "';");
+    Execute(path, "DELETE FROM players WHERE device = '" + best[0].DeviceId + "';");
+    Execute(path, "UPDATE players SET name = 'Hand' WHERE device = '" + best[1].DeviceId + "';");
     ExpectTopAsCounted(backend, path);
     EXPECT_EQ(backend.GetTop(1).at(0).UserName, "Hand");
     backend.SaveScore({"p1", "Back", 2147483647});
@@ -430,9 +431,25 @@ TEST(SqliteSchemaTest, ARefusedWriteLeavesNoTraceInTheRanking) {
                                    allDone.notify_all();
                                });
     }
+    // A bulk load among them that fails half-way: the players written before its refused one go with it.
+    std::vector<ScoreWrite> bulk;
+    for (int i = 0; i < 20; ++i) {
+        bulk.push_back({"bulk" + std::to_string(i), i == 10 ? "Refused" : "B", 900000 + i});
+    }
+    bool bulkFailed = false;
+    std::thread loading([&] {
+        try {
+            backend.SaveScores(bulk);
+        } catch (const std::exception&) {
+            bulkFailed = true;
+        }
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+    loading.join();
+    EXPECT_TRUE(bulkFailed);
+    EXPECT_TRUE(Column(path, "SELECT device FROM players WHERE device LIKE 'bulk%'").empty());
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(allDone.wait_for(lock, std::chrono::seconds(10), [&] { return done == Writes; }));
