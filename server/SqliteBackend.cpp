@@ -325,8 +325,10 @@ void SqliteBackend::Rebuild(SqliteConnection& connection) {
         rankingEdits = edits;
     }
     PublishTop();
-    // Whoever changed the file may have handed out reach numbers too.
+    // Whoever changed the file may have handed out reach numbers too; the next write reads the counter again.
+    // Numbers handed out in a transaction that rolled back need no saving, since gaps are fine.
     reachCounter.reset();
+    reachCounterDirty = false;
 }
 
 void SqliteBackend::PublishTop() {
@@ -358,7 +360,7 @@ void SqliteBackend::BeginWrites(SqliteConnection& connection) {
 }
 
 void SqliteBackend::BeforeCommit(SqliteConnection& connection) {
-    if (reachCounterDirty) {
+    if (reachCounterDirty && reachCounter) {
         connection.Query(UpdateReachCounter).Bind(1, *reachCounter).Run();
         reachCounterDirty = false;
     }
