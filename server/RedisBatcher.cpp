@@ -89,7 +89,13 @@ void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done) {
     auto& lane = *lanes[next.fetch_add(1, std::memory_order_relaxed) % lanes.size()];
     bool wake = false;
     {
-        std::lock_guard lock(lane.Mutex);
+        std::unique_lock lock(lane.Mutex);
+        if (lane.Stopping) {
+            // A reply handler asking for more while the batcher shuts down: nothing would send it.
+            lock.unlock();
+            pending.Callback(std::make_exception_ptr(BackendUnavailable("redis: shutting down")), {});
+            return;
+        }
         lane.Queue.push_back(std::move(pending));
         wake = lane.Sleeping;
         lane.Sleeping = false;
