@@ -159,8 +159,12 @@ std::string AnalyticsField(const AnalyticsEvent& event) {
 } // namespace
 
 RedisBackend::RedisBackend(Settings settings)
-    : settings(std::move(settings)), nextCheck(std::make_shared<std::vector<TopWaiter>>()),
-      writers([this] { return Connect(); }), batcher([this] { return Connect(); }, this->settings.Connections) {
+    : settings(std::move(settings)), writers([this] { return Connect(); }),
+      batcher([this] { return Connect(); }, this->settings.Connections) {
+    for (int lane = 0; lane < batcher.Lanes(); ++lane) {
+        checkShards.push_back(std::make_unique<CheckShard>());
+        checkShards.back()->Lane = lane;
+    }
     try {
         MigrateLayout();
     } catch (const BackendUnavailable&) {
@@ -307,58 +311,66 @@ void RedisBackend::GetTopAsync(int limit, TopDone done) {
         FetchTop(limit, std::move(waiters));
         return;
     }
-    bool check = false;
+    std::shared_ptr<const TopCache> cached;
     {
         std::lock_guard lock(topMutex);
-        if (topCache) {
-            // A check on its way was sent before this request came; the next one is sent after it, so whatever
-            // was acknowledged before this request shows in that one.
-            nextCheck->push_back(std::move(waiters->front()));
-            if (checking) {
-                return;
-            }
-            checking = true;
-            check = true;
-            waiters = std::exchange(nextCheck, std::make_shared<std::vector<TopWaiter>>());
-        }
+        cached = topCache;
     }
-    if (check) {
-        CheckTopVersion(std::move(waiters));
-    } else {
+    if (!cached) {
         FetchTop(CachedTopSize, std::move(waiters));
+        return;
     }
+    auto& shard = *checkShards[nextShard.fetch_add(1, std::memory_order_relaxed) % checkShards.size()];
+    {
+        std::lock_guard lock(shard.Mutex);
+        // A check on its way was sent before this request came; the next one is sent after it, so whatever was
+        // acknowledged before this request shows in that one.
+        shard.Next->push_back(std::move(waiters->front()));
+        if (shard.Checking) {
+            return;
+        }
+        shard.Checking = true;
+        waiters = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
+    }
+    CheckTopVersion(shard, std::move(waiters));
 }
 
-void RedisBackend::CheckTopVersion(Waiters waiters) {
+void RedisBackend::CheckTopVersion(CheckShard& shard, Waiters waiters) {
     // One cheap GET for every request that came while the previous one was on its way, instead of a range and a
     // lookup of 50 fields each. The age bound covers changes made without the script (by hand, or by an older
     // service), which do not move the version.
-    batcher.RunAsync({{"GET", TopVersionKey}}, [this, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
-        Waiters following;
-        std::shared_ptr<const TopCache> cached;
-        {
-            std::lock_guard lock(topMutex);
-            cached = topCache;
-            if (nextCheck->empty()) {
-                checking = false;
-            } else {
-                following = std::exchange(nextCheck, std::make_shared<std::vector<TopWaiter>>());
+    batcher.RunAsync(
+        {{"GET", TopVersionKey}},
+        [this, &shard, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+            Waiters following;
+            {
+                std::lock_guard lock(shard.Mutex);
+                if (shard.Next->empty()) {
+                    shard.Checking = false;
+                } else {
+                    following = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
+                }
             }
-        }
-        if (following) {
-            CheckTopVersion(std::move(following));
-        }
-        if (error) {
-            FailTop(error, waiters);
-            return;
-        }
-        if (cached && Text(replies.front().get()) == cached->Version &&
-            std::chrono::steady_clock::now() - cached->ReadAt < settings.TopCacheTime) {
-            ServeTop(cached->Rows, waiters);
-            return;
-        }
-        FetchTop(CachedTopSize, waiters);
-    });
+            if (following) {
+                CheckTopVersion(shard, std::move(following));
+            }
+            if (error) {
+                FailTop(error, waiters);
+                return;
+            }
+            std::shared_ptr<const TopCache> cached;
+            {
+                std::lock_guard lock(topMutex);
+                cached = topCache;
+            }
+            if (cached && Text(replies.front().get()) == cached->Version &&
+                std::chrono::steady_clock::now() - cached->ReadAt < settings.TopCacheTime) {
+                ServeTop(cached->Rows, waiters);
+                return;
+            }
+            FetchTop(CachedTopSize, waiters);
+        },
+        shard.Lane);
 }
 
 void RedisBackend::FetchTop(int limit, Waiters waiters) {

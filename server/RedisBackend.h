@@ -4,6 +4,7 @@
 #include "LeaderboardBackend.h"
 #include "RedisBatcher.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -70,6 +71,15 @@ private:
         TopDone Done;
     };
     using Waiters = std::shared_ptr<std::vector<TopWaiter>>;
+    // Top list requests take turns among a few of these, one per connection, so that answering them is spread
+    // over the connections' threads. While a shard's version check is on its way, requests arriving at it wait
+    // in Next for the one after it.
+    struct CheckShard {
+        int Lane = 0;
+        std::mutex Mutex;
+        bool Checking = false;
+        Waiters Next = std::make_shared<std::vector<TopWaiter>>();
+    };
     struct TopCache {
         std::string Version;
         std::chrono::steady_clock::time_point ReadAt;
@@ -77,7 +87,7 @@ private:
     };
 
     void ReadOldLayout(std::string device, bool withPlace, RowDone done);
-    void CheckTopVersion(Waiters waiters);
+    void CheckTopVersion(CheckShard& shard, Waiters waiters);
     // Reads the best `limit` rows afresh, with the top version read before them, for every waiter.
     void FetchTop(int limit, Waiters waiters);
     void FinishTop(int limit, std::chrono::steady_clock::time_point started, std::string version,
@@ -92,9 +102,8 @@ private:
     Settings settings;
     std::mutex topMutex;
     std::shared_ptr<const TopCache> topCache;
-    // A version check is on its way; requests arriving meanwhile wait in nextCheck for the one after it.
-    bool checking = false;
-    Waiters nextCheck;
+    std::vector<std::unique_ptr<CheckShard>> checkShards;
+    std::atomic<unsigned> nextShard{0};
     std::mutex shaMutex;
     std::string scriptSha;
     // Score writes: a connection per writing thread.

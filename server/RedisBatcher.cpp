@@ -75,7 +75,7 @@ bool RedisBatcher::IsOwnThread() const {
     return servingBatcher == this;
 }
 
-void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done) {
+void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done, int laneIndex) {
     if (commands.empty()) {
         done(nullptr, {});
         return;
@@ -86,7 +86,8 @@ void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done) {
     }
     pending.Count = commands.size();
     pending.Callback = std::move(done);
-    auto& lane = *lanes[next.fetch_add(1, std::memory_order_relaxed) % lanes.size()];
+    const auto chosen = laneIndex >= 0 ? static_cast<unsigned>(laneIndex) : next.fetch_add(1, std::memory_order_relaxed);
+    auto& lane = *lanes[chosen % lanes.size()];
     bool wake = false;
     {
         std::unique_lock lock(lane.Mutex);

@@ -38,8 +38,10 @@ public:
     // when the connection fails (the whole group fails with it) or when one of these commands gets an error
     // reply (only this request fails).
     Replies Run(const std::vector<Command>& commands);
-    // The same, reporting through `done`. The arguments are copied before it returns.
-    void RunAsync(const std::vector<Command>& commands, Done done);
+    // The same, reporting through `done`. The arguments are copied before it returns. `lane` picks the connection
+    // (modulo their number); by default they take turns.
+    void RunAsync(const std::vector<Command>& commands, Done done, int lane = -1);
+    int Lanes() const { return static_cast<int>(lanes.size()); }
     // Whether the caller runs on one of the connections' threads, where it must not wait for a reply.
     bool IsOwnThread() const;
 
