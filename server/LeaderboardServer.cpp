@@ -145,38 +145,37 @@ void LeaderboardServer::Finish(const HttpRequest& request, HttpResponse& respons
 void LeaderboardServer::GetValue(const HttpRequest& request, bool withPlace, HttpEngine::Completion done) {
     const auto device = Required(request, "device");
     Check(InputRules::CheckDeviceId(device));
-    backend.GetPlayerAsync(device, withPlace,
-                           [this, withPlace, done = std::move(done)](std::exception_ptr error,
-                                                                     std::optional<PlayerRow> row) {
-                               if (error) {
-                                   done(Failure(error));
-                                   return;
-                               }
-                               done(Reply(200, row ? ProtocolText::Row(*row, withPlace)
-                                                   : std::string(ProtocolText::NoRow)));
-                           });
+    backend.GetPlayerAsync(
+        device, withPlace,
+        [this, withPlace, done = std::move(done)](std::exception_ptr error, std::optional<PlayerRow> row) {
+            if (error) {
+                done(Failure(error));
+                return;
+            }
+            done(Reply(200, row ? ProtocolText::Row(*row, withPlace) : std::string(ProtocolText::NoRow)));
+        });
 }
 
 void LeaderboardServer::GetTop(HttpEngine::Completion done) {
-    backend.GetTopAsync(TopListSize, [this, done = std::move(done)](std::exception_ptr error,
-                                                                   LeaderboardBackend::TopRows rows) {
-        if (error || !rows) {
-            done(Failure(error ? error : std::make_exception_ptr(std::runtime_error("no top list"))));
-            return;
-        }
-        // A storage that hands out the same shared rows while they last saves formatting the list again.
-        std::shared_ptr<const TopBody> body;
-        {
-            std::lock_guard lock(topBodyMutex);
-            body = topBody;
-        }
-        if (!body || body->Rows != rows) {
-            body = std::make_shared<const TopBody>(TopBody{rows, ProtocolText::List(*rows)});
-            std::lock_guard lock(topBodyMutex);
-            topBody = body;
-        }
-        done(Reply(200, body->Body));
-    });
+    backend.GetTopAsync(
+        TopListSize, [this, done = std::move(done)](std::exception_ptr error, LeaderboardBackend::TopRows rows) {
+            if (error || !rows) {
+                done(Failure(error ? error : std::make_exception_ptr(std::runtime_error("no top list"))));
+                return;
+            }
+            // A storage that hands out the same shared rows while they last saves formatting the list again.
+            std::shared_ptr<const TopBody> body;
+            {
+                std::lock_guard lock(topBodyMutex);
+                body = topBody;
+            }
+            if (!body || body->Rows != rows) {
+                body = std::make_shared<const TopBody>(TopBody{rows, ProtocolText::List(*rows)});
+                std::lock_guard lock(topBodyMutex);
+                topBody = body;
+            }
+            done(Reply(200, body->Body));
+        });
 }
 
 void LeaderboardServer::SetValue(const HttpRequest& request, HttpEngine::Completion done) {

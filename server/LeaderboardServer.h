@@ -8,8 +8,8 @@
 #include "WriteKey.h"
 
 #include <chrono>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -190,8 +190,8 @@ std::int64_t RedisBackend::MigrateLayout() {
     std::int64_t written = 0;
     std::string cursor = "0";
     do {
-        const auto replies = batcher.Run({{"EVAL", MigrateScript, "3", NamesKey, RowsKey, ScoresKey, cursor, "1000",
-                                           TieRange}});
+        const auto replies =
+            batcher.Run({{"EVAL", MigrateScript, "3", NamesKey, RowsKey, ScoresKey, cursor, "1000", TieRange}});
         const auto* step = replies.front().get();
         ExpectArray(step, 2);
         cursor = Text(step->element[0]);
@@ -214,8 +214,8 @@ void RedisBackend::GetPlayerAsync(std::string_view deviceId, bool withPlace, Row
     } else {
         commands = {{"HGET", RowsKey, deviceId}};
     }
-    batcher.RunAsync(commands, [this, device = std::string(deviceId), withPlace,
-                                done = std::move(done)](std::exception_ptr error, RedisBatcher::Replies replies) mutable {
+    batcher.RunAsync(commands, [this, device = std::string(deviceId), withPlace, done = std::move(done)](
+                                   std::exception_ptr error, RedisBatcher::Replies replies) mutable {
         if (error) {
             done(error, std::nullopt);
             return;
@@ -256,26 +256,26 @@ void RedisBackend::ReadOldLayout(std::string device, bool withPlace, RowDone don
         commands.push_back({"ZREVRANK", ScoresKey, device});
     }
     commands.push_back({"EXEC"});
-    batcher.RunAsync(commands, [device, withPlace, done = std::move(done)](std::exception_ptr error,
-                                                                          RedisBatcher::Replies replies) {
-        if (error) {
-            done(error, std::nullopt);
-            return;
-        }
-        std::optional<PlayerRow> row;
-        try {
-            const auto* results = replies.back().get();
-            ExpectArray(results, withPlace ? 3 : 2);
-            if (results->element[0]->type != REDIS_REPLY_NIL) {
-                row = PlayerRow{device, Text(results->element[1]), EncodedScore(results->element[0]),
-                                withPlace ? Integer(results->element[2]) + 1 : 0};
+    batcher.RunAsync(
+        commands, [device, withPlace, done = std::move(done)](std::exception_ptr error, RedisBatcher::Replies replies) {
+            if (error) {
+                done(error, std::nullopt);
+                return;
             }
-        } catch (...) {
-            done(std::current_exception(), std::nullopt);
-            return;
-        }
-        done(nullptr, std::move(row));
-    });
+            std::optional<PlayerRow> row;
+            try {
+                const auto* results = replies.back().get();
+                ExpectArray(results, withPlace ? 3 : 2);
+                if (results->element[0]->type != REDIS_REPLY_NIL) {
+                    row = PlayerRow{device, Text(results->element[1]), EncodedScore(results->element[0]),
+                                    withPlace ? Integer(results->element[2]) + 1 : 0};
+                }
+            } catch (...) {
+                done(std::current_exception(), std::nullopt);
+                return;
+            }
+            done(nullptr, std::move(row));
+        });
 }
 
 std::optional<PlayerRow> RedisBackend::GetPlayer(std::string_view deviceId) {
@@ -378,80 +378,80 @@ void RedisBackend::FetchTop(int limit, Waiters waiters) {
     const auto last = std::to_string(limit - 1);
     // The version is read first: a write landing after it makes the rows newer than their version, never older,
     // so a cached list is never served past a change.
-    batcher.RunAsync({{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}}, [this, limit, started, waiters](
-                                                                                        std::exception_ptr error,
-                                                                                        RedisBatcher::Replies replies) {
-        if (error) {
-            FailTop(error, waiters);
-            return;
-        }
-        try {
-            auto version = Text(replies[0].get());
-            const auto* ranked = replies[1].get();
-            ExpectArray(ranked, 0);
-            if (ranked->elements == 0) {
-                FinishTop(limit, started, std::move(version), {}, waiters);
+    batcher.RunAsync(
+        {{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}},
+        [this, limit, started, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+            if (error) {
+                FailTop(error, waiters);
                 return;
             }
-            auto devices = std::make_shared<std::vector<std::string>>();
-            for (size_t i = 0; i < ranked->elements; ++i) {
-                devices->emplace_back(ranked->element[i]->str, ranked->element[i]->len);
-            }
-            // A rename landing between the two steps only shows the newer name.
-            RedisBatcher::Command lookup{"HMGET", RowsKey};
-            lookup.insert(lookup.end(), devices->begin(), devices->end());
-            batcher.RunAsync({lookup}, [this, limit, started, version, devices, waiters](
-                                           std::exception_ptr error, RedisBatcher::Replies replies) {
-                if (error) {
-                    FailTop(error, waiters);
+            try {
+                auto version = Text(replies[0].get());
+                const auto* ranked = replies[1].get();
+                ExpectArray(ranked, 0);
+                if (ranked->elements == 0) {
+                    FinishTop(limit, started, std::move(version), {}, waiters);
                     return;
                 }
-                try {
-                    const auto* stored = replies.front().get();
-                    ExpectArray(stored, devices->size());
-                    std::vector<PlayerRow> rows;
-                    std::vector<size_t> missing;
-                    for (size_t i = 0; i < devices->size(); ++i) {
-                        const auto parsed = ParseRow(stored->element[i]);
-                        rows.push_back(parsed ? PlayerRow{(*devices)[i], parsed->second, parsed->first, 0}
-                                              : PlayerRow{(*devices)[i], "", 0, 0});
-                        if (!parsed) {
-                            missing.push_back(i);
-                        }
-                    }
-                    if (missing.empty()) {
-                        FinishTop(limit, started, version, std::move(rows), waiters);
+                auto devices = std::make_shared<std::vector<std::string>>();
+                for (size_t i = 0; i < ranked->elements; ++i) {
+                    devices->emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+                }
+                // A rename landing between the two steps only shows the newer name.
+                RedisBatcher::Command lookup{"HMGET", RowsKey};
+                lookup.insert(lookup.end(), devices->begin(), devices->end());
+                batcher.RunAsync({lookup}, [this, limit, started, version, devices,
+                                            waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+                    if (error) {
+                        FailTop(error, waiters);
                         return;
                     }
-                    // Players no score write of this service touched yet: the sorted set knows the score, the
-                    // older names hash the name.
-                    std::vector<RedisBatcher::Command> lookups;
-                    for (const auto i : missing) {
-                        lookups.push_back({"ZSCORE", ScoresKey, (*devices)[i]});
-                        lookups.push_back({"HGET", NamesKey, (*devices)[i]});
-                    }
-                    auto partial = std::make_shared<std::vector<PlayerRow>>(std::move(rows));
-                    batcher.RunAsync(lookups, [this, limit, started, version, partial, missing, waiters](
-                                                  std::exception_ptr error, RedisBatcher::Replies replies) {
-                        if (error) {
-                            FailTop(error, waiters);
+                    try {
+                        const auto* stored = replies.front().get();
+                        ExpectArray(stored, devices->size());
+                        std::vector<PlayerRow> rows;
+                        std::vector<size_t> missing;
+                        for (size_t i = 0; i < devices->size(); ++i) {
+                            const auto parsed = ParseRow(stored->element[i]);
+                            rows.push_back(parsed ? PlayerRow{(*devices)[i], parsed->second, parsed->first, 0}
+                                                  : PlayerRow{(*devices)[i], "", 0, 0});
+                            if (!parsed) {
+                                missing.push_back(i);
+                            }
+                        }
+                        if (missing.empty()) {
+                            FinishTop(limit, started, version, std::move(rows), waiters);
                             return;
                         }
-                        for (size_t k = 0; k < missing.size(); ++k) {
-                            auto& row = (*partial)[missing[k]];
-                            row.Score = EncodedScore(replies[2 * k].get());
-                            row.UserName = Text(replies[2 * k + 1].get());
+                        // Players no score write of this service touched yet: the sorted set knows the score, the
+                        // older names hash the name.
+                        std::vector<RedisBatcher::Command> lookups;
+                        for (const auto i : missing) {
+                            lookups.push_back({"ZSCORE", ScoresKey, (*devices)[i]});
+                            lookups.push_back({"HGET", NamesKey, (*devices)[i]});
                         }
-                        FinishTop(limit, started, version, std::move(*partial), waiters);
-                    });
-                } catch (...) {
-                    FailTop(std::current_exception(), waiters);
-                }
-            });
-        } catch (...) {
-            FailTop(std::current_exception(), waiters);
-        }
-    });
+                        auto partial = std::make_shared<std::vector<PlayerRow>>(std::move(rows));
+                        batcher.RunAsync(lookups, [this, limit, started, version, partial, missing,
+                                                   waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+                            if (error) {
+                                FailTop(error, waiters);
+                                return;
+                            }
+                            for (size_t k = 0; k < missing.size(); ++k) {
+                                auto& row = (*partial)[missing[k]];
+                                row.Score = EncodedScore(replies[2 * k].get());
+                                row.UserName = Text(replies[2 * k + 1].get());
+                            }
+                            FinishTop(limit, started, version, std::move(*partial), waiters);
+                        });
+                    } catch (...) {
+                        FailTop(std::current_exception(), waiters);
+                    }
+                });
+            } catch (...) {
+                FailTop(std::current_exception(), waiters);
+            }
+        });
 }
 
 void RedisBackend::FinishTop(int limit, std::chrono::steady_clock::time_point started, std::string version,
@@ -471,8 +471,8 @@ void RedisBackend::ServeTop(const TopRows& rows, const Waiters& waiters) {
             if (static_cast<size_t>(waiter.Limit) >= rows->size()) {
                 waiter.Done(nullptr, rows);
             } else {
-                waiter.Done(nullptr, std::make_shared<const std::vector<PlayerRow>>(
-                                         rows->begin(), rows->begin() + waiter.Limit));
+                waiter.Done(nullptr, std::make_shared<const std::vector<PlayerRow>>(rows->begin(),
+                                                                                    rows->begin() + waiter.Limit));
             }
         } catch (...) {
             // One caller's failure must not keep the others waiting.
@@ -515,8 +515,8 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     commands.reserve(writes.size());
     for (const auto& write : writes) {
         scores.push_back(std::to_string(write.Score));
-        commands.push_back({"EVALSHA", sha, "4", ScoresKey, RowsKey, ReachedKey, TopVersionKey,
-                            write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
+        commands.push_back({"EVALSHA", sha, "4", ScoresKey, RowsKey, ReachedKey, TopVersionKey, write.DeviceId,
+                            write.UserName, scores.back(), TieRange, CachedTopSizeText});
     }
     // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
     // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each

@@ -86,7 +86,8 @@ void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done, int
     }
     pending.Count = commands.size();
     pending.Callback = std::move(done);
-    const auto chosen = laneIndex >= 0 ? static_cast<unsigned>(laneIndex) : next.fetch_add(1, std::memory_order_relaxed);
+    const auto chosen =
+        laneIndex >= 0 ? static_cast<unsigned>(laneIndex) : next.fetch_add(1, std::memory_order_relaxed);
     auto& lane = *lanes[chosen % lanes.size()];
     bool wake = false;
     {
@@ -154,7 +155,8 @@ void RedisBatcher::Send(Lane& lane, std::vector<Pending>& group) {
             for (std::size_t i = 0; i < pending.Count; ++i) {
                 auto reply = lane.Connection->ReceiveAny();
                 if (reply->type == REDIS_REPLY_ERROR && !error) {
-                    error = std::make_exception_ptr(BackendUnavailable("redis: " + std::string(reply->str, reply->len)));
+                    error =
+                        std::make_exception_ptr(BackendUnavailable("redis: " + std::string(reply->str, reply->len)));
                 }
                 replies.push_back(std::move(reply));
             }

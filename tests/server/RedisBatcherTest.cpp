@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <numeric>
 #include <chrono>
-#include <stdexcept>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,26 +105,26 @@ TEST_F(RedisBatcherTest, AsynchronousRequestsGetTheirOwnRepliesOnTheConnectionsT
                     if (round % 7 == 0) {
                         commands = {{"RPUSH", list, "x"}, {"INCR", list}};
                     }
-                    batcher->RunAsync(commands, [&, t, round, token](std::exception_ptr error,
-                                                                    RedisBatcher::Replies replies) {
-                        if (round % 7 == 0) {
-                            error ? ++refused : ++mismatches;
-                        } else if (error || replies.size() != 2 || Text(replies[1]) != token) {
-                            ++mismatches;
-                        } else {
-                            std::lock_guard lock(countsMutex);
-                            counts[t].push_back(std::stoi(Text(replies[0])));
-                        }
-                        if (round == Rounds) {
-                            // Waiting for a reply here would wait for this very thread.
-                            try {
-                                batcher->Run({{"PING"}});
-                            } catch (const std::logic_error&) {
-                                ++waitedInside;
-                            }
-                        }
-                        ++answered;
-                    });
+                    batcher->RunAsync(commands,
+                                      [&, t, round, token](std::exception_ptr error, RedisBatcher::Replies replies) {
+                                          if (round % 7 == 0) {
+                                              error ? ++refused : ++mismatches;
+                                          } else if (error || replies.size() != 2 || Text(replies[1]) != token) {
+                                              ++mismatches;
+                                          } else {
+                                              std::lock_guard lock(countsMutex);
+                                              counts[t].push_back(std::stoi(Text(replies[0])));
+                                          }
+                                          if (round == Rounds) {
+                                              // Waiting for a reply here would wait for this very thread.
+                                              try {
+                                                  batcher->Run({{"PING"}});
+                                              } catch (const std::logic_error&) {
+                                                  ++waitedInside;
+                                              }
+                                          }
+                                          ++answered;
+                                      });
                 }
             }
         });
