@@ -29,7 +29,12 @@ public:
 
     std::mutex Mutex;
     bool Parked = false;
+    // Counted in `parked` until the daemon has taken the connection back: a resume only asks the daemon to, and
+    // stopping the daemon while it still holds a suspended connection aborts the process.
+    bool Counted = false;
     std::optional<HttpResponse> Ready;
+    // Signalled with Ready, for a request that may not park because the daemon is stopping.
+    std::condition_variable Answered;
 };
 
 namespace {
@@ -157,6 +162,10 @@ struct EngineCallbacks {
         {
             std::lock_guard lock(exchange->Mutex);
             ready.swap(exchange->Ready);
+            if (exchange->Counted) {
+                exchange->Counted = false;
+                --engine.parked;
+            }
         }
         if (ready) {
             engine.Send(connection, *exchange, std::move(*ready));
@@ -173,6 +182,14 @@ struct EngineCallbacks {
     static void Completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
         std::unique_ptr<HttpEngine::Exchange> exchange(static_cast<HttpEngine::Exchange*>(*context));
         *context = nullptr;
+        if (exchange) {
+            // A resumed connection that failed before it was answered.
+            std::lock_guard lock(exchange->Mutex);
+            if (exchange->Counted) {
+                exchange->Counted = false;
+                --static_cast<HttpEngine*>(self)->parked;
+            }
+        }
         if (auto* entry = WatchEntry(connection)) {
             static_cast<HttpEngine*>(self)->watch.ResponseSent(entry);
         }
@@ -279,6 +296,11 @@ bool HttpEngine::Listen() {
     acceptor.join();
     ::close(listenFd);
     listenFd = -1;
+    // Keep-alive connections may still send requests: from here on none of them parks, so the count only falls.
+    {
+        std::lock_guard gate(parkMutex);
+        closing = true;
+    }
     // A parked request finishes within the storage's own timeouts; give it that long before the daemon goes.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (parked > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -376,8 +398,8 @@ void HttpEngine::Dispatch(MHD_Connection* connection, Exchange& exchange) {
         if (slot->Parked) {
             slot->Parked = false;
             MHD_resume_connection(connection);
-            --parked;
         }
+        slot->Answered.notify_all();
     };
     try {
         handler(exchange.Request, std::move(done));
@@ -389,12 +411,21 @@ void HttpEngine::Dispatch(MHD_Connection* connection, Exchange& exchange) {
     }
     std::optional<HttpResponse> ready;
     {
-        std::lock_guard lock(exchange.Mutex);
+        std::unique_lock lock(exchange.Mutex);
         if (!exchange.Ready) {
-            exchange.Parked = true;
-            ++parked;
-            MHD_suspend_connection(connection);
-            return;
+            std::lock_guard gate(parkMutex);
+            if (!closing) {
+                exchange.Parked = true;
+                exchange.Counted = true;
+                ++parked;
+                MHD_suspend_connection(connection);
+                return;
+            }
+        }
+        // The daemon is stopping and must not hold a suspended connection then (it aborts the process): this
+        // thread waits for the answer itself, within the storage's own timeouts.
+        if (!exchange.Answered.wait_for(lock, std::chrono::seconds(10), [&] { return exchange.Ready.has_value(); })) {
+            exchange.Ready = Refusal(503, "backend unavailable", true);
         }
         ready.swap(exchange.Ready);
     }

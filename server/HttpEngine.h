@@ -80,4 +80,7 @@ private:
     bool stopRequested = false;
     // Connections parked until their handler completes; the daemon must not stop under them.
     std::atomic<int> parked{0};
+    // Set once the daemon is about to stop, under parkMutex, as is every decision to park.
+    std::mutex parkMutex;
+    bool closing = false;
 };

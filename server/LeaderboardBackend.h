@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,34 @@ public:
     virtual std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) = 0;
     // The best `limit` rows, best first.
     virtual std::vector<PlayerRow> GetTop(int limit) = 0;
+
+    // The reads above, reporting through `done`, from any thread, once they have their answer or have failed.
+    // The defaults read at once on the calling thread. A storage that answers later leaves the caller's thread
+    // free meanwhile.
+    using RowDone = std::function<void(std::exception_ptr, std::optional<PlayerRow>)>;
+    virtual void GetPlayerAsync(std::string_view deviceId, bool withPlace, RowDone done) {
+        std::optional<PlayerRow> row;
+        try {
+            row = withPlace ? GetPlayerWithPlace(deviceId) : GetPlayer(deviceId);
+        } catch (...) {
+            done(std::current_exception(), std::nullopt);
+            return;
+        }
+        done(nullptr, std::move(row));
+    }
+    // Rows that did not change since an earlier answer may come as the same shared list again.
+    using TopRows = std::shared_ptr<const std::vector<PlayerRow>>;
+    using TopDone = std::function<void(std::exception_ptr, TopRows)>;
+    virtual void GetTopAsync(int limit, TopDone done) {
+        TopRows rows;
+        try {
+            rows = std::make_shared<const std::vector<PlayerRow>>(GetTop(limit));
+        } catch (...) {
+            done(std::current_exception(), nullptr);
+            return;
+        }
+        done(nullptr, std::move(rows));
+    }
 
     // Raises the device's score when the new one is higher and always stores the name.
     virtual void SaveScore(const ScoreWrite& write) = 0;

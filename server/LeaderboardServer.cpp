@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -75,22 +76,6 @@ void LeaderboardServer::Handle(const HttpRequest& request, HttpEngine::Completio
         response.Headers.emplace_back("Server-Timing", text);
         done(std::move(response));
     };
-    auto failed = [this](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const BadRequest& bad) {
-            return Reply(400, bad.Reason);
-        } catch (const BackendUnavailable& unavailable) {
-            log.Message(std::string("backend unavailable: ") + unavailable.what());
-            return Reply(503, "backend unavailable");
-        } catch (const std::exception& other) {
-            log.Message(std::string("request failed: ") + other.what());
-            return Reply(500, "internal error");
-        } catch (...) {
-            log.Message("unexpected failure while handling a request");
-            return Reply(500, "internal error");
-        }
-    };
     const auto& path = request.Path;
     try {
         if (path == "/leaderboard/miner_setvalue.php") {
@@ -98,15 +83,18 @@ void LeaderboardServer::Handle(const HttpRequest& request, HttpEngine::Completio
             SetValue(request, timed);
             return;
         }
+        // Reads that the storage may answer later, from another thread.
+        if (path == "/leaderboard/miner_getvalue.php" || path == "/leaderboard/miner_get_score_and_position.php") {
+            GetValue(request, path == "/leaderboard/miner_get_score_and_position.php", timed);
+            return;
+        }
+        if (path == "/leaderboard/miner_getvalues_50.php") {
+            GetTop(timed);
+            return;
+        }
         HttpResponse response;
         if (path == "/") {
             response = Reply(200, "deepdig-leaderboard");
-        } else if (path == "/leaderboard/miner_getvalue.php") {
-            response = GetValue(request, false);
-        } else if (path == "/leaderboard/miner_get_score_and_position.php") {
-            response = GetValue(request, true);
-        } else if (path == "/leaderboard/miner_getvalues_50.php") {
-            response = GetTop();
         } else if (path == "/leaderboard/miner_setvalue_info_new.php") {
             response = SetInfo(request);
         } else if (path == "/analytics") {
@@ -120,7 +108,24 @@ void LeaderboardServer::Handle(const HttpRequest& request, HttpEngine::Completio
         }
         timed(std::move(response));
     } catch (...) {
-        timed(failed(std::current_exception()));
+        timed(Failure(std::current_exception()));
+    }
+}
+
+HttpResponse LeaderboardServer::Failure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const BadRequest& bad) {
+        return Reply(400, bad.Reason);
+    } catch (const BackendUnavailable& unavailable) {
+        log.Message(std::string("backend unavailable: ") + unavailable.what());
+        return Reply(503, "backend unavailable");
+    } catch (const std::exception& other) {
+        log.Message(std::string("request failed: ") + other.what());
+        return Reply(500, "internal error");
+    } catch (...) {
+        log.Message("unexpected failure while handling a request");
+        return Reply(500, "internal error");
     }
 }
 
@@ -137,15 +142,40 @@ void LeaderboardServer::Finish(const HttpRequest& request, HttpResponse& respons
     log.Request(request.Remote, request.Method, request.Path, request.Query, response.Status, duration);
 }
 
-HttpResponse LeaderboardServer::GetValue(const HttpRequest& request, bool withPlace) {
+void LeaderboardServer::GetValue(const HttpRequest& request, bool withPlace, HttpEngine::Completion done) {
     const auto device = Required(request, "device");
     Check(InputRules::CheckDeviceId(device));
-    const auto row = withPlace ? backend.GetPlayerWithPlace(device) : backend.GetPlayer(device);
-    return Reply(200, row ? ProtocolText::Row(*row, withPlace) : std::string(ProtocolText::NoRow));
+    backend.GetPlayerAsync(
+        device, withPlace,
+        [this, withPlace, done = std::move(done)](std::exception_ptr error, std::optional<PlayerRow> row) {
+            if (error) {
+                done(Failure(error));
+                return;
+            }
+            done(Reply(200, row ? ProtocolText::Row(*row, withPlace) : std::string(ProtocolText::NoRow)));
+        });
 }
 
-HttpResponse LeaderboardServer::GetTop() {
-    return Reply(200, ProtocolText::List(backend.GetTop(TopListSize)));
+void LeaderboardServer::GetTop(HttpEngine::Completion done) {
+    backend.GetTopAsync(
+        TopListSize, [this, done = std::move(done)](std::exception_ptr error, LeaderboardBackend::TopRows rows) {
+            if (error || !rows) {
+                done(Failure(error ? error : std::make_exception_ptr(std::runtime_error("no top list"))));
+                return;
+            }
+            // A storage that hands out the same shared rows while they last saves formatting the list again.
+            std::shared_ptr<const TopBody> body;
+            {
+                std::lock_guard lock(topBodyMutex);
+                body = topBody;
+            }
+            if (!body || body->Rows != rows) {
+                body = std::make_shared<const TopBody>(TopBody{rows, ProtocolText::List(*rows)});
+                std::lock_guard lock(topBodyMutex);
+                topBody = body;
+            }
+            done(Reply(200, body->Body));
+        });
 }
 
 void LeaderboardServer::SetValue(const HttpRequest& request, HttpEngine::Completion done) {
@@ -169,17 +199,7 @@ void LeaderboardServer::SetValue(const HttpRequest& request, HttpEngine::Complet
             done(Reply(200, "OK"));
             return;
         }
-        try {
-            std::rethrow_exception(error);
-        } catch (const BackendUnavailable& unavailable) {
-            log.Message(std::string("backend unavailable: ") + unavailable.what());
-            done(Reply(503, "backend unavailable"));
-        } catch (const std::exception& other) {
-            log.Message(std::string("request failed: ") + other.what());
-            done(Reply(500, "internal error"));
-        } catch (...) {
-            done(Reply(500, "internal error"));
-        }
+        done(Failure(error));
     });
 }
 

@@ -8,8 +8,10 @@
 #include "WriteKey.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The HTTP face of the service: the game's leaderboard requests under /leaderboard/, the analytics counters,
@@ -37,8 +39,10 @@ private:
     void Handle(const HttpRequest& request, HttpEngine::Completion done);
     void Finish(const HttpRequest& request, HttpResponse& response);
 
-    HttpResponse GetValue(const HttpRequest& request, bool withPlace);
-    HttpResponse GetTop();
+    // A failure of a request as its response: a refusal becomes 400, a storage outage 503, anything else 500.
+    HttpResponse Failure(std::exception_ptr error);
+    void GetValue(const HttpRequest& request, bool withPlace, HttpEngine::Completion done);
+    void GetTop(HttpEngine::Completion done);
     void SetValue(const HttpRequest& request, HttpEngine::Completion done);
     HttpResponse SetInfo(const HttpRequest& request);
     HttpResponse CountEvent(const HttpRequest& request);
@@ -49,6 +53,13 @@ private:
     WriteKey writeKey;
     RequestLog& log;
     Clock clock;
+    // The last top list as text, kept while the storage hands out the same rows.
+    struct TopBody {
+        LeaderboardBackend::TopRows Rows;
+        std::string Body;
+    };
+    std::mutex topBodyMutex;
+    std::shared_ptr<const TopBody> topBody;
     // Exactly one of the two is set.
     std::unique_ptr<HttpEngine> microhttpd;
     std::unique_ptr<BeastHttpEngine> beast;

@@ -7,20 +7,24 @@
 #include <charconv>
 #include <cstdlib>
 #include <hiredis/hiredis.h>
+#include <semaphore>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
 
 const std::string ScoresKey = "{deepdig}:scores";
-const std::string NamesKey = "{deepdig}:names";
+const std::string RowsKey = "{deepdig}:rows";
 const std::string ReachedKey = "{deepdig}:reached";
-const std::string BestKey = "{deepdig}:best";
 const std::string TopVersionKey = "{deepdig}:top_version";
+// The older layout's names and score texts, moved into RowsKey at start.
+const std::string NamesKey = "{deepdig}:names";
+const std::string BestKey = "{deepdig}:best";
 const std::string StatsPrefix = "{deepdig}:stats:";
 const std::string AnalyticsPrefix = "{deepdig}:analytics:";
 const std::string TieRange = std::to_string(RedisScore::TieRange);
 
-// KEYS: scores, names, reached, best, top version. ARGV: device, name, score, tie range, cached top size.
+// KEYS: scores, rows, reached, top version. ARGV: device, name, score, tie range, cached top size.
 // string.format('%.0f') writes the encoded value exactly; it stays below 2^53.
 // A write that leaves the device among the cached top rows changed them (its name or score, or who dropped
 // out): it moves the top version on, which every service instance reading this Redis checks before it uses
@@ -29,18 +33,38 @@ const std::string SaveScoreScript = R"lua(
 local tie = tonumber(ARGV[4])
 local score = tonumber(ARGV[3])
 local old = redis.call('ZSCORE', KEYS[1], ARGV[1])
-if (not old) or math.floor(tonumber(old) / tie) < score then
+local kept = old and math.floor(tonumber(old) / tie)
+if (not kept) or kept < score then
     local ordinal = redis.call('HINCRBY', KEYS[3], ARGV[3], 1)
     if ordinal > tie then ordinal = tie end
     redis.call('ZADD', KEYS[1], string.format('%.0f', score * tie + (tie - ordinal)), ARGV[1])
-    redis.call('HSET', KEYS[4], ARGV[1], ARGV[3])
+    kept = score
 end
-redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+redis.call('HSET', KEYS[2], ARGV[1], string.format('%.0f', kept) .. ':' .. ARGV[2])
 local rank = redis.call('ZREVRANK', KEYS[1], ARGV[1])
 if rank and rank < tonumber(ARGV[5]) then
-    redis.call('INCR', KEYS[5])
+    redis.call('INCR', KEYS[4])
 end
 return 1
+)lua";
+
+// KEYS: old names, rows, scores. ARGV: cursor, batch size, tie range. One step of moving the older layout into
+// the rows: the score comes from the sorted set, which ranked the player. A row already there was written by a
+// newer service and stays. A name without a score was never a player and stays behind. Returns the next cursor
+// and how many rows it wrote.
+const std::string MigrateScript = R"lua(
+local tie = tonumber(ARGV[3])
+local step = redis.call('HSCAN', KEYS[1], ARGV[1], 'COUNT', ARGV[2])
+local fields = step[2]
+local written = 0
+for i = 1, #fields, 2 do
+    local encoded = redis.call('ZSCORE', KEYS[3], fields[i])
+    if encoded then
+        local score = string.format('%.0f', math.floor(tonumber(encoded) / tie))
+        written = written + redis.call('HSETNX', KEYS[2], fields[i], score .. ':' .. fields[i + 1])
+    end
+end
+return {step[1], written}
 )lua";
 
 // The cached top rows cover this many places; writes below them leave the cache alone.
@@ -79,15 +103,54 @@ std::int32_t EncodedScore(const redisReply* reply) {
     return RedisScore::Decode(std::strtod(text.c_str(), nullptr));
 }
 
-std::int32_t Score(const redisReply* reply) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(Integer(reply), INT32_MIN, INT32_MAX));
-}
-
 void ExpectArray(const redisReply* reply, size_t minimum) {
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < minimum) {
         throw BackendUnavailable("redis: unexpected reply shape");
     }
 }
+
+// A row "<score>:<name>" as the score script writes it; anything else counts as no row, and the caller reads the
+// player from the sorted set and the older layout instead.
+std::optional<std::pair<std::int32_t, std::string>> ParseRow(const redisReply* reply) {
+    if (reply->type != REDIS_REPLY_STRING) {
+        return std::nullopt;
+    }
+    const std::string_view text(reply->str, reply->len);
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return std::nullopt;
+    }
+    std::int64_t score = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, score);
+    if (error != std::errc() || end != text.data() + colon || score < 0 || score > INT32_MAX) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<std::int32_t>(score), std::string(text.substr(colon + 1))};
+}
+
+// Waits on the calling thread for an asynchronous read.
+template <typename Result> class Awaited {
+public:
+    auto Callback() {
+        return [this](std::exception_ptr failure, Result received) {
+            error = failure;
+            result = std::move(received);
+            answered.release();
+        };
+    }
+    Result Get() {
+        answered.acquire();
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        return std::move(result);
+    }
+
+private:
+    std::binary_semaphore answered{0};
+    std::exception_ptr error;
+    Result result{};
+};
 
 std::string AnalyticsField(const AnalyticsEvent& event) {
     return event.Name + '\t' + event.Param + '\t' + event.Value;
@@ -97,108 +160,333 @@ std::string AnalyticsField(const AnalyticsEvent& event) {
 
 RedisBackend::RedisBackend(Settings settings)
     : settings(std::move(settings)), writers([this] { return Connect(); }),
-      batcher([this] { return Connect(); }, this->settings.Connections) {}
+      batcher([this] { return Connect(); }, this->settings.Connections) {
+    for (int lane = 0; lane < batcher.Lanes(); ++lane) {
+        checkShards.push_back(std::make_unique<CheckShard>());
+        checkShards.back()->Lane = lane;
+    }
+    try {
+        MigrateLayout();
+    } catch (const BackendUnavailable&) {
+        // Redis is not there yet: devices without a row are read from the older layout, and the next start
+        // carries on moving them.
+    }
+}
 
 std::unique_ptr<RedisConnection> RedisBackend::Connect() const {
     return std::make_unique<RedisConnection>(settings.Host, settings.Port, settings.Timeout, settings.Password);
 }
 
-std::optional<PlayerRow> RedisBackend::ReadPlayer(std::string_view deviceId, bool withPlace) {
-    // MULTI/EXEC reads score, name and rank from one moment; the batcher sends them with the commands of the
-    // other requests waiting at the time. Plain commands cost Redis far less time than a script that does the
-    // same.
-    std::vector<RedisBatcher::Command> commands{
-        {"MULTI"}, {"ZSCORE", ScoresKey, deviceId}, {"HGET", NamesKey, deviceId}};
+void RedisBackend::ExpectOffOwnThread() const {
+    if (batcher.IsOwnThread()) {
+        throw std::logic_error("redis: a reply handler waited for a read");
+    }
+}
+
+std::int64_t RedisBackend::MigrateLayout() {
+    if (Integer(batcher.Run({{"EXISTS", NamesKey}}).front().get()) == 0) {
+        return 0;
+    }
+    std::int64_t written = 0;
+    std::string cursor = "0";
+    do {
+        const auto replies =
+            batcher.Run({{"EVAL", MigrateScript, "3", NamesKey, RowsKey, ScoresKey, cursor, "1000", TieRange}});
+        const auto* step = replies.front().get();
+        ExpectArray(step, 2);
+        cursor = Text(step->element[0]);
+        written += Integer(step->element[1]);
+    } while (cursor != "0");
+    // Only once every name has its row: an interrupted move starts over from the names at the next start.
+    batcher.Run({{"DEL", BestKey, NamesKey}});
+    // The rows changed underneath any cached top list.
+    batcher.Run({{"INCR", TopVersionKey}});
+    return written;
+}
+
+void RedisBackend::GetPlayerAsync(std::string_view deviceId, bool withPlace, RowDone done) {
+    // One lookup gives the score and the name. MULTI/EXEC gives row and rank from one moment; the batcher sends
+    // them with the commands of the other requests waiting at the time. Plain commands cost Redis far less time
+    // than a script that does the same.
+    std::vector<RedisBatcher::Command> commands;
     if (withPlace) {
-        commands.push_back({"ZREVRANK", ScoresKey, deviceId});
+        commands = {{"MULTI"}, {"HGET", RowsKey, deviceId}, {"ZREVRANK", ScoresKey, deviceId}, {"EXEC"}};
+    } else {
+        commands = {{"HGET", RowsKey, deviceId}};
+    }
+    batcher.RunAsync(commands, [this, device = std::string(deviceId), withPlace, done = std::move(done)](
+                                   std::exception_ptr error, RedisBatcher::Replies replies) mutable {
+        if (error) {
+            done(error, std::nullopt);
+            return;
+        }
+        std::optional<PlayerRow> row;
+        try {
+            const redisReply* stored = replies.front().get();
+            const redisReply* rank = nullptr;
+            if (withPlace) {
+                const auto* results = replies.back().get();
+                ExpectArray(results, 2);
+                stored = results->element[0];
+                rank = results->element[1];
+                if (rank->type == REDIS_REPLY_NIL) {
+                    done(nullptr, std::nullopt);
+                    return;
+                }
+            }
+            const auto parsed = ParseRow(stored);
+            if (!parsed) {
+                ReadOldLayout(std::move(device), withPlace, std::move(done));
+                return;
+            }
+            row = PlayerRow{device, parsed->second, parsed->first, withPlace ? Integer(rank) + 1 : 0};
+        } catch (...) {
+            done(std::current_exception(), std::nullopt);
+            return;
+        }
+        done(nullptr, std::move(row));
+    });
+}
+
+void RedisBackend::ReadOldLayout(std::string device, bool withPlace, RowDone done) {
+    // A device that no score write of this service touched yet: its score lives only in the sorted set and its
+    // name, if any, in the older names hash.
+    std::vector<RedisBatcher::Command> commands{{"MULTI"}, {"ZSCORE", ScoresKey, device}, {"HGET", NamesKey, device}};
+    if (withPlace) {
+        commands.push_back({"ZREVRANK", ScoresKey, device});
     }
     commands.push_back({"EXEC"});
-    const auto replies = batcher.Run(commands);
-    const auto* results = replies.back().get();
-    ExpectArray(results, withPlace ? 3 : 2);
-    if (results->element[0]->type == REDIS_REPLY_NIL) {
-        return std::nullopt;
-    }
-    PlayerRow row{std::string(deviceId), Text(results->element[1]), EncodedScore(results->element[0]), 0};
-    if (withPlace) {
-        row.Place = Integer(results->element[2]) + 1;
-    }
-    return row;
+    batcher.RunAsync(
+        commands, [device, withPlace, done = std::move(done)](std::exception_ptr error, RedisBatcher::Replies replies) {
+            if (error) {
+                done(error, std::nullopt);
+                return;
+            }
+            std::optional<PlayerRow> row;
+            try {
+                const auto* results = replies.back().get();
+                ExpectArray(results, withPlace ? 3 : 2);
+                if (results->element[0]->type != REDIS_REPLY_NIL) {
+                    row = PlayerRow{device, Text(results->element[1]), EncodedScore(results->element[0]),
+                                    withPlace ? Integer(results->element[2]) + 1 : 0};
+                }
+            } catch (...) {
+                done(std::current_exception(), std::nullopt);
+                return;
+            }
+            done(nullptr, std::move(row));
+        });
 }
 
 std::optional<PlayerRow> RedisBackend::GetPlayer(std::string_view deviceId) {
-    return ReadPlayer(deviceId, false);
+    ExpectOffOwnThread();
+    Awaited<std::optional<PlayerRow>> read;
+    GetPlayerAsync(deviceId, false, read.Callback());
+    return read.Get();
 }
 
 std::optional<PlayerRow> RedisBackend::GetPlayerWithPlace(std::string_view deviceId) {
-    return ReadPlayer(deviceId, true);
+    ExpectOffOwnThread();
+    Awaited<std::optional<PlayerRow>> read;
+    GetPlayerAsync(deviceId, true, read.Callback());
+    return read.Get();
 }
 
 std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
+    ExpectOffOwnThread();
+    Awaited<TopRows> read;
+    GetTopAsync(limit, read.Callback());
+    const auto rows = read.Get();
+    return rows ? *rows : std::vector<PlayerRow>{};
+}
+
+void RedisBackend::GetTopAsync(int limit, TopDone done) {
     if (limit <= 0) {
-        return {};
+        done(nullptr, std::make_shared<const std::vector<PlayerRow>>());
+        return;
     }
+    auto waiters = std::make_shared<std::vector<TopWaiter>>();
+    waiters->push_back(TopWaiter{limit, std::move(done)});
     if (limit > CachedTopSize) {
-        return ReadTop(limit).second;
+        FetchTop(limit, std::move(waiters));
+        return;
     }
-    const auto now = std::chrono::steady_clock::now();
     std::shared_ptr<const TopCache> cached;
     {
         std::lock_guard lock(topMutex);
         cached = topCache;
     }
-    // One cheap GET instead of a range and two lookups of 50 fields. The age bound covers changes made without
-    // the script (by hand, or by an older service), which do not move the version.
-    if (cached && now - cached->ReadAt < settings.TopCacheTime) {
-        if (Text(batcher.Run({{"GET", TopVersionKey}}).front().get()) == cached->Version) {
-            return std::vector<PlayerRow>(cached->Rows.begin(),
-                                          cached->Rows.begin() + std::min<size_t>(limit, cached->Rows.size()));
-        }
+    if (!cached) {
+        FetchTop(CachedTopSize, std::move(waiters));
+        return;
     }
-    auto [version, rows] = ReadTop(CachedTopSize);
-    auto fresh = std::make_shared<TopCache>(TopCache{version, now, rows});
+    auto& shard = *checkShards[nextShard.fetch_add(1, std::memory_order_relaxed) % checkShards.size()];
     {
-        std::lock_guard lock(topMutex);
-        topCache = fresh;
+        std::lock_guard lock(shard.Mutex);
+        // A check on its way was sent before this request came; the next one is sent after it, so whatever was
+        // acknowledged before this request shows in that one.
+        shard.Next->push_back(std::move(waiters->front()));
+        if (shard.Checking) {
+            return;
+        }
+        shard.Checking = true;
+        waiters = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
     }
-    rows.resize(std::min<size_t>(limit, rows.size()));
-    return rows;
+    CheckTopVersion(shard, std::move(waiters));
 }
 
-std::pair<std::string, std::vector<PlayerRow>> RedisBackend::ReadTop(int limit) {
+void RedisBackend::CheckTopVersion(CheckShard& shard, Waiters waiters) {
+    // One cheap GET for every request that came while the previous one was on its way, instead of a range and a
+    // lookup of 50 fields each. The age bound covers changes made without the script (by hand, or by an older
+    // service), which do not move the version.
+    batcher.RunAsync(
+        {{"GET", TopVersionKey}},
+        [this, &shard, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+            Waiters following;
+            {
+                std::lock_guard lock(shard.Mutex);
+                if (shard.Next->empty()) {
+                    shard.Checking = false;
+                } else {
+                    following = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
+                }
+            }
+            if (following) {
+                CheckTopVersion(shard, std::move(following));
+            }
+            if (error) {
+                FailTop(error, waiters);
+                return;
+            }
+            std::shared_ptr<const TopCache> cached;
+            {
+                std::lock_guard lock(topMutex);
+                cached = topCache;
+            }
+            if (cached && Text(replies.front().get()) == cached->Version &&
+                std::chrono::steady_clock::now() - cached->ReadAt < settings.TopCacheTime) {
+                ServeTop(cached->Rows, waiters);
+                return;
+            }
+            FetchTop(CachedTopSize, waiters);
+        },
+        shard.Lane);
+}
+
+void RedisBackend::FetchTop(int limit, Waiters waiters) {
+    const auto started = std::chrono::steady_clock::now();
     const auto last = std::to_string(limit - 1);
     // The version is read first: a write landing after it makes the rows newer than their version, never older,
     // so a cached list is never served past a change.
-    auto first = batcher.Run({{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}});
-    const auto version = Text(first[0].get());
-    const auto* ranked = first[1].get();
-    ExpectArray(ranked, 0);
-    std::vector<PlayerRow> rows;
-    if (ranked->elements == 0) {
-        return {version, rows};
+    batcher.RunAsync(
+        {{"GET", TopVersionKey}, {"ZREVRANGE", ScoresKey, "0", last}},
+        [this, limit, started, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+            if (error) {
+                FailTop(error, waiters);
+                return;
+            }
+            try {
+                auto version = Text(replies[0].get());
+                const auto* ranked = replies[1].get();
+                ExpectArray(ranked, 0);
+                if (ranked->elements == 0) {
+                    FinishTop(limit, started, std::move(version), {}, waiters);
+                    return;
+                }
+                auto devices = std::make_shared<std::vector<std::string>>();
+                for (size_t i = 0; i < ranked->elements; ++i) {
+                    devices->emplace_back(ranked->element[i]->str, ranked->element[i]->len);
+                }
+                // A rename landing between the two steps only shows the newer name.
+                RedisBatcher::Command lookup{"HMGET", RowsKey};
+                lookup.insert(lookup.end(), devices->begin(), devices->end());
+                batcher.RunAsync({lookup}, [this, limit, started, version, devices,
+                                            waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+                    if (error) {
+                        FailTop(error, waiters);
+                        return;
+                    }
+                    try {
+                        const auto* stored = replies.front().get();
+                        ExpectArray(stored, devices->size());
+                        std::vector<PlayerRow> rows;
+                        std::vector<size_t> missing;
+                        for (size_t i = 0; i < devices->size(); ++i) {
+                            const auto parsed = ParseRow(stored->element[i]);
+                            rows.push_back(parsed ? PlayerRow{(*devices)[i], parsed->second, parsed->first, 0}
+                                                  : PlayerRow{(*devices)[i], "", 0, 0});
+                            if (!parsed) {
+                                missing.push_back(i);
+                            }
+                        }
+                        if (missing.empty()) {
+                            FinishTop(limit, started, version, std::move(rows), waiters);
+                            return;
+                        }
+                        // Players no score write of this service touched yet: the sorted set knows the score, the
+                        // older names hash the name.
+                        std::vector<RedisBatcher::Command> lookups;
+                        for (const auto i : missing) {
+                            lookups.push_back({"ZSCORE", ScoresKey, (*devices)[i]});
+                            lookups.push_back({"HGET", NamesKey, (*devices)[i]});
+                        }
+                        auto partial = std::make_shared<std::vector<PlayerRow>>(std::move(rows));
+                        batcher.RunAsync(lookups, [this, limit, started, version, partial, missing,
+                                                   waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+                            if (error) {
+                                FailTop(error, waiters);
+                                return;
+                            }
+                            for (size_t k = 0; k < missing.size(); ++k) {
+                                auto& row = (*partial)[missing[k]];
+                                row.Score = EncodedScore(replies[2 * k].get());
+                                row.UserName = Text(replies[2 * k + 1].get());
+                            }
+                            FinishTop(limit, started, version, std::move(*partial), waiters);
+                        });
+                    } catch (...) {
+                        FailTop(std::current_exception(), waiters);
+                    }
+                });
+            } catch (...) {
+                FailTop(std::current_exception(), waiters);
+            }
+        });
+}
+
+void RedisBackend::FinishTop(int limit, std::chrono::steady_clock::time_point started, std::string version,
+                             std::vector<PlayerRow> rows, const Waiters& waiters) {
+    auto shared = std::make_shared<const std::vector<PlayerRow>>(std::move(rows));
+    if (limit == CachedTopSize) {
+        auto fresh = std::make_shared<const TopCache>(TopCache{std::move(version), started, shared});
+        std::lock_guard lock(topMutex);
+        topCache = std::move(fresh);
     }
-    // Scores come from the plain "best" hash: formatting 50 sorted-set doubles costs Redis more than the rest
-    // of the request.
-    RedisBatcher::Command names{"HMGET", NamesKey};
-    RedisBatcher::Command best{"HMGET", BestKey};
-    for (size_t i = 0; i < ranked->elements; ++i) {
-        names.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
-        best.emplace_back(ranked->element[i]->str, ranked->element[i]->len);
-    }
-    // A rename landing between the two steps only shows the newer name.
-    const auto replies = batcher.Run({names, best});
-    ExpectArray(replies[0].get(), ranked->elements);
-    ExpectArray(replies[1].get(), ranked->elements);
-    for (size_t i = 0; i < ranked->elements; ++i) {
-        const auto* score = replies[1]->element[i];
-        rows.push_back(PlayerRow{Text(ranked->element[i]), Text(replies[0]->element[i]),
-                                 score->type == REDIS_REPLY_NIL ? 0 : Score(score), 0});
-        if (score->type == REDIS_REPLY_NIL) {
-            // Not written by this server: the sorted set still knows the score.
-            rows.back().Score = EncodedScore(batcher.Run({{"ZSCORE", ScoresKey, rows.back().DeviceId}}).front().get());
+    ServeTop(shared, waiters);
+}
+
+void RedisBackend::ServeTop(const TopRows& rows, const Waiters& waiters) {
+    for (auto& waiter : *waiters) {
+        try {
+            if (static_cast<size_t>(waiter.Limit) >= rows->size()) {
+                waiter.Done(nullptr, rows);
+            } else {
+                waiter.Done(nullptr, std::make_shared<const std::vector<PlayerRow>>(rows->begin(),
+                                                                                    rows->begin() + waiter.Limit));
+            }
+        } catch (...) {
+            // One caller's failure must not keep the others waiting.
         }
     }
-    return {version, rows};
+}
+
+void RedisBackend::FailTop(std::exception_ptr error, const Waiters& waiters) {
+    for (auto& waiter : *waiters) {
+        try {
+            waiter.Done(error, nullptr);
+        } catch (...) {
+        }
+    }
 }
 
 void RedisBackend::SaveScore(const ScoreWrite& write) {
@@ -227,8 +515,8 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     commands.reserve(writes.size());
     for (const auto& write : writes) {
         scores.push_back(std::to_string(write.Score));
-        commands.push_back({"EVALSHA", sha, "5", ScoresKey, NamesKey, ReachedKey, BestKey, TopVersionKey,
-                            write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText});
+        commands.push_back({"EVALSHA", sha, "4", ScoresKey, RowsKey, ReachedKey, TopVersionKey, write.DeviceId,
+                            write.UserName, scores.back(), TieRange, CachedTopSizeText});
     }
     // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
     // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each

@@ -4,28 +4,33 @@
 #include "LeaderboardBackend.h"
 #include "RedisBatcher.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The scale path: Redis through hiredis.
 //
 // Keys (the "{deepdig}" hash tag keeps them in one slot, so the scripts also run on Redis Cluster):
 //   {deepdig}:scores            sorted set, member = device, score = RedisScore encoding of score and reach order
-//   {deepdig}:names             hash, device -> name
-//   {deepdig}:best              hash, device -> score as decimal text (for cheap top lists)
+//   {deepdig}:rows              hash, device -> "<score>:<name>", score in decimal, so that one lookup gives both
 //   {deepdig}:reached           hash, score -> how many devices have reached it (the reach ordinal)
 //   {deepdig}:top_version       counter moved on by every write that changes the top 50
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
+// Older services kept the name in {deepdig}:names and the score text in {deepdig}:best; a start moves those into
+// {deepdig}:rows, and a device without a row is still read from them.
 //
 // The score write runs as one Lua script (atomic, sent by its hash); reads use MULTI/EXEC or plain commands. All
 // of them but the score writes go through a few shared connections that send the commands of every request
-// waiting at the moment in one go (RedisBatcher). The top 50 is cached per instance and checked against the top version
-// before each use, so instances sharing one Redis never serve a top list older than an acknowledged write. Connections
-// are opened on demand; a failed one is dropped and the next request reconnects.
+// waiting at the moment in one go (RedisBatcher), and the asynchronous reads are answered from those
+// connections' threads. The top 50 is cached per instance and checked against the top version before each use;
+// requests that arrive while one check is on its way share the next, so instances sharing one Redis never serve
+// a top list older than an acknowledged write. Connections are opened on demand; a failed one is dropped and the
+// next request reconnects.
 class RedisBackend : public LeaderboardBackend {
 public:
     struct Settings {
@@ -39,11 +44,14 @@ public:
         int Connections = 4;
     };
 
+    // Moves the rows of an older service's layout into the current one when Redis answers (see above).
     explicit RedisBackend(Settings settings);
 
     std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
     std::vector<PlayerRow> GetTop(int limit) override;
+    void GetPlayerAsync(std::string_view deviceId, bool withPlace, RowDone done) override;
+    void GetTopAsync(int limit, TopDone done) override;
     void SaveScore(const ScoreWrite& write) override;
     void SaveScores(std::span<const ScoreWrite> writes) override;
     void SaveStatistics(const StatisticsLine& line) override;
@@ -53,23 +61,49 @@ public:
     bool IsReachable() override;
     std::string Describe() const override;
 
-private:
-    std::optional<PlayerRow> ReadPlayer(std::string_view deviceId, bool withPlace);
-    // The top version as read before the rows, and the best `limit` rows.
-    std::pair<std::string, std::vector<PlayerRow>> ReadTop(int limit);
-    std::string ScriptSha();
-    std::unique_ptr<RedisConnection> Connect() const;
-    void SaveScoreBatch(std::span<const ScoreWrite> writes);
+    // Moves an older layout's names and scores into the rows; returns how many rows it wrote. Safe to run while
+    // other instances serve, and again after an interruption.
+    std::int64_t MigrateLayout();
 
+private:
+    struct TopWaiter {
+        int Limit = 0;
+        TopDone Done;
+    };
+    using Waiters = std::shared_ptr<std::vector<TopWaiter>>;
+    // Top list requests take turns among a few of these, one per connection, so that answering them is spread
+    // over the connections' threads. While a shard's version check is on its way, requests arriving at it wait
+    // in Next for the one after it.
+    struct CheckShard {
+        int Lane = 0;
+        std::mutex Mutex;
+        bool Checking = false;
+        Waiters Next = std::make_shared<std::vector<TopWaiter>>();
+    };
     struct TopCache {
         std::string Version;
         std::chrono::steady_clock::time_point ReadAt;
-        std::vector<PlayerRow> Rows;
+        TopRows Rows;
     };
+
+    void ReadOldLayout(std::string device, bool withPlace, RowDone done);
+    void CheckTopVersion(CheckShard& shard, Waiters waiters);
+    // Reads the best `limit` rows afresh, with the top version read before them, for every waiter.
+    void FetchTop(int limit, Waiters waiters);
+    void FinishTop(int limit, std::chrono::steady_clock::time_point started, std::string version,
+                   std::vector<PlayerRow> rows, const Waiters& waiters);
+    static void ServeTop(const TopRows& rows, const Waiters& waiters);
+    static void FailTop(std::exception_ptr error, const Waiters& waiters);
+    std::string ScriptSha();
+    std::unique_ptr<RedisConnection> Connect() const;
+    void SaveScoreBatch(std::span<const ScoreWrite> writes);
+    void ExpectOffOwnThread() const;
 
     Settings settings;
     std::mutex topMutex;
     std::shared_ptr<const TopCache> topCache;
+    std::vector<std::unique_ptr<CheckShard>> checkShards;
+    std::atomic<unsigned> nextShard{0};
     std::mutex shaMutex;
     std::string scriptSha;
     // Score writes: a connection per writing thread.

@@ -4,98 +4,170 @@
 
 #include <algorithm>
 #include <hiredis/hiredis.h>
+#include <semaphore>
+#include <stdexcept>
+
+namespace {
+
+// Set on the connections' threads, where waiting for the batcher would wait for itself.
+thread_local const RedisBatcher* servingBatcher = nullptr;
+
+void AppendWire(std::string& wire, const RedisBatcher::Command& command) {
+    wire += '*';
+    wire += std::to_string(command.size());
+    wire += "\r\n";
+    for (auto argument : command) {
+        wire += '$';
+        wire += std::to_string(argument.size());
+        wire += "\r\n";
+        wire.append(argument.data(), argument.size());
+        wire += "\r\n";
+    }
+}
+
+} // namespace
 
 RedisBatcher::RedisBatcher(Factory factory, int laneCount) : factory(std::move(factory)) {
     for (int i = 0; i < std::max(1, laneCount); ++i) {
         lanes.push_back(std::make_unique<Lane>());
     }
+    for (auto& lane : lanes) {
+        lane->Thread = std::thread([this, &lane = *lane] { Serve(lane); });
+    }
 }
 
-std::vector<RedisConnection::Reply> RedisBatcher::Run(const std::vector<Command>& commands) {
+RedisBatcher::~RedisBatcher() {
+    for (auto& lane : lanes) {
+        {
+            std::lock_guard lock(lane->Mutex);
+            lane->Stopping = true;
+        }
+        lane->Wake.notify_one();
+    }
+    for (auto& lane : lanes) {
+        lane->Thread.join();
+    }
+}
+
+RedisBatcher::Replies RedisBatcher::Run(const std::vector<Command>& commands) {
     if (commands.empty()) {
         return {};
     }
+    if (IsOwnThread()) {
+        throw std::logic_error("redis: a reply handler waited for the batcher");
+    }
+    std::binary_semaphore answered{0};
+    std::exception_ptr error;
+    Replies replies;
+    RunAsync(commands, [&](std::exception_ptr failure, Replies received) {
+        error = failure;
+        replies = std::move(received);
+        answered.release();
+    });
+    answered.acquire();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return replies;
+}
+
+bool RedisBatcher::IsOwnThread() const {
+    return servingBatcher == this;
+}
+
+void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done, int laneIndex) {
+    if (commands.empty()) {
+        done(nullptr, {});
+        return;
+    }
     Pending pending;
-    pending.Commands = &commands;
-    auto& lane = *lanes[next.fetch_add(1, std::memory_order_relaxed) % lanes.size()];
-    bool leading = false;
+    for (const auto& command : commands) {
+        AppendWire(pending.Wire, command);
+    }
+    pending.Count = commands.size();
+    pending.Callback = std::move(done);
+    const auto chosen =
+        laneIndex >= 0 ? static_cast<unsigned>(laneIndex) : next.fetch_add(1, std::memory_order_relaxed);
+    auto& lane = *lanes[chosen % lanes.size()];
+    bool wake = false;
     {
-        std::lock_guard lock(lane.Mutex);
-        lane.Queue.push_back(&pending);
-        if (!lane.Busy) {
-            lane.Busy = true;
-            leading = true;
+        std::unique_lock lock(lane.Mutex);
+        if (lane.Stopping) {
+            // A reply handler asking for more while the batcher shuts down: nothing would send it.
+            lock.unlock();
+            pending.Callback(std::make_exception_ptr(BackendUnavailable("redis: shutting down")), {});
+            return;
         }
+        lane.Queue.push_back(std::move(pending));
+        wake = lane.Sleeping;
+        lane.Sleeping = false;
     }
-    if (!leading) {
-        pending.Done.acquire();
-        leading = pending.Lead;
-    }
-    if (leading) {
-        Lead(lane);
-    }
-    if (pending.Error) {
-        std::rethrow_exception(pending.Error);
-    }
-    return std::move(pending.Replies);
-}
-
-void RedisBatcher::Lead(Lane& lane) {
-    std::vector<Pending*> group;
-    {
-        std::lock_guard lock(lane.Mutex);
-        group.swap(lane.Queue);
-    }
-    // The leader's own request is in the group: it returns once the group is answered.
-    Send(lane, group);
-    Pending* successor = nullptr;
-    {
-        std::lock_guard lock(lane.Mutex);
-        if (lane.Queue.empty()) {
-            lane.Busy = false;
-        } else {
-            successor = lane.Queue.front();
-            successor->Lead = true;
-        }
-    }
-    for (auto* pending : group) {
-        pending->Done.release();
-    }
-    if (successor != nullptr) {
-        successor->Done.release();
+    if (wake) {
+        lane.Wake.notify_one();
     }
 }
 
-void RedisBatcher::Send(Lane& lane, std::vector<Pending*>& group) {
+void RedisBatcher::Serve(Lane& lane) {
+    servingBatcher = this;
+    std::vector<Pending> group;
+    for (;;) {
+        group.clear();
+        {
+            std::unique_lock lock(lane.Mutex);
+            while (lane.Queue.empty() && !lane.Stopping) {
+                lane.Sleeping = true;
+                lane.Wake.wait(lock);
+            }
+            lane.Sleeping = false;
+            if (lane.Queue.empty()) {
+                return;
+            }
+            // The emptied vector keeps its capacity for the next group.
+            group.swap(lane.Queue);
+        }
+        Send(lane, group);
+    }
+}
+
+void RedisBatcher::Send(Lane& lane, std::vector<Pending>& group) {
+    auto deliver = [](Pending& pending, std::exception_ptr error, Replies replies) {
+        try {
+            pending.Callback(error, std::move(replies));
+        } catch (...) {
+            // A handler's own failure must not take the connection's thread with it.
+        }
+    };
     std::size_t answered = 0;
     try {
         if (!lane.Connection) {
             lane.Connection = factory();
         }
-        for (const auto* pending : group) {
-            for (const auto& command : *pending->Commands) {
-                lane.Connection->Append(command);
-            }
+        for (const auto& pending : group) {
+            lane.Connection->AppendWire(pending.Wire);
         }
-        // Every reply is read, error replies too, so that the next group starts on a clean connection.
+        // Every reply is read, error replies too, so that the next group starts on a clean connection. Each
+        // request is answered as soon as its own replies are in.
         for (; answered < group.size(); ++answered) {
-            auto& pending = *group[answered];
-            pending.Replies.reserve(pending.Commands->size());
-            for (std::size_t i = 0; i < pending.Commands->size(); ++i) {
+            auto& pending = group[answered];
+            Replies replies;
+            replies.reserve(pending.Count);
+            std::exception_ptr error;
+            for (std::size_t i = 0; i < pending.Count; ++i) {
                 auto reply = lane.Connection->ReceiveAny();
-                if (reply->type == REDIS_REPLY_ERROR && !pending.Error) {
-                    pending.Error =
+                if (reply->type == REDIS_REPLY_ERROR && !error) {
+                    error =
                         std::make_exception_ptr(BackendUnavailable("redis: " + std::string(reply->str, reply->len)));
                 }
-                pending.Replies.push_back(std::move(reply));
+                replies.push_back(std::move(reply));
             }
+            deliver(pending, error, error ? Replies{} : std::move(replies));
         }
     } catch (...) {
         // The connection is in an unknown state: drop it, and fail whatever it has not answered.
         lane.Connection.reset();
         const auto error = std::current_exception();
         for (; answered < group.size(); ++answered) {
-            group[answered]->Error = error;
+            deliver(group[answered], error, {});
         }
     }
 }

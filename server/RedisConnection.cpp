@@ -77,6 +77,12 @@ void RedisConnection::Append(const std::vector<std::string_view>& arguments) {
     }
 }
 
+void RedisConnection::AppendWire(std::string_view wire) {
+    if (redisAppendFormattedCommand(context.get(), wire.data(), wire.size()) != REDIS_OK) {
+        Fail(context->err != 0 ? context->errstr : "cannot queue a command");
+    }
+}
+
 RedisConnection::Reply RedisConnection::Command(const std::vector<std::string_view>& arguments) {
     return std::move(Pipeline({arguments}).front());
 }

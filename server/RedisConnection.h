@@ -31,6 +31,8 @@ public:
 
     // Queues a command to be sent with the next read.
     void Append(const std::vector<std::string_view>& arguments);
+    // Queues commands already in Redis's wire form.
+    void AppendWire(std::string_view wire);
     // Sends what is queued, if anything, and reads the next reply; an error reply is returned, not thrown.
     // Throws BackendUnavailable when the connection fails.
     Reply ReceiveAny();

@@ -138,8 +138,8 @@ HTTP:
   --port N                   port; 0 picks a free one (default: 8765)
   --http-engine NAME         beast or microhttpd: the HTTP server underneath; both take the flags below
                              (default: beast)
-  --threads N                event threads; connections cost none, a request waiting on the storage holds
-                             one (default: four times the cores, at most 64)
+  --threads N                event threads; connections cost none, a request waiting on SQLite holds one
+                             (default: four times the cores on SQLite, the cores on Redis; at most 64)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
   --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
                              service behind a proxy on the same machine needs (default: 1024)

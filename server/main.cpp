@@ -137,12 +137,14 @@ int main(int argc, char** argv) {
 
     RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
-    // Reads hold their thread while the storage answers, so the pool is larger than the cores. New connections
-    // come through one accepting thread and wake only the pool thread that takes them, so a large pool costs
-    // no latency.
+    // SQLite reads hold their thread while the storage answers, so that pool is larger than the cores. Redis reads
+    // are answered from the Redis connections' threads, and every thread more only means more sleeping event
+    // loops to wake for each answer, so that pool has one thread per core. New connections come through one
+    // accepting thread and wake only the pool thread that takes them.
+    const unsigned perCore = options.UsesRedis() ? 1u : 4u;
     settings.Threads = options.Threads > 0
                            ? options.Threads
-                           : static_cast<int>(std::clamp(4 * std::thread::hardware_concurrency(), 2u, 64u));
+                           : static_cast<int>(std::clamp(perCore * std::thread::hardware_concurrency(), 2u, 64u));
     settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
     settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);
     settings.HeaderLimit = static_cast<size_t>(options.HeaderLimit);

@@ -5,9 +5,14 @@
 #include "BackendUnavailable.h"
 #include "RedisProcess.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +80,72 @@ TEST_F(RedisBatcherTest, EveryRequestGetsItsOwnRepliesWhileErrorsStayWithTheirRe
     }
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_EQ(refused.load(), Threads * Rounds / 10);
+}
+
+TEST_F(RedisBatcherTest, AsynchronousRequestsGetTheirOwnRepliesOnTheConnectionsThreads) {
+    constexpr int Threads = 8;
+    constexpr int Rounds = 500;
+    constexpr int Counted = Rounds - Rounds / 7;
+    std::atomic<int> mismatches{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> answered{0};
+    std::atomic<int> waitedInside{0};
+    std::mutex countsMutex;
+    std::vector<std::vector<int>> counts(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            const auto key = "async:" + std::to_string(t);
+            for (int round = 1; round <= Rounds; ++round) {
+                // The arguments go out of scope before the request is sent.
+                {
+                    const auto token = std::to_string(t) + ":" + std::to_string(round);
+                    const auto list = "async-list:" + token;
+                    std::vector<RedisBatcher::Command> commands{{"INCR", key}, {"ECHO", token}};
+                    if (round % 7 == 0) {
+                        commands = {{"RPUSH", list, "x"}, {"INCR", list}};
+                    }
+                    batcher->RunAsync(commands,
+                                      [&, t, round, token](std::exception_ptr error, RedisBatcher::Replies replies) {
+                                          if (round % 7 == 0) {
+                                              error ? ++refused : ++mismatches;
+                                          } else if (error || replies.size() != 2 || Text(replies[1]) != token) {
+                                              ++mismatches;
+                                          } else {
+                                              std::lock_guard lock(countsMutex);
+                                              counts[t].push_back(std::stoi(Text(replies[0])));
+                                          }
+                                          if (round == Rounds) {
+                                              // Waiting for a reply here would wait for this very thread.
+                                              try {
+                                                  batcher->Run({{"PING"}});
+                                              } catch (const std::logic_error&) {
+                                                  ++waitedInside;
+                                              }
+                                          }
+                                          ++answered;
+                                      });
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int i = 0; i < 1000 && answered < Threads * Rounds; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(answered.load(), Threads * Rounds);
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(refused.load(), Threads * (Rounds / 7));
+    EXPECT_EQ(waitedInside.load(), Threads);
+    // Every increment of a thread's counter came back to exactly one of its requests.
+    std::vector<int> expected(Counted);
+    std::iota(expected.begin(), expected.end(), 1);
+    for (auto& seen : counts) {
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(RedisBatcherTest, FailsWhileRedisIsDownAndReconnectsAfter) {

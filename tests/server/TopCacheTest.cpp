@@ -6,10 +6,12 @@
 #include "StorageKind.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>
+#include <semaphore>
 #include <sqlite3.h>
 #include <thread>
 
@@ -114,6 +116,72 @@ TEST_P(TopCacheTest, StaysRightUnderConcurrentReadsAndWrites) {
     for (auto& reader : readers) {
         reader.join();
     }
+}
+
+TEST_P(TopCacheTest, AReadStartedAfterAnAcknowledgedWriteShowsItWhileReadsShareTheirChecks) {
+    // On Redis the writes go through the other instance, as behind a load balancer.
+    auto& writer = GetParam() == StorageKind::Redis ? *fresh : *cached;
+    std::vector<ScoreWrite> seed;
+    for (int i = 0; i < 100; ++i) {
+        seed.push_back({"s" + std::to_string(i), "S", 1000 + i});
+    }
+    cached->SaveScores(seed);
+    // Readers that keep many reads in flight at once, so that most of them wait for a check already on its way.
+    std::atomic<bool> stop{false};
+    std::atomic<int> inFlight{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                if (inFlight < 64) {
+                    ++inFlight;
+                    cached->GetTopAsync(50, [&](std::exception_ptr, LeaderboardBackend::TopRows) { --inFlight; });
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    constexpr int Writers = 4;
+    constexpr int Rounds = 60;
+    std::atomic<int> stale{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&, w] {
+            const auto device = "w" + std::to_string(w);
+            for (int round = 1; round <= Rounds; ++round) {
+                const auto score = 100000 + round * 10 + w;
+                writer.SaveScore(ScoreWrite{device, "R" + std::to_string(round), score});
+                std::binary_semaphore answered{0};
+                cached->GetTopAsync(50, [&](std::exception_ptr error, LeaderboardBackend::TopRows rows) {
+                    if (error || !rows) {
+                        ++failed;
+                    } else if (std::none_of(rows->begin(), rows->end(), [&](const PlayerRow& row) {
+                                   return row.DeviceId == device && row.Score >= score;
+                               })) {
+                        ++stale;
+                    }
+                    answered.release();
+                });
+                answered.acquire();
+            }
+        });
+    }
+    for (auto& thread : writers) {
+        thread.join();
+    }
+    stop = true;
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    for (int i = 0; i < 500 && inFlight > 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(inFlight.load(), 0);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(stale.load(), 0);
+    ExpectSameTop("the writers");
 }
 
 TEST(SqliteTopCacheTest, ForgetsRowsEditedByHandAfterItsTime) {
