@@ -172,6 +172,22 @@ std::uint64_t DigestOf(const DrawCommand& cmd, std::uint64_t spriteVersion, cons
     return d.Result();
 }
 
+// A quad's pixels are decided by the sprite part, the whole pixels it goes to and its colour. So a quad that moved
+// by less than it takes to round elsewhere is the same quad, and is not drawn again. (Whether it is drawn from a
+// scaled copy does not count: the copy holds the pixels the tinted draw makes.)
+template <class Plan> std::uint64_t QuadDigestOf(const DrawCommand& cmd, const Plan& plan) {
+    Digest d;
+    d.Value(cmd.Type);
+    d.Value(plan.Bounds);
+    d.Value(plan.Dest);
+    d.Value(plan.Src);
+    d.Value(ToSdl(cmd.Tint));
+    d.Value(plan.Opaque);
+    d.Text(cmd.Sprite);
+    d.Value(plan.SpriteVersion);
+    return d.Result();
+}
+
 // A digest of what decides a quad's pixels but not where it is up or down: two frames' quads with the same one draw
 // the same pixels, moved by the difference of their whole-pixel places. 0 for a command that may not be moved as a
 // copy: anything but a plain quad, a clipped one (the clip stays where it is), or one cut to the window.
@@ -412,16 +428,21 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    // Scaled and turned copies not used for a few seconds are given up.
-    for (auto it = scaled.begin(); it != scaled.end();) {
-        it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
-    }
-    for (auto it = rasterized.begin(); it != rasterized.end();) {
-        if (frame - it->second.LastFrame > 300) {
-            rasterizedPixels -= it->second.Pixels;
-            it = rasterized.erase(it);
-        } else {
-            ++it;
+    // Scaled and turned copies not used for a few seconds are given up. The maps also hold every size and angle
+    // seen once (a sprite growing, a hero swinging), so they are swept now and then rather than walked every frame.
+    constexpr std::uint64_t SweepEvery = 64;
+    constexpr std::uint64_t Unused = 300;
+    if (frame % SweepEvery == 0) {
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            it = frame - it->second.LastFrame > Unused ? scaled.erase(it) : std::next(it);
+        }
+        for (auto it = rasterized.begin(); it != rasterized.end();) {
+            if (frame - it->second.LastFrame > Unused) {
+                rasterizedPixels -= it->second.Pixels;
+                it = rasterized.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     current = nullptr;
@@ -451,14 +472,18 @@ void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, cons
             break;
         }
         plan.Visible = plan.Bounds;
-        plan.Hash = DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
+        plan.Hash = cmd.Type == DrawCommandType::Quad ? QuadDigestOf(cmd, plan)
+                                                      : DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
         plan.MovedHash = MovedDigestOf(cmd, plan);
     }
 }
 
 void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan) {
     const SDL_Rect clip = ClipArea(cmd, screen);
-    const SDL_Rect dest = Snapped(ToWindow(cmd.Dest, screen));
+    SDL_FRect exact = ToWindow(cmd.Dest, screen);
+    exact.x += cmd.PixelShift.X;
+    exact.y += cmd.PixelShift.Y;
+    const SDL_Rect dest = Snapped(exact);
     plan.Dest = dest;
     plan.Color = ToSdl(cmd.Tint);
     if (IsEmpty(clip) || IsEmpty(dest) || plan.Color.a == 0) {
@@ -481,7 +506,8 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         plan.Source = texture->Texture.get();
         plan.SpriteData = sprite;
         if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
-            if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color)) {
+            if (SDL_Texture* copy =
+                    ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color, plan.Opaque)) {
                 plan.Source = copy;
                 plan.WholeSource = true;
                 plan.Color = SDL_Color{255, 255, 255, plan.Color.a};
@@ -1173,13 +1199,36 @@ bool SdlRenderer::ScrollKeptFrame() {
     return ok;
 }
 
+bool SdlRenderer::CoveredWhole(const SDL_Rect& area) {
+    // Every pixel under an opaque quad is painted by the topmost one there (each is drawn at least where no later
+    // one covers it), so where the opaque quads leave nothing of the area it need not be cleared first: on a
+    // software renderer the clear is a pass over memory as costly as a copy.
+    constexpr std::size_t MostPieces = 32;
+    areaPieces.assign(1, area);
+    for (std::size_t i = plans.size(); i-- > 0 && !areaPieces.empty();) {
+        const SDL_Rect& cover = plans[i].Cover;
+        if (IsEmpty(cover) || IsEmpty(Intersection(cover, area))) {
+            continue;
+        }
+        areaNext.clear();
+        for (const SDL_Rect& piece : areaPieces) {
+            Subtract(piece, cover, areaNext);
+        }
+        areaPieces.swap(areaNext);
+        if (areaPieces.size() > MostPieces) {
+            return false;
+        }
+    }
+    return areaPieces.empty();
+}
+
 void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
     std::size_t next = 0;
     SDL_RenderSetClipRect(renderer, &area);
     if (!layers.empty() && layers.front().Valid && layers.front().First == 0) {
         SDL_RenderCopy(renderer, layers.front().Texture.get(), nullptr, nullptr);
         next = layers.front().Last;
-    } else {
+    } else if (!CoveredWhole(area)) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         if (whole) {
             SDL_RenderClear(renderer);
@@ -1236,8 +1285,8 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
             // SDL scales a clipped copy from the matching part of the source, in whole source pixels: an enlarged
             // part loses its proportions, or vanishes when that part is under a pixel wide. So the whole size is
             // scaled first, and the copy clipped.
-            if (SDL_Texture* copy =
-                    ScaledFor(*plan.SpriteData, plan.Source, plan.Src, plan.Dest.w, plan.Dest.h, c, true)) {
+            if (SDL_Texture* copy = ScaledFor(*plan.SpriteData, plan.Source, plan.Src, plan.Dest.w, plan.Dest.h, c,
+                                              plan.Opaque, true)) {
                 source = copy;
                 part = nullptr;
                 tint = SDL_Color{255, 255, 255, c.a};
@@ -1427,7 +1476,7 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,
-                                    SDL_Color tint, bool now) {
+                                    SDL_Color tint, bool opaque, bool now) {
     // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
     // sprite growing or shrinking; and never huge ones (a tall wall of lava is still fine).
     constexpr std::int64_t LargestCopy = 2048 * 1024;
@@ -1443,6 +1492,7 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     d.Value(w);
     d.Value(h);
     d.Value(rgb);
+    d.Value(opaque);
     ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
@@ -1453,8 +1503,14 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     }
     // Scaled first and tinted after, in two steps, as drawing the sprite with its tint does: so the copy holds the
     // very pixels the tinted draw would make.
-    auto target = [this](int tw, int th) {
-        SdlTexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    // An opaque part is kept in the frame's own format, so that copying it in is a plain copy of memory rather than
+    // a conversion pixel by pixel; it has no alpha to lose.
+    const Uint32 format = opaque ? FrameFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    auto target = [this, format](int tw, int th) {
+        SdlTexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, tw, th));
+        if (!t && format != SDL_PIXELFORMAT_ARGB8888) {
+            t.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+        }
         if (t && SDL_SetRenderTarget(renderer, t.get()) == 0) {
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);

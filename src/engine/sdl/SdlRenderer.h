@@ -146,6 +146,8 @@ private:
     // Moves the kept pixels of `scrollArea` from `scrollDy` above; false when it cannot.
     bool ScrollKeptFrame();
     void DrawArea(const SDL_Rect& area, bool whole);
+    // Whether the opaque quads of this frame leave nothing of `area` showing what lay under them.
+    bool CoveredWhole(const SDL_Rect& area);
     // Draws commands [first, last) inside `area`; `hide` skips what later commands cover (not for layers, which
     // outlive the commands over them).
     void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
@@ -161,8 +163,9 @@ private:
     bool BuildLayer(Layer& layer);
     void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
     // The sprite part scaled to w x h and tinted, once it came back often enough to be kept, or `now`.
+    // An opaque part (one drawn without blending) is kept without alpha, in the frame's format.
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                           bool now = false);
+                           bool opaque, bool now = false);
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                const SDL_Rect& box);
     SpriteTexture* TextureFor(const Sprite& sprite);
@@ -214,6 +217,8 @@ private:
     std::vector<Shown> lastShown;
     std::vector<SDL_Rect> lastPieces;
     std::vector<SDL_Rect> shownPieces; // this frame's, for commands that show in more than one piece
+    std::vector<SDL_Rect> areaPieces;  // what CoveredWhole has left of an area, reused
+    std::vector<SDL_Rect> areaNext;
     Rect lastViewport;
     DirtyRegion dirty;
     std::int64_t redrawn = 0;

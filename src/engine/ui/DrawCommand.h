@@ -37,6 +37,10 @@ struct DrawCommand {
     std::string Sprite;                  // SpriteAtlas name; empty for a solid fill
     Rect Uv{0.0f, 0.0f, 1.0f, 1.0f};     // Quad: the part of the sprite, as fractions of its size
     std::vector<DrawVertex> Vertices;    // Triangles: three per triangle
+    // Quad: window pixels added to Dest once mapped to the window, before its edges are rounded to whole pixels. It
+    // places an object on the same whole pixels relative to its parent, whatever fraction of a pixel the parent
+    // stands at, so that a moving parent and its children move together, pixel for pixel.
+    Vector2 PixelShift;
 
     // Text (the runs carry their final colours; Tint is unused).
     std::vector<TextRun> Runs;

@@ -278,6 +278,35 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
 }
 
+TEST_F(SdlRendererTest, QuadsThatStayOnTheirPixelsAreNotDrawnAgainAndChildrenScrollWithTheirRow) {
+    bool drawn = false;
+    Pose(0, false);
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_FALSE(drawn);
+    // The rows and what lies on them move by a twentieth of a window pixel: no edge rounds elsewhere.
+    for (SceneObject* row : rows) {
+        row->GetTransform().AnchoredPosition.Y += 0.1f;
+    }
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_FALSE(drawn) << "nothing moved on the window";
+    EXPECT_EQ(app->Renderer().RedrawnPixels(), 0);
+
+    // Scrolling by fractions of a pixel, the stones and pebbles (a pebble stands half a window pixel off the
+    // stone's row of pixels) move with their rows, so the copy brings them all: only the strip coming into view and
+    // what lies over the rows is drawn again.
+    std::int64_t mostRedrawn = 0;
+    for (int k = 1; k < 12; ++k) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->GetTransform().AnchoredPosition.Y += 3.3f;
+        }
+        ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "frame " << k;
+        EXPECT_GT(app->Renderer().ScrolledPixels(), Width * Height / 2) << "frame " << k;
+        mostRedrawn = std::max(mostRedrawn, app->Renderer().RedrawnPixels());
+    }
+    EXPECT_LT(mostRedrawn, Width * Height / 4);
+}
+
 TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
     // Over black, a piece of text drawn at alpha a shows its full pixels times a, however the fade is applied; the
     // window, the kept texture and the reference all draw it so.
