@@ -393,15 +393,16 @@ TEST(DirtyRegionTest, MarkedTilesAreCoveredByFewRectanglesAndMostOfTheFrameByOne
         std::size_t Rects;
         std::int64_t Area;
     };
+    constexpr int T = DirtyRegion::TileSize;
     const std::vector<Case> cases{
         {{}, 0, 0},
-        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0}, // empty or outside
-        {{{5, 5, 2, 2}}, 1, 32 * 32},                                   // one tile
-        {{{30, 30, 4, 4}}, 1, 64 * 64},                                 // a tile corner
-        {{{0, 100, 540, 40}}, 1, 540 * 64},                             // a band, clipped right
-        {{{10, 10, 20, 20}, {400, 500, 10, 10}}, 2, 2 * 32 * 32},       // apart
-        {{{0, 0, 100, 100}, {0, 100, 100, 100}}, 1, 128 * 224},         // stacked
-        {{{0, 0, 540, 900}}, 1, 540 * 960},                             // nearly all
+        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0},         // empty or outside
+        {{{1, 1, 2, 2}}, 1, T * T},                                             // one tile
+        {{{2 * T - 2, 2 * T - 2, 4, 4}}, 1, 4 * T * T},                         // a tile corner
+        {{{0, 3 * T + 4, 540, T}}, 1, 540 * 2 * T},                             // a band, clipped right
+        {{{1, 1, T - 2, T - 2}, {10 * T + 1, 20 * T + 1, 4, 4}}, 2, 2 * T * T}, // apart
+        {{{0, 0, 3 * T, 2 * T}, {0, 2 * T, 3 * T, 2 * T}}, 1, 12 * T * T},      // stacked
+        {{{0, 0, 540, 900}}, 1, 540 * 960},                                     // nearly all
     };
     for (const Case& c : cases) {
         DirtyRegion region;
