@@ -449,7 +449,16 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
     return drawn;
 }
 
+const Sprite* SdlRenderer::SpriteOf(const DrawCommand& cmd, const SpriteAtlas& atlas) const {
+    if (cmd.Sprite.empty()) {
+        return nullptr;
+    }
+    return spritesKnown && cmd.SpriteData ? cmd.SpriteData : atlas.Find(cmd.Sprite);
+}
+
 void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    // The builder found each sprite already; its finds hold while the atlas has not changed since.
+    spritesKnown = list.Atlas == &atlas && list.AtlasRevision == atlas.Revision();
     plans.assign(list.Commands.size(), Plan{});
     vertices.clear();
     std::size_t textCount = 0;
@@ -489,7 +498,7 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
     if (IsEmpty(clip) || IsEmpty(dest) || plan.Color.a == 0) {
         return;
     }
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    const Sprite* sprite = SpriteOf(cmd, atlas);
     plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     if (!texture) {
@@ -541,7 +550,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
     if (cmd.Vertices.size() < 3 || IsEmpty(clip)) {
         return;
     }
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    const Sprite* sprite = SpriteOf(cmd, atlas);
     plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     plan.Source = texture ? texture->Texture.get() : nullptr;

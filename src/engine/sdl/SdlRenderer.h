@@ -134,6 +134,8 @@ private:
     };
 
     void PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    // The command's sprite, if it names one the atlas has.
+    const Sprite* SpriteOf(const DrawCommand& cmd, const SpriteAtlas& atlas) const;
     void PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
     void PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
     void PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan);
@@ -191,6 +193,7 @@ private:
     std::vector<TextPlan> textPlans;
     std::vector<SDL_Vertex> vertices;
     const DrawList* current = nullptr;
+    bool spritesKnown = false; // the current list's SpriteData may be used
 
     // The kept frame and what it was drawn from: the window's surface itself under the software renderer, a
     // texture otherwise (an accelerated back buffer holds nothing certain after a present).

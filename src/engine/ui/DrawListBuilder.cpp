@@ -47,6 +47,8 @@ float ShiftOf(float at, const Placed* parent, float parentAt, float parentShift)
 void DrawListBuilder::Build(World& world, DrawList& out) {
     out.Clear();
     const SpriteAtlas& atlas = world.State<SpriteAtlas>();
+    out.Atlas = &atlas;
+    out.AtlasRevision = atlas.Revision();
     const ScreenInfo& screen = world.State<ScreenInfo>();
     // The walk visits parents before children, depth first: the ancestors of the object visited are the stack.
     std::vector<Placed> ancestors;

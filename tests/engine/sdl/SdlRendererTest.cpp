@@ -307,6 +307,25 @@ TEST_F(SdlRendererTest, QuadsThatStayOnTheirPixelsAreNotDrawnAgainAndChildrenScr
     EXPECT_LT(mostRedrawn, Width * Height / 4);
 }
 
+TEST_F(SdlRendererTest, AListBuiltBeforeTheAtlasChangedFindsItsSpritesAgain) {
+    Pose(3, false);
+    DrawList before;
+    DrawListBuilder::Build(world, before);
+    auto& atlas = world.State<SpriteAtlas>();
+    const auto& screen = world.State<ScreenInfo>();
+    // The sprites the list found are gone or repainted: it must not draw what they were.
+    ASSERT_TRUE(atlas.Remove("dot"));
+    ASSERT_TRUE(atlas.Edit("rock", [](std::vector<std::uint8_t>& px) { std::fill(px.begin(), px.end(), 200); }));
+    DrawList after;
+    DrawListBuilder::Build(world, after);
+    reference->Render(before, atlas, screen);
+    SDL_RenderFlush(referenceSdl.get());
+    const std::vector<Uint32> old = Pixels(referenceSdl.get(), Width, Height);
+    reference->Render(after, atlas, screen);
+    SDL_RenderFlush(referenceSdl.get());
+    EXPECT_EQ(Differing(old, Pixels(referenceSdl.get(), Width, Height)), 0);
+}
+
 TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
     // Over black, a piece of text drawn at alpha a shows its full pixels times a, however the fade is applied; the
     // window, the kept texture and the reference all draw it so.
