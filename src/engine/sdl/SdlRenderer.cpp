@@ -316,6 +316,7 @@ void SdlRenderer::Invalidate() {
     scaled.clear();
     rasterized.clear();
     rasterizedPixels = 0;
+    rasterizedCopies = 0;
     scratch.clear();
     scrollTexture.reset();
 }
@@ -439,6 +440,7 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         for (auto it = rasterized.begin(); it != rasterized.end();) {
             if (frame - it->second.LastFrame > Unused) {
                 rasterizedPixels -= it->second.Pixels;
+                rasterizedCopies -= it->second.Texture ? 1 : 0;
                 it = rasterized.erase(it);
             } else {
                 ++it;
@@ -608,8 +610,9 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     d.Value(plan.Color);
     d.Value(box.w);
     d.Value(box.h);
-    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
-                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    std::vector<SDL_Vertex>& local = localVertices;
+    local.assign(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                 vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
     for (SDL_Vertex& v : local) {
         v.position.x -= static_cast<float>(box.x);
         v.position.y -= static_cast<float>(box.y);
@@ -621,7 +624,7 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     if (copy.Texture) {
         return copy.Texture.get();
     }
-    if (++copy.Uses < 2 || rasterized.size() > MostCopies || rasterizedPixels + Area(box) > MostPixels) {
+    if (++copy.Uses < 2 || rasterizedCopies >= MostCopies || rasterizedPixels + Area(box) > MostPixels) {
         return nullptr;
     }
     // Drawn the same way as the triangles drawn afresh each frame, so that the copy holds the very same pixels.
@@ -637,12 +640,14 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     copy.Texture = std::move(texture);
     copy.Pixels = Area(box);
     rasterizedPixels += copy.Pixels;
+    ++rasterizedCopies;
     return copy.Texture.get();
 }
 
 bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
-    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
-                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    std::vector<SDL_Vertex>& local = localVertices;
+    local.assign(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                 vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
     for (SDL_Vertex& v : local) {
         v.position.x -= static_cast<float>(box.x);
         v.position.y -= static_cast<float>(box.y);
@@ -885,9 +890,10 @@ void SdlRenderer::HideCovered() {
     shownPieces.clear();
     std::size_t lastHolder = 0;
     SDL_Rect coversBox{0, 0, 0, 0}; // around every cover so far: what lies outside it is hidden by none
-    std::vector<SDL_Rect> covers;
-    std::vector<SDL_Rect> pieces;
-    std::vector<SDL_Rect> next;
+    std::vector<SDL_Rect>& covers = hideCovers;
+    std::vector<SDL_Rect>& pieces = hidePieces;
+    std::vector<SDL_Rect>& next = hideNext;
+    covers.clear();
     for (std::size_t i = plans.size(); i-- > 0;) {
         Plan& plan = plans[i];
         plan.Visible = plan.Bounds;
@@ -1037,7 +1043,7 @@ void SdlRenderer::MarkChanges(const ScreenInfo& screen, bool whole) {
         // `outside`, to what lies outside it.
         auto markPieces = [this](const SDL_Rect& visible, std::size_t first, std::size_t count,
                                  const std::vector<SDL_Rect>& pieces, int shift, const SDL_Rect* within, bool outside) {
-            std::vector<SDL_Rect> left;
+            std::vector<SDL_Rect>& left = markLeft;
             auto one = [&](SDL_Rect r) {
                 r.y += shift;
                 if (!within) {
@@ -1385,7 +1391,7 @@ void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) 
     // they save time.
     constexpr std::size_t MinimumCommands = 4;
     constexpr std::size_t MaximumLayers = 3;
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t>& keys = layerKeys;
     KeysOf(list, keys);
     // Held still for a few frames: a layer costs a whole frame's drawing, and the column, which scrolls every few
     // frames while blocks break fast, only pays that back once it rests a while (the kept frame and the scrolling

@@ -222,6 +222,13 @@ private:
     std::vector<SDL_Rect> shownPieces; // this frame's, for commands that show in more than one piece
     std::vector<SDL_Rect> areaPieces;  // what CoveredWhole has left of an area, reused
     std::vector<SDL_Rect> areaNext;
+    // Room reused from frame to frame, not to allocate it for every frame or command.
+    std::vector<SDL_Rect> hideCovers;
+    std::vector<SDL_Rect> hidePieces;
+    std::vector<SDL_Rect> hideNext;
+    std::vector<SDL_Rect> markLeft;
+    std::vector<std::uint64_t> layerKeys;
+    std::vector<SDL_Vertex> localVertices;
     Rect lastViewport;
     DirtyRegion dirty;
     std::int64_t redrawn = 0;
@@ -249,6 +256,7 @@ private:
     };
     std::unordered_map<std::uint64_t, RasterCopy> rasterized;
     std::int64_t rasterizedPixels = 0;
+    std::size_t rasterizedCopies = 0; // entries that hold a texture (the others only count uses)
     std::vector<std::uint32_t> rasterPixels;
     // Streaming textures that this frame's turned triangles not kept as copies are drawn into, one for each such
     // command (reused from frame to frame), and which of them each command took (-1: none yet).
