@@ -408,6 +408,14 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
             scrollDy = 0;
             scrollArea = SDL_Rect{0, 0, 0, 0};
         }
+        visibleRects.resize(plans.size());
+        coverRects.clear();
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            visibleRects[i] = plans[i].Visible;
+            if (!IsEmpty(plans[i].Cover)) {
+                coverRects.push_back(plans[i].Cover);
+            }
+        }
         const std::vector<SDL_Rect>& areas = dirty.Rects();
         redrawn = dirty.Area();
         scrolled = Area(scrollArea);
@@ -1220,9 +1228,9 @@ bool SdlRenderer::CoveredWhole(const SDL_Rect& area) {
     // software renderer the clear is a pass over memory as costly as a copy.
     constexpr std::size_t MostPieces = 32;
     areaPieces.assign(1, area);
-    for (std::size_t i = plans.size(); i-- > 0 && !areaPieces.empty();) {
-        const SDL_Rect& cover = plans[i].Cover;
-        if (IsEmpty(cover) || IsEmpty(Intersection(cover, area))) {
+    for (std::size_t i = coverRects.size(); i-- > 0 && !areaPieces.empty();) {
+        const SDL_Rect& cover = coverRects[i];
+        if (IsEmpty(Intersection(cover, area))) {
             continue;
         }
         areaNext.clear();
@@ -1266,6 +1274,22 @@ void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
 
 void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (hide && visibleRects.size() == plans.size()) {
+        // Every changed area is a pass over the commands, most of which lie elsewhere: their visible parts are
+        // looked at in a packed copy, which stays in the cache from one area to the next.
+        const int right = area.x + area.w;
+        const int bottom = area.y + area.h;
+        for (std::size_t i = first; i < last && i < plans.size(); ++i) {
+            const SDL_Rect& v = visibleRects[i];
+            if (v.y >= bottom || v.y + v.h <= area.y || v.x >= right || v.x + v.w <= area.x || v.w <= 0 || v.h <= 0) {
+                continue;
+            }
+            const SDL_Rect clip = Intersection(v, area);
+            SDL_RenderSetClipRect(renderer, &clip);
+            DrawPlanned(i, clip);
+        }
+        return;
+    }
     for (std::size_t i = first; i < last && i < plans.size(); ++i) {
         const Plan& plan = plans[i];
         const SDL_Rect clip = Intersection(hide ? plan.Visible : plan.Bounds, area);

@@ -229,6 +229,8 @@ private:
     std::vector<SDL_Rect> markLeft;
     std::vector<std::uint64_t> layerKeys;
     std::vector<SDL_Vertex> localVertices;
+    std::vector<SDL_Rect> visibleRects; // each plan's Visible, packed
+    std::vector<SDL_Rect> coverRects;   // the plans' opaque covers, back to front
     Rect lastViewport;
     DirtyRegion dirty;
     std::int64_t redrawn = 0;
