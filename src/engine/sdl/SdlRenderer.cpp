@@ -742,14 +742,19 @@ SDL_Texture* SdlRenderer::FadedText(const TextCache::Entry& entry, Uint8 alpha, 
     if (SDL_LockTexture(s->Texture.get(), &part, &pixels, &pitch) != 0) {
         return nullptr;
     }
+    const int width = entry.Width;
+    const std::uint32_t factor = alpha;
     for (int y = 0; y < entry.Height; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
-                                                                static_cast<std::ptrdiff_t>(y) * from->pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < entry.Width; ++x) {
+        const auto* __restrict in = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch);
+        auto* __restrict out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x];
-            const std::uint32_t a = (p >> 24) * alpha / 255u;
+            // a * alpha / 255, in a form without a division that the compiler can do many pixels at a time with
+            // (the same for every product of two bytes).
+            const std::uint32_t m = (p >> 24) * factor;
+            const std::uint32_t a = (m + 1 + (m >> 8)) >> 8;
             out[x] = (a << 24) | (p & 0x00FFFFFFu);
         }
     }
