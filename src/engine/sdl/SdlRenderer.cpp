@@ -1184,16 +1184,49 @@ bool SdlRenderer::ScrollKeptFrame() {
             return false;
         }
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-        const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
-        auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + to.x * 4; };
+        auto at = [&](int x, int y) { return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4; };
+        // What lies in a changed area is drawn there afresh whatever it holds, so only the rest of each row is
+        // moved. The areas are made of whole tiles, so the parts of a row left to move change only from one row of
+        // tiles to the next.
+        const std::vector<SDL_Rect>& redraw = dirty.Rects();
+        int band = -1;
+        auto moveRow = [&](int y) {
+            const int dest = to.y + y;
+            if (dest / DirtyRegion::TileSize != band) {
+                band = dest / DirtyRegion::TileSize;
+                scrollCuts.clear();
+                for (const SDL_Rect& r : redraw) {
+                    if (r.y <= dest && dest < r.y + r.h) {
+                        scrollCuts.emplace_back(r.x, r.x + r.w);
+                    }
+                }
+                std::sort(scrollCuts.begin(), scrollCuts.end());
+                scrollSpans.clear();
+                int x = to.x;
+                for (const auto& [x0, x1] : scrollCuts) {
+                    if (x0 > x) {
+                        scrollSpans.emplace_back(x, std::min(x0, to.x + to.w));
+                    }
+                    x = std::max(x, x1);
+                }
+                if (x < to.x + to.w) {
+                    scrollSpans.emplace_back(x, to.x + to.w);
+                }
+            }
+            for (const auto& [x0, x1] : scrollSpans) {
+                if (x1 > x0) {
+                    std::memmove(at(x0, dest), at(x0, from.y + y), static_cast<std::size_t>(x1 - x0) * 4);
+                }
+            }
+        };
         // Upwards from the top when the pixels move up, so that no row is overwritten before it is read.
         if (scrollDy < 0) {
             for (int y = 0; y < to.h; ++y) {
-                std::memmove(row(to.y + y), row(from.y + y), bytes);
+                moveRow(y);
             }
         } else {
             for (int y = to.h; y-- > 0;) {
-                std::memmove(row(to.y + y), row(from.y + y), bytes);
+                moveRow(y);
             }
         }
         if (SDL_MUSTLOCK(surface)) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/DirtyRegion.h"
@@ -71,7 +72,8 @@ public:
     std::int64_t RedrawnPixels() const { return redrawn; }
     std::size_t HiddenCommands() const { return hidden; }
     std::uint64_t UnchangedFrames() const { return unchangedFrames; }
-    // Window pixels the last frame moved from where they were kept instead of drawing them (the column scrolling).
+    // Window pixels the last frame's scroll copy covered, moving them from where they were kept instead of drawing
+    // them (the column scrolling); of those in changed areas, drawn again anyway, none is moved.
     std::int64_t ScrolledPixels() const { return scrolled; }
 
 private:
@@ -231,6 +233,9 @@ private:
     std::vector<SDL_Vertex> localVertices;
     std::vector<SDL_Rect> visibleRects; // each plan's Visible, packed
     std::vector<SDL_Rect> coverRects;   // the plans' opaque covers, back to front
+    // The parts of a row the scroll copy moves, and the changed areas' spans across it.
+    std::vector<std::pair<int, int>> scrollSpans;
+    std::vector<std::pair<int, int>> scrollCuts;
     Rect lastViewport;
     DirtyRegion dirty;
     std::int64_t redrawn = 0;
