@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
@@ -135,6 +138,9 @@ void BM_PlayLevel540x960(benchmark::State& state) {
     double scrolledPixels = 0;
     double textRenders = 0;
     double layerBuilds = 0;
+    // Each run plays the very same frames, so the best time of each frame over the runs leaves out the moments the
+    // machine gave the core to something else: a steadier figure to compare changes by on a busy machine.
+    std::vector<double> best(Frames, 1e30);
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
@@ -157,6 +163,7 @@ void BM_PlayLevel540x960(benchmark::State& state) {
             const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                               static_cast<double>(SDL_GetPerformanceFrequency());
             total += ms;
+            best[static_cast<std::size_t>(i)] = std::min(best[static_cast<std::size_t>(i)], ms);
             redrawnPixels += static_cast<double>(app.Renderer().RedrawnPixels());
             scrolledPixels += static_cast<double>(app.Renderer().ScrolledPixels());
             if (app.Renderer().RedrawnPixels() > 540 * 960 / 2 || app.Renderer().ScrolledPixels() > 0) {
@@ -174,6 +181,7 @@ void BM_PlayLevel540x960(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["mean_ms"] = frames > 0 ? all / static_cast<double>(frames) : 0.0;
+    state.counters["best_ms"] = frames > 0 ? std::accumulate(best.begin(), best.end(), 0.0) / Frames : 0.0;
     state.counters["scrolling_ms"] = scrollingFrames > 0 ? scrolling / static_cast<double>(scrollingFrames) : 0.0;
     state.counters["settled_ms"] =
         frames > scrollingFrames ? settled / static_cast<double>(frames - scrollingFrames) : 0.0;

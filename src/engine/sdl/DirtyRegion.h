@@ -12,7 +12,7 @@ namespace engine {
 // rectangle instead of many, and a frame that changed nearly everywhere becomes the whole frame.
 class DirtyRegion {
 public:
-    static constexpr int TileSize = 32;
+    static constexpr int TileSize = 16;
 
     // Starts a frame of the given size with nothing marked.
     void Reset(int width, int height);

@@ -172,6 +172,22 @@ std::uint64_t DigestOf(const DrawCommand& cmd, std::uint64_t spriteVersion, cons
     return d.Result();
 }
 
+// A quad's pixels are decided by the sprite part, the whole pixels it goes to and its colour. So a quad that moved
+// by less than it takes to round elsewhere is the same quad, and is not drawn again. (Whether it is drawn from a
+// scaled copy does not count: the copy holds the pixels the tinted draw makes.)
+template <class Plan> std::uint64_t QuadDigestOf(const DrawCommand& cmd, const Plan& plan) {
+    Digest d;
+    d.Value(cmd.Type);
+    d.Value(plan.Bounds);
+    d.Value(plan.Dest);
+    d.Value(plan.Src);
+    d.Value(ToSdl(cmd.Tint));
+    d.Value(plan.Opaque);
+    d.Text(cmd.Sprite);
+    d.Value(plan.SpriteVersion);
+    return d.Result();
+}
+
 // A digest of what decides a quad's pixels but not where it is up or down: two frames' quads with the same one draw
 // the same pixels, moved by the difference of their whole-pixel places. 0 for a command that may not be moved as a
 // copy: anything but a plain quad, a clipped one (the clip stays where it is), or one cut to the window.
@@ -300,6 +316,7 @@ void SdlRenderer::Invalidate() {
     scaled.clear();
     rasterized.clear();
     rasterizedPixels = 0;
+    rasterizedCopies = 0;
     scratch.clear();
     scrollTexture.reset();
 }
@@ -391,6 +408,14 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
             scrollDy = 0;
             scrollArea = SDL_Rect{0, 0, 0, 0};
         }
+        visibleRects.resize(plans.size());
+        coverRects.clear();
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            visibleRects[i] = plans[i].Visible;
+            if (!IsEmpty(plans[i].Cover)) {
+                coverRects.push_back(plans[i].Cover);
+            }
+        }
         const std::vector<SDL_Rect>& areas = dirty.Rects();
         redrawn = dirty.Area();
         scrolled = Area(scrollArea);
@@ -412,23 +437,38 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    // Scaled and turned copies not used for a few seconds are given up.
-    for (auto it = scaled.begin(); it != scaled.end();) {
-        it = frame - it->second.LastFrame > 300 ? scaled.erase(it) : std::next(it);
-    }
-    for (auto it = rasterized.begin(); it != rasterized.end();) {
-        if (frame - it->second.LastFrame > 300) {
-            rasterizedPixels -= it->second.Pixels;
-            it = rasterized.erase(it);
-        } else {
-            ++it;
+    // Scaled and turned copies not used for a few seconds are given up. The maps also hold every size and angle
+    // seen once (a sprite growing, a hero swinging), so they are swept now and then rather than walked every frame.
+    constexpr std::uint64_t SweepEvery = 64;
+    constexpr std::uint64_t Unused = 300;
+    if (frame % SweepEvery == 0) {
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            it = frame - it->second.LastFrame > Unused ? scaled.erase(it) : std::next(it);
+        }
+        for (auto it = rasterized.begin(); it != rasterized.end();) {
+            if (frame - it->second.LastFrame > Unused) {
+                rasterizedPixels -= it->second.Pixels;
+                rasterizedCopies -= it->second.Texture ? 1 : 0;
+                it = rasterized.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     current = nullptr;
     return drawn;
 }
 
+const Sprite* SdlRenderer::SpriteOf(const DrawCommand& cmd, const SpriteAtlas& atlas) const {
+    if (cmd.Sprite.empty()) {
+        return nullptr;
+    }
+    return spritesKnown && cmd.SpriteData ? cmd.SpriteData : atlas.Find(cmd.Sprite);
+}
+
 void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
+    // The builder found each sprite already; its finds hold while the atlas has not changed since.
+    spritesKnown = list.Atlas == &atlas && list.AtlasRevision == atlas.Revision();
     plans.assign(list.Commands.size(), Plan{});
     vertices.clear();
     std::size_t textCount = 0;
@@ -451,20 +491,24 @@ void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, cons
             break;
         }
         plan.Visible = plan.Bounds;
-        plan.Hash = DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
+        plan.Hash = cmd.Type == DrawCommandType::Quad ? QuadDigestOf(cmd, plan)
+                                                      : DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
         plan.MovedHash = MovedDigestOf(cmd, plan);
     }
 }
 
 void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan) {
     const SDL_Rect clip = ClipArea(cmd, screen);
-    const SDL_Rect dest = Snapped(ToWindow(cmd.Dest, screen));
+    SDL_FRect exact = ToWindow(cmd.Dest, screen);
+    exact.x += cmd.PixelShift.X;
+    exact.y += cmd.PixelShift.Y;
+    const SDL_Rect dest = Snapped(exact);
     plan.Dest = dest;
     plan.Color = ToSdl(cmd.Tint);
     if (IsEmpty(clip) || IsEmpty(dest) || plan.Color.a == 0) {
         return;
     }
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    const Sprite* sprite = SpriteOf(cmd, atlas);
     plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     if (!texture) {
@@ -481,7 +525,8 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         plan.Source = texture->Texture.get();
         plan.SpriteData = sprite;
         if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
-            if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color)) {
+            if (SDL_Texture* copy =
+                    ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color, plan.Opaque)) {
                 plan.Source = copy;
                 plan.WholeSource = true;
                 plan.Color = SDL_Color{255, 255, 255, plan.Color.a};
@@ -515,7 +560,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
     if (cmd.Vertices.size() < 3 || IsEmpty(clip)) {
         return;
     }
-    const Sprite* sprite = cmd.Sprite.empty() ? nullptr : atlas.Find(cmd.Sprite);
+    const Sprite* sprite = SpriteOf(cmd, atlas);
     plan.SpriteVersion = sprite ? sprite->Version : 0;
     SpriteTexture* texture = sprite ? TextureFor(*sprite) : nullptr;
     plan.Source = texture ? texture->Texture.get() : nullptr;
@@ -573,8 +618,9 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     d.Value(plan.Color);
     d.Value(box.w);
     d.Value(box.h);
-    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
-                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    std::vector<SDL_Vertex>& local = localVertices;
+    local.assign(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                 vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
     for (SDL_Vertex& v : local) {
         v.position.x -= static_cast<float>(box.x);
         v.position.y -= static_cast<float>(box.y);
@@ -586,7 +632,7 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     if (copy.Texture) {
         return copy.Texture.get();
     }
-    if (++copy.Uses < 2 || rasterized.size() > MostCopies || rasterizedPixels + Area(box) > MostPixels) {
+    if (++copy.Uses < 2 || rasterizedCopies >= MostCopies || rasterizedPixels + Area(box) > MostPixels) {
         return nullptr;
     }
     // Drawn the same way as the triangles drawn afresh each frame, so that the copy holds the very same pixels.
@@ -602,12 +648,14 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     copy.Texture = std::move(texture);
     copy.Pixels = Area(box);
     rasterizedPixels += copy.Pixels;
+    ++rasterizedCopies;
     return copy.Texture.get();
 }
 
 bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
-    std::vector<SDL_Vertex> local(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
-                                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
+    std::vector<SDL_Vertex>& local = localVertices;
+    local.assign(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
+                 vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
     for (SDL_Vertex& v : local) {
         v.position.x -= static_cast<float>(box.x);
         v.position.y -= static_cast<float>(box.y);
@@ -694,14 +742,19 @@ SDL_Texture* SdlRenderer::FadedText(const TextCache::Entry& entry, Uint8 alpha, 
     if (SDL_LockTexture(s->Texture.get(), &part, &pixels, &pitch) != 0) {
         return nullptr;
     }
+    const int width = entry.Width;
+    const std::uint32_t factor = alpha;
     for (int y = 0; y < entry.Height; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
-                                                                static_cast<std::ptrdiff_t>(y) * from->pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < entry.Width; ++x) {
+        const auto* __restrict in = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch);
+        auto* __restrict out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                                static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x];
-            const std::uint32_t a = (p >> 24) * alpha / 255u;
+            // a * alpha / 255, in a form without a division that the compiler can do many pixels at a time with
+            // (the same for every product of two bytes).
+            const std::uint32_t m = (p >> 24) * factor;
+            const std::uint32_t a = (m + 1 + (m >> 8)) >> 8;
             out[x] = (a << 24) | (p & 0x00FFFFFFu);
         }
     }
@@ -850,9 +903,10 @@ void SdlRenderer::HideCovered() {
     shownPieces.clear();
     std::size_t lastHolder = 0;
     SDL_Rect coversBox{0, 0, 0, 0}; // around every cover so far: what lies outside it is hidden by none
-    std::vector<SDL_Rect> covers;
-    std::vector<SDL_Rect> pieces;
-    std::vector<SDL_Rect> next;
+    std::vector<SDL_Rect>& covers = hideCovers;
+    std::vector<SDL_Rect>& pieces = hidePieces;
+    std::vector<SDL_Rect>& next = hideNext;
+    covers.clear();
     for (std::size_t i = plans.size(); i-- > 0;) {
         Plan& plan = plans[i];
         plan.Visible = plan.Bounds;
@@ -1002,7 +1056,7 @@ void SdlRenderer::MarkChanges(const ScreenInfo& screen, bool whole) {
         // `outside`, to what lies outside it.
         auto markPieces = [this](const SDL_Rect& visible, std::size_t first, std::size_t count,
                                  const std::vector<SDL_Rect>& pieces, int shift, const SDL_Rect* within, bool outside) {
-            std::vector<SDL_Rect> left;
+            std::vector<SDL_Rect>& left = markLeft;
             auto one = [&](SDL_Rect r) {
                 r.y += shift;
                 if (!within) {
@@ -1130,16 +1184,49 @@ bool SdlRenderer::ScrollKeptFrame() {
             return false;
         }
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-        const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
-        auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + to.x * 4; };
+        auto at = [&](int x, int y) { return pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4; };
+        // What lies in a changed area is drawn there afresh whatever it holds, so only the rest of each row is
+        // moved. The areas are made of whole tiles, so the parts of a row left to move change only from one row of
+        // tiles to the next.
+        const std::vector<SDL_Rect>& redraw = dirty.Rects();
+        int band = -1;
+        auto moveRow = [&](int y) {
+            const int dest = to.y + y;
+            if (dest / DirtyRegion::TileSize != band) {
+                band = dest / DirtyRegion::TileSize;
+                scrollCuts.clear();
+                for (const SDL_Rect& r : redraw) {
+                    if (r.y <= dest && dest < r.y + r.h) {
+                        scrollCuts.emplace_back(r.x, r.x + r.w);
+                    }
+                }
+                std::sort(scrollCuts.begin(), scrollCuts.end());
+                scrollSpans.clear();
+                int x = to.x;
+                for (const auto& [x0, x1] : scrollCuts) {
+                    if (x0 > x) {
+                        scrollSpans.emplace_back(x, std::min(x0, to.x + to.w));
+                    }
+                    x = std::max(x, x1);
+                }
+                if (x < to.x + to.w) {
+                    scrollSpans.emplace_back(x, to.x + to.w);
+                }
+            }
+            for (const auto& [x0, x1] : scrollSpans) {
+                if (x1 > x0) {
+                    std::memmove(at(x0, dest), at(x0, from.y + y), static_cast<std::size_t>(x1 - x0) * 4);
+                }
+            }
+        };
         // Upwards from the top when the pixels move up, so that no row is overwritten before it is read.
         if (scrollDy < 0) {
             for (int y = 0; y < to.h; ++y) {
-                std::memmove(row(to.y + y), row(from.y + y), bytes);
+                moveRow(y);
             }
         } else {
             for (int y = to.h; y-- > 0;) {
-                std::memmove(row(to.y + y), row(from.y + y), bytes);
+                moveRow(y);
             }
         }
         if (SDL_MUSTLOCK(surface)) {
@@ -1173,13 +1260,36 @@ bool SdlRenderer::ScrollKeptFrame() {
     return ok;
 }
 
+bool SdlRenderer::CoveredWhole(const SDL_Rect& area) {
+    // Every pixel under an opaque quad is painted by the topmost one there (each is drawn at least where no later
+    // one covers it), so where the opaque quads leave nothing of the area it need not be cleared first: on a
+    // software renderer the clear is a pass over memory as costly as a copy.
+    constexpr std::size_t MostPieces = 32;
+    areaPieces.assign(1, area);
+    for (std::size_t i = coverRects.size(); i-- > 0 && !areaPieces.empty();) {
+        const SDL_Rect& cover = coverRects[i];
+        if (IsEmpty(Intersection(cover, area))) {
+            continue;
+        }
+        areaNext.clear();
+        for (const SDL_Rect& piece : areaPieces) {
+            Subtract(piece, cover, areaNext);
+        }
+        areaPieces.swap(areaNext);
+        if (areaPieces.size() > MostPieces) {
+            return false;
+        }
+    }
+    return areaPieces.empty();
+}
+
 void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
     std::size_t next = 0;
     SDL_RenderSetClipRect(renderer, &area);
     if (!layers.empty() && layers.front().Valid && layers.front().First == 0) {
         SDL_RenderCopy(renderer, layers.front().Texture.get(), nullptr, nullptr);
         next = layers.front().Last;
-    } else {
+    } else if (!CoveredWhole(area)) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         if (whole) {
             SDL_RenderClear(renderer);
@@ -1202,6 +1312,22 @@ void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
 
 void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (hide && visibleRects.size() == plans.size()) {
+        // Every changed area is a pass over the commands, most of which lie elsewhere: their visible parts are
+        // looked at in a packed copy, which stays in the cache from one area to the next.
+        const int right = area.x + area.w;
+        const int bottom = area.y + area.h;
+        for (std::size_t i = first; i < last && i < plans.size(); ++i) {
+            const SDL_Rect& v = visibleRects[i];
+            if (v.y >= bottom || v.y + v.h <= area.y || v.x >= right || v.x + v.w <= area.x || v.w <= 0 || v.h <= 0) {
+                continue;
+            }
+            const SDL_Rect clip = Intersection(v, area);
+            SDL_RenderSetClipRect(renderer, &clip);
+            DrawPlanned(i, clip);
+        }
+        return;
+    }
     for (std::size_t i = first; i < last && i < plans.size(); ++i) {
         const Plan& plan = plans[i];
         const SDL_Rect clip = Intersection(hide ? plan.Visible : plan.Bounds, area);
@@ -1236,8 +1362,8 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
             // SDL scales a clipped copy from the matching part of the source, in whole source pixels: an enlarged
             // part loses its proportions, or vanishes when that part is under a pixel wide. So the whole size is
             // scaled first, and the copy clipped.
-            if (SDL_Texture* copy =
-                    ScaledFor(*plan.SpriteData, plan.Source, plan.Src, plan.Dest.w, plan.Dest.h, c, true)) {
+            if (SDL_Texture* copy = ScaledFor(*plan.SpriteData, plan.Source, plan.Src, plan.Dest.w, plan.Dest.h, c,
+                                              plan.Opaque, true)) {
                 source = copy;
                 part = nullptr;
                 tint = SDL_Color{255, 255, 255, c.a};
@@ -1327,7 +1453,7 @@ void SdlRenderer::PrepareLayers(const DrawList& list, const ScreenInfo& screen) 
     // they save time.
     constexpr std::size_t MinimumCommands = 4;
     constexpr std::size_t MaximumLayers = 3;
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t>& keys = layerKeys;
     KeysOf(list, keys);
     // Held still for a few frames: a layer costs a whole frame's drawing, and the column, which scrolls every few
     // frames while blocks break fast, only pays that back once it rests a while (the kept frame and the scrolling
@@ -1427,7 +1553,7 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,
-                                    SDL_Color tint, bool now) {
+                                    SDL_Color tint, bool opaque, bool now) {
     // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
     // sprite growing or shrinking; and never huge ones (a tall wall of lava is still fine).
     constexpr std::int64_t LargestCopy = 2048 * 1024;
@@ -1443,6 +1569,7 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     d.Value(w);
     d.Value(h);
     d.Value(rgb);
+    d.Value(opaque);
     ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
@@ -1453,8 +1580,14 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     }
     // Scaled first and tinted after, in two steps, as drawing the sprite with its tint does: so the copy holds the
     // very pixels the tinted draw would make.
-    auto target = [this](int tw, int th) {
-        SdlTexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    // An opaque part is kept in the frame's own format, so that copying it in is a plain copy of memory rather than
+    // a conversion pixel by pixel; it has no alpha to lose.
+    const Uint32 format = opaque ? FrameFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    auto target = [this, format](int tw, int th) {
+        SdlTexturePtr t(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, tw, th));
+        if (!t && format != SDL_PIXELFORMAT_ARGB8888) {
+            t.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+        }
         if (t && SDL_SetRenderTarget(renderer, t.get()) == 0) {
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);

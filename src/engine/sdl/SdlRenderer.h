@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/DirtyRegion.h"
@@ -71,7 +72,8 @@ public:
     std::int64_t RedrawnPixels() const { return redrawn; }
     std::size_t HiddenCommands() const { return hidden; }
     std::uint64_t UnchangedFrames() const { return unchangedFrames; }
-    // Window pixels the last frame moved from where they were kept instead of drawing them (the column scrolling).
+    // Window pixels the last frame's scroll copy covered, moving them from where they were kept instead of drawing
+    // them (the column scrolling); of those in changed areas, drawn again anyway, none is moved.
     std::int64_t ScrolledPixels() const { return scrolled; }
 
 private:
@@ -134,6 +136,8 @@ private:
     };
 
     void PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
+    // The command's sprite, if it names one the atlas has.
+    const Sprite* SpriteOf(const DrawCommand& cmd, const SpriteAtlas& atlas) const;
     void PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
     void PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan);
     void PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Plan& plan);
@@ -146,6 +150,8 @@ private:
     // Moves the kept pixels of `scrollArea` from `scrollDy` above; false when it cannot.
     bool ScrollKeptFrame();
     void DrawArea(const SDL_Rect& area, bool whole);
+    // Whether the opaque quads of this frame leave nothing of `area` showing what lay under them.
+    bool CoveredWhole(const SDL_Rect& area);
     // Draws commands [first, last) inside `area`; `hide` skips what later commands cover (not for layers, which
     // outlive the commands over them).
     void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
@@ -161,8 +167,9 @@ private:
     bool BuildLayer(Layer& layer);
     void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
     // The sprite part scaled to w x h and tinted, once it came back often enough to be kept, or `now`.
+    // An opaque part (one drawn without blending) is kept without alpha, in the frame's format.
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                           bool now = false);
+                           bool opaque, bool now = false);
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                const SDL_Rect& box);
     SpriteTexture* TextureFor(const Sprite& sprite);
@@ -188,6 +195,7 @@ private:
     std::vector<TextPlan> textPlans;
     std::vector<SDL_Vertex> vertices;
     const DrawList* current = nullptr;
+    bool spritesKnown = false; // the current list's SpriteData may be used
 
     // The kept frame and what it was drawn from: the window's surface itself under the software renderer, a
     // texture otherwise (an accelerated back buffer holds nothing certain after a present).
@@ -214,6 +222,20 @@ private:
     std::vector<Shown> lastShown;
     std::vector<SDL_Rect> lastPieces;
     std::vector<SDL_Rect> shownPieces; // this frame's, for commands that show in more than one piece
+    std::vector<SDL_Rect> areaPieces;  // what CoveredWhole has left of an area, reused
+    std::vector<SDL_Rect> areaNext;
+    // Room reused from frame to frame, not to allocate it for every frame or command.
+    std::vector<SDL_Rect> hideCovers;
+    std::vector<SDL_Rect> hidePieces;
+    std::vector<SDL_Rect> hideNext;
+    std::vector<SDL_Rect> markLeft;
+    std::vector<std::uint64_t> layerKeys;
+    std::vector<SDL_Vertex> localVertices;
+    std::vector<SDL_Rect> visibleRects; // each plan's Visible, packed
+    std::vector<SDL_Rect> coverRects;   // the plans' opaque covers, back to front
+    // The parts of a row the scroll copy moves, and the changed areas' spans across it.
+    std::vector<std::pair<int, int>> scrollSpans;
+    std::vector<std::pair<int, int>> scrollCuts;
     Rect lastViewport;
     DirtyRegion dirty;
     std::int64_t redrawn = 0;
@@ -241,6 +263,7 @@ private:
     };
     std::unordered_map<std::uint64_t, RasterCopy> rasterized;
     std::int64_t rasterizedPixels = 0;
+    std::size_t rasterizedCopies = 0; // entries that hold a texture (the others only count uses)
     std::vector<std::uint32_t> rasterPixels;
     // Streaming textures that this frame's turned triangles not kept as copies are drawn into, one for each such
     // command (reused from frame to frame), and which of them each command took (-1: none yet).

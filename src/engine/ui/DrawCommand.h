@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace engine {
 
 class SceneObject;
+class SpriteAtlas;
+struct Sprite;
 
 enum class DrawCommandType {
     Quad,      // an axis-aligned rectangle, solid or a part of a sprite
@@ -35,8 +38,15 @@ struct DrawCommand {
     std::optional<Rect> Clip;            // nothing outside this is drawn
     engine::Color Tint;                  // multiplies the sprite (or is the fill when there is no sprite)
     std::string Sprite;                  // SpriteAtlas name; empty for a solid fill
-    Rect Uv{0.0f, 0.0f, 1.0f, 1.0f};     // Quad: the part of the sprite, as fractions of its size
-    std::vector<DrawVertex> Vertices;    // Triangles: three per triangle
+    // The atlas's sprite of that name when the list was built, so that a backend need not look it up by name again;
+    // good only while the atlas stays at the list's AtlasRevision.
+    const engine::Sprite* SpriteData = nullptr;
+    Rect Uv{0.0f, 0.0f, 1.0f, 1.0f};  // Quad: the part of the sprite, as fractions of its size
+    std::vector<DrawVertex> Vertices; // Triangles: three per triangle
+    // Quad: window pixels added to Dest once mapped to the window, before its edges are rounded to whole pixels. It
+    // places an object on the same whole pixels relative to its parent, whatever fraction of a pixel the parent
+    // stands at, so that a moving parent and its children move together, pixel for pixel.
+    Vector2 PixelShift;
 
     // Text (the runs carry their final colours; Tint is unused).
     std::vector<TextRun> Runs;
@@ -55,7 +65,13 @@ struct DrawCommand {
 // The frame's draw commands in order, back to front.
 struct DrawList {
     std::vector<DrawCommand> Commands;
-    void Clear() { Commands.clear(); }
+    // The atlas the commands' SpriteData point into, and its revision then.
+    const SpriteAtlas* Atlas = nullptr;
+    std::uint64_t AtlasRevision = 0;
+    void Clear() {
+        Commands.clear();
+        Atlas = nullptr;
+    }
 };
 
 } // namespace engine

@@ -153,6 +153,7 @@ void Image::Emit(const CanvasNode& node, const SpriteAtlas& atlas, DrawList& out
     const Sprite* sprite = SpriteName.empty() ? nullptr : atlas.Find(SpriteName);
     if (sprite) {
         base.Sprite = SpriteName;
+        base.SpriteData = sprite;
     }
     Rect r = node.WorldRect;
     if (sprite && PreserveAspect && Type != ImageType::Sliced) {

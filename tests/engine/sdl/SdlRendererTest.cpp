@@ -278,6 +278,54 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
 }
 
+TEST_F(SdlRendererTest, QuadsThatStayOnTheirPixelsAreNotDrawnAgainAndChildrenScrollWithTheirRow) {
+    bool drawn = false;
+    Pose(0, false);
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_FALSE(drawn);
+    // The rows and what lies on them move by a twentieth of a window pixel: no edge rounds elsewhere.
+    for (SceneObject* row : rows) {
+        row->GetTransform().AnchoredPosition.Y += 0.1f;
+    }
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    EXPECT_FALSE(drawn) << "nothing moved on the window";
+    EXPECT_EQ(app->Renderer().RedrawnPixels(), 0);
+
+    // Scrolling by fractions of a pixel, the stones and pebbles (a pebble stands half a window pixel off the
+    // stone's row of pixels) move with their rows, so the copy brings them all: only the strip coming into view and
+    // what lies over the rows is drawn again.
+    std::int64_t mostRedrawn = 0;
+    for (int k = 1; k < 12; ++k) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i]->GetTransform().AnchoredPosition.Y += 3.3f;
+        }
+        ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "frame " << k;
+        EXPECT_GT(app->Renderer().ScrolledPixels(), Width * Height / 2) << "frame " << k;
+        mostRedrawn = std::max(mostRedrawn, app->Renderer().RedrawnPixels());
+    }
+    EXPECT_LT(mostRedrawn, Width * Height / 4);
+}
+
+TEST_F(SdlRendererTest, AListBuiltBeforeTheAtlasChangedFindsItsSpritesAgain) {
+    Pose(3, false);
+    DrawList before;
+    DrawListBuilder::Build(world, before);
+    auto& atlas = world.State<SpriteAtlas>();
+    const auto& screen = world.State<ScreenInfo>();
+    // The sprites the list found are gone or repainted: it must not draw what they were.
+    ASSERT_TRUE(atlas.Remove("dot"));
+    ASSERT_TRUE(atlas.Edit("rock", [](std::vector<std::uint8_t>& px) { std::fill(px.begin(), px.end(), 200); }));
+    DrawList after;
+    DrawListBuilder::Build(world, after);
+    reference->Render(before, atlas, screen);
+    SDL_RenderFlush(referenceSdl.get());
+    const std::vector<Uint32> old = Pixels(referenceSdl.get(), Width, Height);
+    reference->Render(after, atlas, screen);
+    SDL_RenderFlush(referenceSdl.get());
+    EXPECT_EQ(Differing(old, Pixels(referenceSdl.get(), Width, Height)), 0);
+}
+
 TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
     // Over black, a piece of text drawn at alpha a shows its full pixels times a, however the fade is applied; the
     // window, the kept texture and the reference all draw it so.
@@ -364,15 +412,16 @@ TEST(DirtyRegionTest, MarkedTilesAreCoveredByFewRectanglesAndMostOfTheFrameByOne
         std::size_t Rects;
         std::int64_t Area;
     };
+    constexpr int T = DirtyRegion::TileSize;
     const std::vector<Case> cases{
         {{}, 0, 0},
-        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0}, // empty or outside
-        {{{5, 5, 2, 2}}, 1, 32 * 32},                                   // one tile
-        {{{30, 30, 4, 4}}, 1, 64 * 64},                                 // a tile corner
-        {{{0, 100, 540, 40}}, 1, 540 * 64},                             // a band, clipped right
-        {{{10, 10, 20, 20}, {400, 500, 10, 10}}, 2, 2 * 32 * 32},       // apart
-        {{{0, 0, 100, 100}, {0, 100, 100, 100}}, 1, 128 * 224},         // stacked
-        {{{0, 0, 540, 900}}, 1, 540 * 960},                             // nearly all
+        {{{0, 0, 0, 10}, {-50, -50, 10, 10}, {600, 10, 10, 10}}, 0, 0},         // empty or outside
+        {{{1, 1, 2, 2}}, 1, T * T},                                             // one tile
+        {{{2 * T - 2, 2 * T - 2, 4, 4}}, 1, 4 * T * T},                         // a tile corner
+        {{{0, 3 * T + 4, 540, T}}, 1, 540 * 2 * T},                             // a band, clipped right
+        {{{1, 1, T - 2, T - 2}, {10 * T + 1, 20 * T + 1, 4, 4}}, 2, 2 * T * T}, // apart
+        {{{0, 0, 3 * T, 2 * T}, {0, 2 * T, 3 * T, 2 * T}}, 1, 12 * T * T},      // stacked
+        {{{0, 0, 540, 900}}, 1, 540 * 960},                                     // nearly all
     };
     for (const Case& c : cases) {
         DirtyRegion region;

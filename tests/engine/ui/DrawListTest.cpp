@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenInfo.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -167,6 +169,42 @@ TEST_F(DrawListTest, SlicedSpritesKeepTheirBordersAndRotationTurnsQuadsIntoTrian
     img.Object().GetTransform().Rotation = 0.0f;
     cmds = Commands();
     EXPECT_EQ(cmds[0].Sprite, "");
+}
+
+// Where a quad's top edge lands in the window once its shift is applied and it is rounded, as the renderer does.
+float WindowTop(const DrawCommand& cmd, const ScreenInfo& screen) {
+    return std::nearbyint(screen.ReferenceToWindow(Vector2{cmd.Dest.X, cmd.Dest.Y}).Y + cmd.PixelShift.Y);
+}
+
+TEST_F(DrawListTest, ChildrenKeepTheirWholePixelOffsetFromAMovingParent) {
+    // A row with a stone half a window pixel below whole pixels from it (an odd reference offset at half scale),
+    // and a chain of objects each half a pixel below the last, where shifts would pile up.
+    auto& row = AddImage(*canvas, "Row", {0, 300, 1080, 150});
+    AddImage(row.Object(), "Stone", {40, 13, 56, 56});
+    SceneObject* link = &row.Object();
+    for (int i = 0; i < 6; ++i) {
+        link = &AddImage(*link, "Link" + std::to_string(i), {0, 1, 20, 20}).Object();
+    }
+    const ScreenInfo& screen = world.State<ScreenInfo>();
+    ASSERT_FLOAT_EQ(screen.Scale, 0.5f);
+    for (int step = 0; step <= 40; ++step) {
+        // The row scrolls by a tenth of a reference pixel a step: through every fraction of a window pixel.
+        row.Object().GetTransform().AnchoredPosition.Y = 300.0f - 0.1f * static_cast<float>(step);
+        const std::vector<DrawCommand> cmds = Commands();
+        ASSERT_EQ(cmds.size(), 8u);
+        EXPECT_EQ(WindowTop(cmds[1], screen) - WindowTop(cmds[0], screen), 7.0f) << "step " << step;
+        for (const DrawCommand& cmd : cmds) {
+            const float exact = screen.ReferenceToWindow(Vector2{cmd.Dest.X, cmd.Dest.Y}).Y;
+            EXPECT_LE(std::fabs(cmd.PixelShift.Y), 1.0f) << cmd.Object->Name();
+            EXPECT_LE(std::fabs(WindowTop(cmd, screen) - std::nearbyint(exact)), 1.0f) << cmd.Object->Name();
+            EXPECT_FLOAT_EQ(cmd.PixelShift.X, 0.0f) << "whole pixels across";
+        }
+    }
+    // Bad places shift nothing.
+    row.Object().GetTransform().AnchoredPosition.Y = std::numeric_limits<float>::quiet_NaN();
+    for (const DrawCommand& cmd : Commands()) {
+        EXPECT_FLOAT_EQ(cmd.PixelShift.Y, 0.0f);
+    }
 }
 
 TEST(SpriteAtlasTest, RefusesBrokenPicturesAndVersionsChanges) {
