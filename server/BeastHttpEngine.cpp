@@ -206,9 +206,7 @@ private:
         Wait(at);
     }
 
-    void Disarm() {
-        deadline = SteadyClock::time_point::max();
-    }
+    void Disarm() { deadline = SteadyClock::time_point::max(); }
 
     void Wait(SteadyClock::time_point at) {
         waiting = true;
@@ -407,20 +405,19 @@ private:
             }
         }
         headOnly = false;
-        asio::async_write(socket, buffers,
-                          [self = shared_from_this(), close](beast::error_code error, std::size_t) {
-                              if (self->countedParked) {
-                                  self->countedParked = false;
-                                  --self->engine.parked;
-                              }
-                              if (error) {
-                                  self->Close();
-                              } else if (close) {
-                                  self->Linger();
-                              } else {
-                                  self->WaitForRequest();
-                              }
-                          });
+        asio::async_write(socket, buffers, [self = shared_from_this(), close](beast::error_code error, std::size_t) {
+            if (self->countedParked) {
+                self->countedParked = false;
+                --self->engine.parked;
+            }
+            if (error) {
+                self->Close();
+            } else if (close) {
+                self->Linger();
+            } else {
+                self->WaitForRequest();
+            }
+        });
     }
 
     // Closing with unread bytes from the client would reset the connection, and a reset can destroy the

@@ -15,7 +15,5 @@ struct HttpResponse {
     // A body many responses share (the top list), sent as it is instead of copied into each; Body is unused then.
     std::shared_ptr<const std::string> SharedBody;
 
-    std::string_view Content() const {
-        return SharedBody ? std::string_view(*SharedBody) : std::string_view(Body);
-    }
+    std::string_view Content() const { return SharedBody ? std::string_view(*SharedBody) : std::string_view(Body); }
 };
