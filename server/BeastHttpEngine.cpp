@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -172,7 +173,9 @@ public:
             countedParked = false;
             --engine.parked;
         }
-        timer.expires_at(SteadyClock::time_point::max());
+        Disarm();
+        waiting = false;
+        timer.cancel();
         beast::error_code ignored;
         socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
@@ -192,13 +195,34 @@ private:
         explicit Pending(asio::io_context::executor_type executor) : Executor(std::move(executor)) {}
     };
 
-    // Closes the connection once the current deadline has passed. A wait that fired while a new deadline was
-    // being set finds the new one still ahead and does nothing.
-    void Arm(SteadyClock::time_point deadline) {
-        timer.expires_at(deadline);
+    // Closes the connection once the current deadline has passed. Every request moves the deadline a few times;
+    // re-arming the timer each time would cancel and queue a wait per move, so the timer is only moved earlier,
+    // and a wait that fires before a later deadline sleeps on until that one.
+    void Arm(SteadyClock::time_point at) {
+        deadline = at;
+        if (waiting && timer.expiry() <= at) {
+            return;
+        }
+        Wait(at);
+    }
+
+    void Disarm() { deadline = SteadyClock::time_point::max(); }
+
+    void Wait(SteadyClock::time_point at) {
+        waiting = true;
+        timer.expires_at(at);
         timer.async_wait([self = shared_from_this()](beast::error_code error) {
-            if (!error && self->timer.expiry() <= SteadyClock::now()) {
+            // A cancelled wait was replaced by a newer one, or the connection closed.
+            if (error) {
+                return;
+            }
+            if (self->deadline <= SteadyClock::now()) {
+                self->waiting = false;
                 self->Close();
+            } else if (self->deadline == SteadyClock::time_point::max()) {
+                self->waiting = false;
+            } else {
+                self->Wait(self->deadline);
             }
         });
     }
@@ -296,7 +320,7 @@ private:
 
     void Dispatch() {
         // The storage's own timeouts bound the wait from here on.
-        timer.expires_at(SteadyClock::time_point::max());
+        Disarm();
         keepAlive = parser->get().keep_alive();
         headOnly = parser->get().method() == http::verb::head;
         // A body is read and dropped: no route takes one.
@@ -329,7 +353,7 @@ private:
             std::lock_guard lock(pending->Mutex);
             if (!pending->Answered) {
                 pending->Answered = true;
-                pending->Ready = HttpResponse{500, "internal error", {{"Content-Type", TextPlain}}, false};
+                pending->Ready = HttpResponse{500, "internal error", {{"Content-Type", TextPlain}}, false, nullptr};
             }
         }
         std::optional<HttpResponse> ready;
@@ -364,27 +388,36 @@ private:
             out += value;
             out += "\r\n";
         }
+        const auto content = response.Content();
         out += "Content-Length: ";
-        out += std::to_string(response.Body.size());
+        out += std::to_string(content.size());
         out += close ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";
+        // A shared body goes out from where it is, kept alive until it is sent.
+        sharedBody.reset();
+        std::array<asio::const_buffer, 2> buffers{asio::buffer(out), asio::const_buffer()};
         if (!headOnly) {
-            out += response.Body;
+            if (response.SharedBody) {
+                sharedBody = std::move(response.SharedBody);
+                buffers[1] = asio::buffer(*sharedBody);
+            } else {
+                out += response.Body;
+                buffers[0] = asio::buffer(out);
+            }
         }
         headOnly = false;
-        asio::async_write(socket, asio::buffer(out),
-                          [self = shared_from_this(), close](beast::error_code error, std::size_t) {
-                              if (self->countedParked) {
-                                  self->countedParked = false;
-                                  --self->engine.parked;
-                              }
-                              if (error) {
-                                  self->Close();
-                              } else if (close) {
-                                  self->Linger();
-                              } else {
-                                  self->WaitForRequest();
-                              }
-                          });
+        asio::async_write(socket, buffers, [self = shared_from_this(), close](beast::error_code error, std::size_t) {
+            if (self->countedParked) {
+                self->countedParked = false;
+                --self->engine.parked;
+            }
+            if (error) {
+                self->Close();
+            } else if (close) {
+                self->Linger();
+            } else {
+                self->WaitForRequest();
+            }
+        });
     }
 
     // Closing with unread bytes from the client would reset the connection, and a reset can destroy the
@@ -419,12 +452,16 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     HttpRequest request;
     SteadyClock::time_point requestDeadline;
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
+    // A wait is pending on the timer (it may fire before the deadline, never after it).
+    bool waiting = false;
     bool headChecked = false;
     bool keepAlive = true;
     bool headOnly = false;
     bool countedParked = false;
     std::size_t drained = 0;
     std::string out;
+    std::shared_ptr<const std::string> sharedBody;
     std::shared_ptr<Session> hold;
 };
 

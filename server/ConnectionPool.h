@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,13 +40,16 @@ public:
 
     explicit ConnectionPool(Factory factory) : factory(std::move(factory)) {}
 
-    // Reuses an idle connection or opens a new one; the factory's exception passes through.
+    // Reuses an idle connection, the calling thread's own first, or opens a new one; the factory's exception
+    // passes through.
     Lease Acquire() {
-        {
-            std::lock_guard lock(mutex);
-            if (!idle.empty()) {
-                auto connection = std::move(idle.back());
-                idle.pop_back();
+        const auto home = Home();
+        for (std::size_t i = 0; i < ShardCount; ++i) {
+            auto& shard = shards[(home + i) % ShardCount];
+            std::lock_guard lock(shard.Mutex);
+            if (!shard.Idle.empty()) {
+                auto connection = std::move(shard.Idle.back());
+                shard.Idle.pop_back();
                 return Lease(*this, std::move(connection));
             }
         }
@@ -52,18 +58,34 @@ public:
 
     // Closes every idle connection; leased ones close when they come back.
     void Clear() {
-        std::vector<std::unique_ptr<T>> closing;
-        std::lock_guard lock(mutex);
-        closing.swap(idle);
+        for (auto& shard : shards) {
+            std::vector<std::unique_ptr<T>> closing;
+            std::lock_guard lock(shard.Mutex);
+            closing.swap(shard.Idle);
+        }
     }
 
 private:
+    // Every request leases and returns a connection: one lock for all event threads would have them queue on
+    // each other, so idle connections are kept by the thread that returned them.
+    static constexpr std::size_t ShardCount = 16;
+    struct alignas(64) Shard {
+        std::mutex Mutex;
+        std::vector<std::unique_ptr<T>> Idle;
+    };
+
+    static std::size_t Home() {
+        // Thread ids are often aligned addresses; mixing spreads them over the shards.
+        const auto id = static_cast<std::uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+        return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> 60) % ShardCount;
+    }
+
     void Release(std::unique_ptr<T> connection) {
-        std::lock_guard lock(mutex);
-        idle.push_back(std::move(connection));
+        auto& shard = shards[Home()];
+        std::lock_guard lock(shard.Mutex);
+        shard.Idle.push_back(std::move(connection));
     }
 
     Factory factory;
-    std::mutex mutex;
-    std::vector<std::unique_ptr<T>> idle;
+    std::array<Shard, ShardCount> shards;
 };

@@ -434,7 +434,9 @@ void HttpEngine::Dispatch(MHD_Connection* connection, Exchange& exchange) {
 
 void HttpEngine::Send(MHD_Connection* connection, Exchange& exchange, HttpResponse response) {
     finisher(exchange.Request, response);
-    auto* reply = MHD_create_response_from_buffer(response.Body.size(), response.Body.data(), MHD_RESPMEM_MUST_COPY);
+    const auto content = response.Content();
+    auto* reply =
+        MHD_create_response_from_buffer(content.size(), const_cast<char*>(content.data()), MHD_RESPMEM_MUST_COPY);
     if (reply == nullptr) {
         return;
     }

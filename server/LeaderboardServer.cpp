@@ -174,7 +174,9 @@ void LeaderboardServer::GetTop(HttpEngine::Completion done) {
                 std::lock_guard lock(topBodyMutex);
                 topBody = body;
             }
-            done(Reply(200, body->Body));
+            auto response = Reply(200, {});
+            response.SharedBody = std::shared_ptr<const std::string>(body, &body->Body);
+            done(std::move(response));
         });
 }
 

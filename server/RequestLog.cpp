@@ -113,20 +113,22 @@ void RequestLog::Message(std::string_view text) {
 
 void RequestLog::Submit(std::string line) {
     line.push_back('\n');
-    bool first = false;
+    bool wakeWriter = false;
     {
         std::lock_guard lock(mutex);
         if (pending.size() + line.size() > MaxPendingBytes) {
             ++dropped;
             return;
         }
-        first = pending.empty();
         pending.append(line);
         ++submitted;
+        wakeWriter = writerIdle;
+        writerIdle = false;
     }
-    // The writer sleeps on a timer anyway; waking it only for the first line of a batch keeps the
-    // notifications few under load.
-    if (first) {
+    // Only a writer that sleeps for want of lines is woken, once; one that is busy or pausing between batches
+    // takes these lines with its next batch. Under load that is a few wake-ups a second instead of one for
+    // nearly every line.
+    if (wakeWriter) {
         wake.notify_one();
     }
 }
@@ -145,14 +147,18 @@ void RequestLog::Reopen() {
 void RequestLog::Flush() {
     std::unique_lock lock(mutex);
     const auto target = submitted;
+    ++flushWaiters;
     wake.notify_one();
     written.wait(lock, [&] { return flushed >= target || stopping; });
+    --flushWaiters;
 }
 
 void RequestLog::Run() {
     std::unique_lock lock(mutex);
     while (true) {
+        writerIdle = pending.empty();
         wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping || reopen || !pending.empty(); });
+        writerIdle = false;
         std::string batch;
         batch.swap(pending);
         const auto upTo = submitted;
@@ -189,5 +195,7 @@ void RequestLog::Run() {
         if (last && pending.empty()) {
             return;
         }
+        // Lines that come in during a short pause go out together in the next batch.
+        wake.wait_for(lock, BatchPause, [this] { return stopping || reopen || flushWaiters > 0; });
     }
 }

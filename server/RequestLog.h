@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
@@ -69,5 +70,9 @@ private:
     // Lines in `pending` before this offset were handed over before Reopen() and belong to the old file.
     std::size_t reopenAt = 0;
     bool stopping = false;
+    // The writer waits for lines and must be woken for the next one.
+    bool writerIdle = false;
+    int flushWaiters = 0;
+    static constexpr std::chrono::milliseconds BatchPause{2};
     std::thread writer;
 };

@@ -503,12 +503,39 @@ std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
     if (limit > CachedTopSize) {
         return ReadTop(limit);
     }
-    const auto take = [limit](const std::vector<PlayerRow>& rows) {
-        return std::vector<PlayerRow>(rows.begin(), rows.begin() + std::min<std::size_t>(limit, rows.size()));
+    const auto rows = Top(limit);
+    return std::vector<PlayerRow>(rows->begin(), rows->begin() + std::min<std::size_t>(limit, rows->size()));
+}
+
+void SqliteBackend::GetTopAsync(int limit, TopDone done) {
+    TopRows rows;
+    try {
+        if (limit <= 0) {
+            rows = std::make_shared<const std::vector<PlayerRow>>();
+        } else if (limit > CachedTopSize) {
+            rows = std::make_shared<const std::vector<PlayerRow>>(ReadTop(limit));
+        } else {
+            rows = Top(limit);
+        }
+    } catch (...) {
+        done(std::current_exception(), nullptr);
+        return;
+    }
+    done(nullptr, std::move(rows));
+}
+
+// The kept list itself while it holds no more than `limit` rows: callers that format it once can tell by the
+// pointer that it has not changed.
+SqliteBackend::TopRows SqliteBackend::Top(int limit) {
+    const auto take = [limit](TopRows rows) {
+        if (rows->size() <= static_cast<std::size_t>(limit)) {
+            return rows;
+        }
+        return std::make_shared<const std::vector<PlayerRow>>(rows->begin(), rows->begin() + limit);
     };
     for (int round = 0; round <= CatchUpRounds; ++round) {
         for (int attempt = 0; attempt < QuickRetries; ++attempt) {
-            std::shared_ptr<const std::vector<PlayerRow>> rows;
+            TopRows rows;
             std::int64_t known = 0;
             {
                 std::shared_lock lock(rankingMutex);
@@ -517,7 +544,7 @@ std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
             }
             const auto now = SteadyMs();
             if (now - confirmedAtMs.load() < topCacheTime.count()) {
-                return take(*rows);
+                return take(std::move(rows));
             }
             std::int64_t edits = 0;
             {
@@ -526,7 +553,7 @@ std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
             }
             if (edits == known) {
                 confirmedAtMs = now;
-                return take(*rows);
+                return take(std::move(rows));
             }
             std::this_thread::yield();
         }
@@ -534,7 +561,7 @@ std::vector<PlayerRow> SqliteBackend::GetTop(int limit) {
             break;
         }
     }
-    return ReadTop(limit);
+    return std::make_shared<const std::vector<PlayerRow>>(ReadTop(limit));
 }
 
 std::vector<PlayerRow> SqliteBackend::ReadTop(int limit) {

@@ -41,6 +41,7 @@ public:
     std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
     std::vector<PlayerRow> GetTop(int limit) override;
+    void GetTopAsync(int limit, TopDone done) override;
     void SaveScore(const ScoreWrite& write) override;
     void SaveScoreAsync(const ScoreWrite& write, WriteDone done) override;
     void SaveScores(std::span<const ScoreWrite> writes) override;
@@ -87,6 +88,7 @@ private:
     // Has the writer catch up with the file; false when it cannot run.
     bool CatchUp();
     std::vector<PlayerRow> ReadTop(int limit);
+    TopRows Top(int limit);
     std::optional<PlayerRow> CountPlace(std::string_view deviceId);
 
     std::string path;

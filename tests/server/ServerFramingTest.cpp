@@ -118,6 +118,45 @@ TEST_F(ServerFramingTest, AnswersPipelinedRequestsAllAndInOrder) {
     EXPECT_NE(stream.find("\r\n\r\ndeepdig-leaderboard"), std::string::npos);
 }
 
+TEST_F(ServerFramingTest, SendsTheSameTopListToEveryRequestAndNoBodyToAHead) {
+    RawConnection writer(server->Port());
+    std::string writes;
+    for (int i = 1; i <= 60; ++i) {
+        writes += "GET /leaderboard/miner_setvalue.php?key=" + std::string(ServerProcess::Key) + "&deviceid=dev-" +
+                  std::to_string(i) + "&username=Miner" + std::to_string(i) + "&score=" + std::to_string(i * 7) +
+                  " HTTP/1.1\r\nHost: x\r\n\r\n";
+    }
+    ASSERT_TRUE(writer.Send(writes));
+    ASSERT_EQ(Statuses(writer.Receive(700ms)), std::vector<int>(60, 200));
+
+    const std::string top = " /leaderboard/miner_getvalues_50.php HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawConnection connection(server->Port());
+    ASSERT_TRUE(connection.Send("GET" + top + "HEAD" + top + "GET" + top + Get));
+    const auto stream = connection.Receive(700ms);
+    ASSERT_EQ(Statuses(stream), (std::vector<int>{200, 200, 200, 200})) << stream;
+    // Each answer ends where its Content-Length says: a HEAD that sent the body would shift the next status.
+    std::vector<std::string> bodies;
+    std::vector<std::size_t> lengths;
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto headEnd = stream.find("\r\n\r\n", at);
+        ASSERT_NE(headEnd, std::string::npos);
+        const auto head = stream.substr(at, headEnd - at);
+        const auto field = head.find("Content-Length: ");
+        ASSERT_NE(field, std::string::npos) << head;
+        lengths.push_back(std::stoul(head.substr(field + 16)));
+        const auto size = i == 1 ? 0 : lengths.back();
+        bodies.push_back(stream.substr(headEnd + 4, size));
+        at = headEnd + 4 + size;
+    }
+    EXPECT_EQ(at, stream.size());
+    EXPECT_EQ(bodies[0], bodies[2]);
+    EXPECT_EQ(lengths[1], bodies[0].size());
+    EXPECT_NE(bodies[0].find("dev-60[delim]Miner60[delim]420[endl]"), std::string::npos) << bodies[0];
+    EXPECT_EQ(bodies[0].find("dev-10[delim]"), std::string::npos) << "only the best 50 are listed";
+    EXPECT_EQ(bodies[3], "ok");
+}
+
 TEST_F(ServerFramingTest, ReadsAndDropsTheBodyOfAGetInsteadOfRunningIt) {
     const std::string smuggled = "GET /missing HTTP/1.1\r\nHost: x\r\n\r\n";
     for (const std::string& framing :
