@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ticker.h"
 #include "engine/core/Vector2.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Text;
 // A floating damage number: it appears a little above the point it is shown at, with some sideways jitter, then
 // rises and fades out over a second and hides itself. Red on a critical tap, white otherwise. It sits in a
 // container that covers the canvas with its top-left corner as anchor and pivot, so positions are canvas points.
-class TextDamage : public engine::Component {
+class TextDamage : public engine::Component, private engine::Ticker {
 public:
     static constexpr float JitterRange = 100.0f;
     static constexpr float Rise = 100.0f;
@@ -43,8 +44,17 @@ public:
 
 private:
     void SetAmount(double amount);
+    // The rise and fade, a frame at a time: a handful of numbers are alive at every tap, and a ticker each costs
+    // far less than a timed sequence each.
+    bool Step() override;
+    void Animate(float f);
 
     std::uint64_t animation = 0;
+    // Of the running rise: its start, its progress, and the texts it fades.
+    engine::Vector2 start;
+    float progress = 0.0f;
+    engine::Text* fading = nullptr;
+    engine::Text* fadingShadow = nullptr;
     engine::Vector2 place;
     double value = 0;
     bool crit = false;

@@ -42,6 +42,13 @@ std::uint64_t Component::StartCoroutine(Task task) {
     return GetWorld().GetScheduler().Start(this, std::move(task));
 }
 
+std::uint64_t Component::StartTicker(Ticker& ticker) {
+    if (!IsActiveAndEnabled()) {
+        return 0;
+    }
+    return GetWorld().GetScheduler().Start(this, ticker);
+}
+
 void Component::StopCoroutine(std::uint64_t id) {
     GetWorld().GetScheduler().Stop(id);
 }

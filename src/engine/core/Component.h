@@ -8,6 +8,7 @@ namespace engine {
 class SceneObject;
 class World;
 class Task;
+class Ticker;
 
 // Behaviour attached to a scene object. The life cycle follows the frame loop: Awake when the object is first
 // active, OnEnable/OnDisable as the component becomes active and enabled or stops being so, Start before its
@@ -28,6 +29,8 @@ public:
 
     // Starts a timed sequence owned by this component; it stops when the component is disabled or destroyed.
     std::uint64_t StartCoroutine(Task task);
+    // The same for a sequence without a coroutine frame (see Ticker); the ticker must outlive it.
+    std::uint64_t StartTicker(Ticker& ticker);
     void StopCoroutine(std::uint64_t id);
     void StopAllCoroutines();
 
