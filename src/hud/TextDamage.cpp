@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/ui/Text.h"
+#include "hud/TextDamageRise.h"
 #include "hud/UI.h"
 
 void TextDamage::Awake() {
@@ -72,7 +73,22 @@ void TextDamage::Show(float x, float y, float /*z*/, double amount, bool critica
     progress = 0.0f;
     fading = Text;
     fadingShadow = Shadow;
+    if (!riseFound) {
+        riseFound = true;
+        rise = object.Parent() ? object.Parent()->GetComponent<TextDamageRise>() : nullptr;
+    }
+    // The first step comes at once, as it would in a sequence of the number's own.
+    if (rise && IsActiveAndEnabled() && rise->Add(*this)) {
+        Advance();
+        return;
+    }
     animation = StartTicker(*this);
+}
+
+void TextDamage::OnDisable() {
+    if (rise) {
+        rise->Remove(*this);
+    }
 }
 
 void TextDamage::Animate(float f) {
@@ -86,7 +102,7 @@ void TextDamage::Animate(float f) {
     }
 }
 
-bool TextDamage::Step() {
+bool TextDamage::Advance() {
     // Progress grows by the frame's share of the rise; the step that finds it complete settles the number at
     // the end of its rise and hides it.
     if (progress < 1.0f) {

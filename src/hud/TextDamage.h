@@ -9,6 +9,7 @@
 namespace engine {
 class Text;
 }
+class TextDamageRise;
 
 // A floating damage number: it appears a little above the point it is shown at, with some sideways jitter, then
 // rises and fades out over a second and hides itself. Red on a critical tap, white otherwise. It sits in a
@@ -39,14 +40,16 @@ public:
     void Lift(float units);
     // Hides it at once.
     void Retire();
+    // One frame of the rise and fade; false once it has ended and hidden the number. The number's container
+    // steps all of its numbers (TextDamageRise); a number without one steps itself.
+    bool Advance();
 
     void Awake() override;
+    void OnDisable() override;
 
 private:
     void SetAmount(double amount);
-    // The rise and fade, a frame at a time: a handful of numbers are alive at every tap, and a ticker each costs
-    // far less than a timed sequence each.
-    bool Step() override;
+    bool Step() override { return Advance(); }
     void Animate(float f);
 
     std::uint64_t animation = 0;
@@ -55,6 +58,8 @@ private:
     float progress = 0.0f;
     engine::Text* fading = nullptr;
     engine::Text* fadingShadow = nullptr;
+    TextDamageRise* rise = nullptr;
+    bool riseFound = false;
     engine::Vector2 place;
     double value = 0;
     bool crit = false;

@@ -228,6 +228,8 @@ void Scheduler::StopAllOf(const Component* owner) {
 }
 
 void Scheduler::Tick() {
+    ++ticks;
+    ticking = true;
     due.clear();
     due.swap(waiting);
     woken.clear();
@@ -278,6 +280,7 @@ void Scheduler::Tick() {
         Resume(d.Slot);
     }
     due.clear();
+    ticking = false;
 }
 
 bool Scheduler::IsRunning(std::uint64_t id) const {

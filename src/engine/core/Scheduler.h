@@ -30,6 +30,9 @@ public:
     // Resumes every routine whose wait is over. Routines started during the tick first run in the next tick.
     void Tick();
     std::size_t Count() const { return live; }
+    // The number of the tick running now (they count from 1), or 0 between ticks: what is started during a
+    // tick first runs in the next one, and batches of work stepped by one sequence keep to the same rule.
+    std::uint64_t RunningTick() const { return ticking ? ticks : 0; }
     bool IsRunning(std::uint64_t id) const;
 
 private:
@@ -73,6 +76,8 @@ private:
     std::vector<Due> woken; // of those, the ones whose time came
     std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;
+    std::uint64_t ticks = 0;
+    bool ticking = false;
     std::size_t live = 0;
     // The routine being resumed right now; stopping it from inside its own body must not destroy its frame.
     Task::Handle current;
