@@ -40,6 +40,7 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     world.Frames().BeforeMove(*this);
+    parent->ChildrenChanged();
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -58,6 +59,7 @@ void SceneObject::SetAsLastSibling() {
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
     child->siblingKey = children.empty() ? 0 : children.back()->siblingKey + 1;
     children.push_back(std::move(child));
+    ChildrenChanged();
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
@@ -79,6 +81,7 @@ void SceneObject::SetActive(bool value) {
         return;
     }
     activeSelf = value;
+    ChangedForParent();
     RefreshActive();
 }
 
@@ -164,6 +167,7 @@ void SceneObject::Destroy() {
         return;
     }
     pendingDestroy = true;
+    ChangedForParent();
     world.NoteDestroyPending();
     RefreshActive();
 }
@@ -178,6 +182,7 @@ void SceneObject::SetParent(SceneObject& newParent) {
     world.Frames().BeforeMove(*this);
     std::unique_ptr<SceneObject> self = std::move(*it);
     sib.erase(it);
+    parent->ChildrenChanged();
     parent = &newParent;
     newParent.AppendChild(std::move(self));
     world.Frames().AfterMove(*this);
@@ -199,6 +204,7 @@ void SceneObject::NotifyParentChanged() {
 
 void SceneObject::DestroyNow() {
     pendingDestroy = true;
+    ChangedForParent();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->wasActive) {
@@ -231,8 +237,11 @@ void SceneObject::RemoveDestroyedChildren() {
             children[i]->RemoveDestroyedChildren();
         }
     }
-    children.erase(std::remove_if(children.begin(), children.end(), [](auto& c) { return c->pendingDestroy; }),
-                   children.end());
+    const auto kept = std::remove_if(children.begin(), children.end(), [](auto& c) { return c->pendingDestroy; });
+    if (kept != children.end()) {
+        children.erase(kept, children.end());
+        ChildrenChanged();
+    }
 }
 
 } // namespace engine
