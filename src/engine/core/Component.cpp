@@ -7,10 +7,6 @@
 
 namespace engine {
 
-World& Component::GetWorld() const {
-    return owner->GetWorld();
-}
-
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
         return;

@@ -20,7 +20,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const { return *owner; }
-    World& GetWorld() const;
+    // Asked many times a frame: kept beside the owner rather than read through it.
+    World& GetWorld() const { return *world; }
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy. The enable/disable delivery keeps the flag exact,
@@ -71,6 +72,7 @@ private:
     friend class FrameLoop;
     friend class Scheduler;
     SceneObject* owner = nullptr;
+    World* world = nullptr; // the owner's
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -87,6 +87,7 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
+    component->world = &world;
     component->attachIndex = components.size();
     components.push_back(std::move(component));
     Component* c = components.back().get();
