@@ -13,6 +13,7 @@ bool Shown(const engine::SceneObject& child) {
 void GridPacker::Pack() {
     packed.clear();
     packedWith = Current();
+    packedVersion = Object().ChildrenVersion();
     everPacked = true;
     int index = 0;
     const int columns = Columns > 0 ? Columns : 1;
@@ -47,7 +48,16 @@ bool GridPacker::ShownChanged() const {
 }
 
 void GridPacker::LateUpdate() {
-    if (!everPacked || !(packedWith == Current()) || ShownChanged()) {
-        Pack();
+    if (everPacked && packedWith == Current()) {
+        // The children are compared only when something about them changed since they were last looked at.
+        const std::uint64_t version = Object().ChildrenVersion();
+        if (version == packedVersion) {
+            return;
+        }
+        if (!ShownChanged()) {
+            packedVersion = version;
+            return;
+        }
     }
+    Pack();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,5 +36,6 @@ private:
 
     std::vector<const engine::SceneObject*> packed; // the shown children at the last layout, in order
     Measures packedWith{};
+    std::uint64_t packedVersion = 0; // the object's children version at the last layout
     bool everPacked = false;
 };

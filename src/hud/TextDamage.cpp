@@ -1,10 +1,10 @@
 #include "hud/TextDamage.h"
 
-#include "common/StaticUtilities.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/random/Random.h"
 #include "engine/ui/Text.h"
+#include "hud/TextDamageRise.h"
 #include "hud/UI.h"
 
 void TextDamage::Awake() {
@@ -64,25 +64,54 @@ void TextDamage::Show(float x, float y, float /*z*/, double amount, bool critica
     const float height = t.SizeDelta.Y;
     const float scale = t.LocalScale.X;
     // Canvas y grows downwards, so "above" subtracts.
-    const engine::Vector2 start{jitter + x - width * 0.5f * scale, y - height * 0.5f * scale - Rise};
+    start = engine::Vector2{jitter + x - width * 0.5f * scale, y - height * 0.5f * scale - Rise};
     t.AnchoredPosition = start;
     object.SetActive(true);
     object.SetAsLastSibling();
 
     StopCoroutine(animation);
-    engine::Text* text = Text;
-    engine::Text* shadow = Shadow;
-    animation = StaticUtilities::TimedAction(
-        *this, Seconds,
-        [this, &object, text, shadow, start](float f) {
-            const float k = f > 1.0f ? 1.0f : f;
-            object.GetTransform().AnchoredPosition = engine::Vector2{start.X, start.Y - Rise * k - lift};
-            if (text) {
-                text->Color.A = 1.0f - k;
-            }
-            if (shadow) {
-                shadow->Color.A = 1.0f - k;
-            }
-        },
-        nullptr, [&object] { object.SetActive(false); });
+    progress = 0.0f;
+    fading = Text;
+    fadingShadow = Shadow;
+    if (!riseFound) {
+        riseFound = true;
+        rise = object.Parent() ? object.Parent()->GetComponent<TextDamageRise>() : nullptr;
+    }
+    // The first step comes at once, as it would in a sequence of the number's own.
+    if (rise && IsActiveAndEnabled() && rise->Add(*this)) {
+        Advance();
+        return;
+    }
+    animation = StartTicker(*this);
+}
+
+void TextDamage::OnDisable() {
+    if (rise) {
+        rise->Remove(*this);
+    }
+}
+
+void TextDamage::Animate(float f) {
+    const float k = f > 1.0f ? 1.0f : f;
+    Object().GetTransform().AnchoredPosition = engine::Vector2{start.X, start.Y - Rise * k - lift};
+    if (fading) {
+        fading->Color.A = 1.0f - k;
+    }
+    if (fadingShadow) {
+        fadingShadow->Color.A = 1.0f - k;
+    }
+}
+
+bool TextDamage::Advance() {
+    // Progress grows by the frame's share of the rise; the step that finds it complete settles the number at
+    // the end of its rise and hides it.
+    if (progress < 1.0f) {
+        const float dt = GetWorld().Time().DeltaTime;
+        progress += dt / Seconds;
+        Animate(progress);
+        return true;
+    }
+    Animate(1.0f);
+    Object().SetActive(false);
+    return false;
 }

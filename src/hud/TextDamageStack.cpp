@@ -78,6 +78,7 @@ void TextDamageStack::MakeRoomAbove(const std::vector<TextDamage*>& pool, TextDa
     };
     const engine::Rect fresh = rectOf(shown.Object());
     std::vector<std::pair<engine::Rect, TextDamage*>> others;
+    others.reserve(pool.size());
     for (TextDamage* number : pool) {
         if (!number || number == &shown || !number->Shown()) {
             continue;

@@ -164,6 +164,7 @@ bool UI::Current(Readout& readout, double first, double second) {
 
 void UI::ForgetReadouts() {
     hpReadout.Valid = false;
+    maxHpReadout.Valid = false;
     levelReadout.Valid = false;
     moneyReadout.Valid = false;
     premiumReadout.Valid = false;
@@ -203,8 +204,12 @@ void UI::RefreshReadoutsHP() {
         }
         if (TextHP) {
             if (!Current(hpReadout, block->HP, block->MaxHP)) {
-                hpReadout.Text = FormatNumber(block->HP, Notation::Scientific) + "/" +
-                                 FormatNumber(block->MaxHP, Notation::Scientific);
+                hpReadout.Text = FormatNumber(block->HP, Notation::Scientific);
+                if (!Current(maxHpReadout, block->MaxHP)) {
+                    maxHpReadout.Text = FormatNumber(block->MaxHP, Notation::Scientific);
+                }
+                hpReadout.Text += '/';
+                hpReadout.Text += maxHpReadout.Text;
             }
             Show(*TextHP, hpReadout.Text);
         }

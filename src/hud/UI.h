@@ -108,6 +108,8 @@ private:
     // True when the readout was formatted from these numbers; otherwise it takes them and wants its text.
     static bool Current(Readout& readout, double first, double second = 0.0);
     Readout hpReadout;
+    // The block's full hit points change far less often than what is left of them.
+    Readout maxHpReadout;
     Readout levelReadout;
     Readout moneyReadout;
     Readout premiumReadout;

@@ -8,6 +8,19 @@
 #include "mining/Game.h"
 #include "mining/GameSettings.h"
 
+void Block::Update() {
+    SetDamage();
+    if (!Game || Game->ActiveBlock != this) {
+        PauseUpdates();
+    }
+}
+
+void Block::HitPointsChanged() {
+    if (WakeUpdates()) {
+        SetDamage();
+    }
+}
+
 void Block::DoDamage(double damage) {
     HP -= damage;
     // NaN damage (from an infinite DPS meeting a zero) must not leave the block unbreakable.
@@ -17,6 +30,7 @@ void Block::DoDamage(double damage) {
     if (HP <= 0.0 && Game) {
         Game->BlockDestoy(*this);
     }
+    HitPointsChanged();
 }
 
 void Block::Setup() {
@@ -24,6 +38,7 @@ void Block::Setup() {
         MaxHP = Game->CurrentBlockMaxHp();
     }
     HP = MaxHP;
+    HitPointsChanged();
 }
 
 void Block::ReSetup() {
@@ -33,6 +48,7 @@ void Block::ReSetup() {
     if (HP > MaxHP) {
         HP = MaxHP;
     }
+    HitPointsChanged();
 }
 
 void Block::SetLevel(std::int32_t level) {

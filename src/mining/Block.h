@@ -19,6 +19,7 @@ public:
 
     std::int32_t Level = 1;
     ::Game* Game = nullptr;
+    // Change them through DoDamage, Setup and ReSetup, which the crack overlay follows.
     double HP = 0.0;
     double MaxHP = 0.0;
     // The boss look.
@@ -45,9 +46,13 @@ public:
     // their float-rounded edges, where two overlays show at once.
     static std::uint16_t CrackMaskFor(double fraction);
 
-    void Update() override { SetDamage(); }
+    void Update() override;
 
 private:
+    // The crack overlay is brought up to date on the Update pass; only the block being dug changes often, so
+    // the others leave the update list until their hit points change.
+    void HitPointsChanged();
+
     std::uint16_t shownCracks = 0xFFFF;
     // Most blocks of the column are not being dug: their share of hit points stands still between frames.
     double shownFraction = 0.0;

@@ -37,11 +37,7 @@ public:
         if (auto* existing = world.FindInstance(std::type_index(typeid(T)))) {
             return *static_cast<T*>(existing);
         }
-        // Registered as it is constructed, so code that the loading or the set-up reaches finds this one.
-        T& instance = world.Scenes().PersistentRoot().CreateChild(engine::TypeName<T>()).template AddComponent<T>();
-        LoadAllFields(instance);
-        instance.SetupStartingProgressData();
-        return instance;
+        return Create(world);
     }
 
     static bool HasInstance() {
@@ -153,6 +149,16 @@ public:
         const engine::xml::ReadReport& report = it->second;
         return report.Parsed && std::find(report.UnreadableFields.begin(), report.UnreadableFields.end(), field) ==
                                     report.UnreadableFields.end();
+    }
+
+private:
+    // Asked for many times a frame, made once: the making stays out of the callers' way.
+    [[gnu::noinline]] static T& Create(engine::World& world) {
+        // Registered as it is constructed, so code that the loading or the set-up reaches finds this one.
+        T& instance = world.Scenes().PersistentRoot().CreateChild(engine::TypeName<T>()).template AddComponent<T>();
+        LoadAllFields(instance);
+        instance.SetupStartingProgressData();
+        return instance;
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/kit/PanelKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,9 +17,9 @@
 #include "hud/ParticlesManager.h"
 #include "hud/ParticlesPool.h"
 #include "hud/TextDamage.h"
+#include "hud/TextDamageRise.h"
 #include "hud/UI.h"
 #include "mining/MineLayout.h"
-#include "common/kit/PanelKit.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TextDamage& MakeDamageNumber(engine::SceneObject& parent, int index) {
     engine::SceneObject& o = W::At(parent, "TextDamage_" + std::to_string(index), 0.0f, 0.0f, 360.0f, 72.0f);
     // A dark copy a few pixels down keeps the number readable over light stone.
     engine::Text& shadow = W::Number(W::Fill(o, "Shadow", 4.0f, 4.0f, -4.0f, -4.0f), "0", 56,
-                                      TextAlignment::MiddleCenter, engine::Color{0.05f, 0.03f, 0.02f, 1.0f});
+                                     TextAlignment::MiddleCenter, engine::Color{0.05f, 0.03f, 0.02f, 1.0f});
     shadow.Bold = true;
     engine::Text& text = W::Number(W::Fill(o, "Text"), "0", 56);
     text.Bold = true;
@@ -97,12 +98,12 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     W::AddImage(hud, "panel", engine::Color::White(), true).RaycastTarget = false;
 
     W::AddImage(W::At(hud, "IconGold", 24.0f, 20.0f, 64.0f, 64.0f), "icon_gold").RaycastTarget = false;
-    ui.TextMoney = &W::Number(W::At(hud, "TextMoney", 100.0f, 14.0f, 400.0f, 76.0f), "0", 56,
-                               TextAlignment::MiddleLeft, KitStyle::GoldColor);
+    ui.TextMoney = &W::Number(W::At(hud, "TextMoney", 100.0f, 14.0f, 400.0f, 76.0f), "0", 56, TextAlignment::MiddleLeft,
+                              KitStyle::GoldColor);
     ui.TextMoney->Bold = true;
     W::AddImage(W::At(hud, "IconGem", 520.0f, 20.0f, 64.0f, 64.0f), "icon_gem").RaycastTarget = false;
     ui.TextMoneyPremium = &W::Number(W::At(hud, "TextMoneyPremium", 596.0f, 14.0f, 300.0f, 76.0f), "0", 56,
-                                      TextAlignment::MiddleLeft, KitStyle::GemColor);
+                                     TextAlignment::MiddleLeft, KitStyle::GemColor);
     ui.TextMoneyPremium->Bold = true;
 
     W::AddImage(W::At(hud, "IconDPS", 28.0f, 102.0f, 48.0f, 48.0f), "icon_dps").RaycastTarget = false;
@@ -126,8 +127,7 @@ void Readouts(engine::SceneObject& canvas, UI& ui) {
     ui.HPBar->Type = engine::ImageType::Filled;
     ui.HPBar->Method = engine::FillMethod::Horizontal;
     ui.HPBar->RaycastTarget = false;
-    ui.TextHP =
-        &W::Number(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32, TextAlignment::MiddleCenter);
+    ui.TextHP = &W::Number(W::At(hud, "TextHP", 190.0f, 276.0f, 700.0f, 56.0f), "0/0", 32, TextAlignment::MiddleCenter);
     ui.TextHP->Bold = true;
 
     // Side buttons and marks of features that come and go.
@@ -158,6 +158,7 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
     effects.AddComponent<engine::CanvasGroup>().BlocksRaycasts = false;
 
     engine::SceneObject& damage = Layer(effects, "TextsDamage");
+    damage.AddComponent<TextDamageRise>();
     for (int i = 0; i < HudBuilder::DamageNumbers; ++i) {
         ui.TextsDamage.push_back(&MakeDamageNumber(damage, i));
     }
@@ -169,8 +170,8 @@ void Effects(engine::SceneObject& canvas, UI& ui) {
             &MakeRewardNumber(lootObject, "CoinText_" + std::to_string(i), "icon_gold", KitStyle::GoldColor));
     }
     for (int i = 0; i < 3; ++i) {
-        loot.ArchaeologyTexts.push_back(
-            &MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i), "icon_fragment", KitStyle::TextColor));
+        loot.ArchaeologyTexts.push_back(&MakeRewardNumber(lootObject, "ArchaeologyText_" + std::to_string(i),
+                                                          "icon_fragment", KitStyle::TextColor));
         loot.NewYearCandyTexts.push_back(
             &MakeRewardNumber(lootObject, "NewYearCandyText_" + std::to_string(i), "icon_gift", KitStyle::TextColor));
     }

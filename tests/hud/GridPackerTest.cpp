@@ -57,6 +57,27 @@ TEST_F(GridPackerTest, AHiddenShownOrRemovedChildLeavesNoGapAndNewMeasuresApply)
     RunFrames(1);
     EXPECT_EQ(At(cells[2]), (engine::Vector2{10.0f, 55.0f}));
     EXPECT_EQ(cells[3]->GetTransform().SizeDelta, (engine::Vector2{100.0f, 50.0f}));
+
+    // A child added, moved among its siblings or taken elsewhere is laid out by the next frame as well.
+    engine::SceneObject& added = bar.CreateChild("Cell");
+    RunFrames(1);
+    EXPECT_EQ(At(&added), (engine::Vector2{10.0f, 165.0f}));
+    added.SetSiblingIndex(0);
+    RunFrames(1);
+    EXPECT_EQ(At(&added), (engine::Vector2{10.0f, 0.0f}));
+    EXPECT_EQ(At(cells[0]), (engine::Vector2{10.0f, 55.0f}));
+    added.SetParent(Root());
+    RunFrames(1);
+    EXPECT_EQ(At(cells[0]), (engine::Vector2{10.0f, 0.0f}));
+    // Hidden and shown again between two frames, a child keeps its place.
+    cells[2]->SetActive(false);
+    cells[2]->SetActive(true);
+    cells[2]->GetTransform().AnchoredPosition = engine::Vector2{-1.0f, -1.0f};
+    RunFrames(1);
+    EXPECT_EQ(At(cells[2]), (engine::Vector2{-1.0f, -1.0f})) << "nothing to lay out again";
+    cells[3]->SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(At(cells[2]), (engine::Vector2{10.0f, 55.0f}));
 }
 
 } // namespace

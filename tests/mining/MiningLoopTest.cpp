@@ -9,6 +9,7 @@
 #include "MiningSceneFixture.h"
 #include "achievements/MissionsManager.h"
 #include "common/FeatureHooks.h"
+#include "engine/core/FrameLoop.h"
 #include "mining/Apgreid.h"
 #include "mining/Block.h"
 #include "mining/Digger.h"
@@ -343,6 +344,39 @@ TEST_F(MiningLoopTest, CracksFollowTheShareOfHitPointsLeft) {
     for (int k = 0; k < Block::CrackStages; ++k) {
         EXPECT_EQ(Active().Damage[k]->ActiveSelf(), k == 4) << k;
     }
+}
+
+TEST_F(MiningLoopTest, BlocksNotBeingDugSitOutTheFramesYetTheirCracksFollowEveryChange) {
+    LoadLevel();
+    StopAutoTaps();
+    RunFrames(2);
+    const std::size_t listed = GetWorld().Frames().UpdateListSize();
+    Block& other = *TheGame().Blocks[3];
+    ASSERT_NE(&other, &Active());
+    other.DoDamage(other.MaxHP * 0.45);
+    EXPECT_EQ(GetWorld().Frames().UpdateListSize(), listed + 1);
+    RunFrames(1);
+    for (int k = 0; k < Block::CrackStages; ++k) {
+        EXPECT_EQ(other.Damage[k]->ActiveSelf(), k == 4) << k;
+    }
+    RunFrames(1);
+    EXPECT_EQ(GetWorld().Frames().UpdateListSize(), listed) << "back out once the cracks are shown";
+    other.Setup();
+    RunFrames(1);
+    for (int k = 0; k < Block::CrackStages; ++k) {
+        EXPECT_FALSE(other.Damage[k]->ActiveSelf()) << k;
+    }
+    // The block dug next shows its cracks as it is dug, frame after frame.
+    BreakActive();
+    Block& next = Active();
+    ASSERT_NE(&next, TheGame().Blocks[0]);
+    next.DoDamage(next.MaxHP * 0.15);
+    RunFrames(1);
+    EXPECT_TRUE(next.Damage[1]->ActiveSelf());
+    next.DoDamage(next.MaxHP * 0.8);
+    RunFrames(1);
+    EXPECT_TRUE(next.Damage[9]->ActiveSelf());
+    EXPECT_FALSE(next.Damage[1]->ActiveSelf());
 }
 
 TEST_F(MiningLoopTest, HeroSwingsDealDPSTimesTheirIntervalToTheActiveBlock) {

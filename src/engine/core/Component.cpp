@@ -7,10 +7,6 @@
 
 namespace engine {
 
-World& Component::GetWorld() const {
-    return owner->GetWorld();
-}
-
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
         return;
@@ -40,6 +36,13 @@ std::uint64_t Component::StartCoroutine(Task task) {
         return 0;
     }
     return GetWorld().GetScheduler().Start(this, std::move(task));
+}
+
+std::uint64_t Component::StartTicker(Ticker& ticker) {
+    if (!IsActiveAndEnabled()) {
+        return 0;
+    }
+    return GetWorld().GetScheduler().Start(this, ticker);
 }
 
 void Component::StopCoroutine(std::uint64_t id) {

@@ -8,6 +8,7 @@ namespace engine {
 class SceneObject;
 class World;
 class Task;
+class Ticker;
 
 // Behaviour attached to a scene object. The life cycle follows the frame loop: Awake when the object is first
 // active, OnEnable/OnDisable as the component becomes active and enabled or stops being so, Start before its
@@ -19,7 +20,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Object() const { return *owner; }
-    World& GetWorld() const;
+    // Asked many times a frame: kept beside the owner rather than read through it.
+    World& GetWorld() const { return *world; }
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy. The enable/disable delivery keeps the flag exact,
@@ -28,6 +30,8 @@ public:
 
     // Starts a timed sequence owned by this component; it stops when the component is disabled or destroyed.
     std::uint64_t StartCoroutine(Task task);
+    // The same for a sequence without a coroutine frame (see Ticker); the ticker must outlive it.
+    std::uint64_t StartTicker(Ticker& ticker);
     void StopCoroutine(std::uint64_t id);
     void StopAllCoroutines();
 
@@ -68,6 +72,7 @@ private:
     friend class FrameLoop;
     friend class Scheduler;
     SceneObject* owner = nullptr;
+    World* world = nullptr; // the owner's
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -62,6 +62,7 @@ void FrameLoop::Insert(Component* c) {
                                [this](const Component* x, const Component* y) { return Before(x, y); });
     ticking.insert(at, c);
     c->listed = true;
+    listChanged = true;
 }
 
 void FrameLoop::Remove(Component* c) {
@@ -75,6 +76,7 @@ void FrameLoop::Remove(Component* c) {
         ticking.erase(at);
     }
     c->listed = false;
+    listChanged = true;
 }
 
 void FrameLoop::Activated(Component& c) {
@@ -170,16 +172,22 @@ void FrameLoop::DropIdle() {
                                      return true;
                                  }),
                   ticking.end());
+    listChanged = true;
 }
 
 void FrameLoop::RunFrame(Scheduler& scheduler) {
-    // The copies are taken before any Start runs: what the frame enables waits for the next one. Only the base
-    // LateUpdate sets skipLateUpdate and nothing clears it, so the LateUpdate pass can be sorted out now.
-    frameList.assign(ticking.begin(), ticking.end());
-    lateList.clear();
-    for (Component* c : ticking) {
-        if (!c->skipLateUpdate) {
-            lateList.push_back(c);
+    // The copies are taken before any Start runs: what the frame enables waits for the next one. They are kept
+    // from frame to frame while the list stands still, as it does on most frames. Only the base LateUpdate sets
+    // skipLateUpdate and nothing clears it, so the LateUpdate pass can be sorted out now; one that sets it
+    // later is passed over by the pass itself.
+    if (listChanged) {
+        listChanged = false;
+        frameList.assign(ticking.begin(), ticking.end());
+        lateList.clear();
+        for (Component* c : ticking) {
+            if (!c->skipLateUpdate) {
+                lateList.push_back(c);
+            }
         }
     }
     phase = Phase::Starting;
@@ -209,7 +217,7 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
         if (!c->skipUpdate && c->started && c->IsActiveAndEnabled()) {
             updating = i;
             c->Update();
-            newlyIdle = newlyIdle || c->skipUpdate;
+            newlyIdle |= c->skipUpdate;
         }
     }
     phase = Phase::Rest;
@@ -217,10 +225,9 @@ void FrameLoop::RunFrame(Scheduler& scheduler) {
     for (Component* c : lateList) {
         if (!c->skipLateUpdate && c->started && c->IsActiveAndEnabled()) {
             c->LateUpdate();
-            newlyIdle = newlyIdle || c->skipLateUpdate;
+            newlyIdle |= c->skipLateUpdate;
         }
     }
-    frameList.clear();
     if (newlyIdle) {
         DropIdle();
     }

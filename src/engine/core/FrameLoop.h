@@ -49,6 +49,7 @@ private:
     std::vector<Component*> toStart;   // active components not yet started, in no particular order
     std::vector<Component*> frameList; // the copy of `ticking` that the running frame walks
     std::vector<Component*> lateList;  // of those, the ones that may have a LateUpdate
+    bool listChanged = false;          // `ticking` differs from the copies
     std::vector<Component*> startList; // the copy of `toStart` that the running frame starts
     std::vector<Component*> moving;    // listed components of a subtree being moved
     std::size_t idleCount = 0;         // listed components found to have neither Update nor LateUpdate

@@ -40,6 +40,7 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     world.Frames().BeforeMove(*this);
+    parent->ChildrenChanged();
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -58,6 +59,7 @@ void SceneObject::SetAsLastSibling() {
 void SceneObject::AppendChild(std::unique_ptr<SceneObject> child) {
     child->siblingKey = children.empty() ? 0 : children.back()->siblingKey + 1;
     children.push_back(std::move(child));
+    ChildrenChanged();
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
@@ -79,11 +81,13 @@ void SceneObject::SetActive(bool value) {
         return;
     }
     activeSelf = value;
+    ChangedForParent();
     RefreshActive();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
+    component->world = &world;
     component->attachIndex = components.size();
     components.push_back(std::move(component));
     Component* c = components.back().get();
@@ -164,6 +168,7 @@ void SceneObject::Destroy() {
         return;
     }
     pendingDestroy = true;
+    ChangedForParent();
     world.NoteDestroyPending();
     RefreshActive();
 }
@@ -178,6 +183,7 @@ void SceneObject::SetParent(SceneObject& newParent) {
     world.Frames().BeforeMove(*this);
     std::unique_ptr<SceneObject> self = std::move(*it);
     sib.erase(it);
+    parent->ChildrenChanged();
     parent = &newParent;
     newParent.AppendChild(std::move(self));
     world.Frames().AfterMove(*this);
@@ -199,6 +205,7 @@ void SceneObject::NotifyParentChanged() {
 
 void SceneObject::DestroyNow() {
     pendingDestroy = true;
+    ChangedForParent();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->wasActive) {
@@ -231,8 +238,11 @@ void SceneObject::RemoveDestroyedChildren() {
             children[i]->RemoveDestroyedChildren();
         }
     }
-    children.erase(std::remove_if(children.begin(), children.end(), [](auto& c) { return c->pendingDestroy; }),
-                   children.end());
+    const auto kept = std::remove_if(children.begin(), children.end(), [](auto& c) { return c->pendingDestroy; });
+    if (kept != children.end()) {
+        children.erase(kept, children.end());
+        ChildrenChanged();
+    }
 }
 
 } // namespace engine

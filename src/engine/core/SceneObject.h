@@ -32,6 +32,9 @@ public:
     void SetAsLastSibling();
 
     SceneObject& CreateChild(std::string childName);
+    // Changes whenever a child is added, removed, moved among its siblings, shown, hidden or destroyed, so that
+    // a component laying out its children can tell at a glance that nothing of that changed since it looked.
+    std::uint64_t ChildrenVersion() const { return childrenVersion; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
@@ -115,6 +118,13 @@ private:
     // Rises along the parent's list of children (with gaps where children left), so two siblings compare by
     // it without a search.
     std::uint64_t siblingKey = 0;
+    std::uint64_t childrenVersion = 0;
+    void ChildrenChanged() { ++childrenVersion; }
+    void ChangedForParent() {
+        if (parent) {
+            parent->ChildrenChanged();
+        }
+    }
     void AppendChild(std::unique_ptr<SceneObject> child);
 };
 

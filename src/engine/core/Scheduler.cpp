@@ -21,7 +21,7 @@ Scheduler::~Scheduler() {
     // The owners are gone by now; only the frames are left to free, oldest first as they were started.
     std::vector<Routine*> left;
     for (auto& r : slots) {
-        if (r.Id != 0) {
+        if (r.Id != 0 && !r.Steps) {
             left.push_back(&r);
         }
     }
@@ -31,11 +31,7 @@ Scheduler::~Scheduler() {
     }
 }
 
-std::uint64_t Scheduler::Start(Component* owner, Task task) {
-    Task::Handle h = task.Release();
-    if (!h) {
-        return 0;
-    }
+std::uint32_t Scheduler::TakeSlot(std::uint64_t& id, Component* owner) {
     std::uint32_t slot;
     if (freeSlots.empty()) {
         slot = static_cast<std::uint32_t>(slots.size());
@@ -47,15 +43,51 @@ std::uint64_t Scheduler::Start(Component* owner, Task task) {
     }
     // The start count in the high bits keeps ids in the order started; the slot in the low bits finds a routine
     // by its id at once.
-    std::uint64_t id = (nextId++ << SlotBits) | slot;
-    slots[slot] = Routine{id, owner, h};
+    id = (nextId++ << SlotBits) | slot;
     ++live;
     if (owner) {
         ++owner->routineCount;
     }
+    return slot;
+}
+
+std::uint64_t Scheduler::Start(Component* owner, Task task) {
+    Task::Handle h = task.Release();
+    if (!h) {
+        return 0;
+    }
+    std::uint64_t id = 0;
+    const std::uint32_t slot = TakeSlot(id, owner);
+    slots[slot] = Routine{id, owner, h};
     // The body runs at once up to its first wait.
     Resume(slot);
     return id;
+}
+
+std::uint64_t Scheduler::Start(Component* owner, Ticker& ticker) {
+    std::uint64_t id = 0;
+    const std::uint32_t slot = TakeSlot(id, owner);
+    slots[slot] = Routine{id, owner, {}, &ticker};
+    StepTicker(slot);
+    return id;
+}
+
+void Scheduler::StepTicker(std::uint32_t slot) {
+    const std::uint64_t id = slots[slot].Id;
+    const bool more = slots[slot].Steps->Step();
+    // The step may have started or stopped sequences, this one among them: index the slots afresh.
+    if (slots[slot].Id != id) {
+        return;
+    }
+    if (!more) {
+        Forget(slot);
+        return;
+    }
+    if (waiting.empty() || waiting.back().Id < id) {
+        waiting.push_back(Due{id, slot});
+        return;
+    }
+    File(slot);
 }
 
 void Scheduler::Resume(std::uint32_t slot) {
@@ -91,6 +123,10 @@ void Scheduler::Resume(std::uint32_t slot) {
 
 void Scheduler::File(std::uint32_t slot) {
     const Routine& r = slots[slot];
+    if (r.Steps) {
+        FileNextFrame(Due{r.Id, slot});
+        return;
+    }
     auto& promise = r.Handle.promise();
     if (promise.Wait == WaitKind::Condition && !promise.ready) {
         promise.Wait = WaitKind::NextFrame;
@@ -98,14 +134,7 @@ void Scheduler::File(std::uint32_t slot) {
     if (promise.Wait != WaitKind::Time) {
         // Almost always the highest id so far. A routine that starts others before its first wait is filed
         // after them, and a tick refiles its routines while those it started are already waiting.
-        Due d{r.Id, slot};
-        if (waiting.empty() || waiting.back().Id < d.Id) {
-            waiting.push_back(d);
-        } else {
-            waiting.insert(std::upper_bound(waiting.begin(), waiting.end(), d,
-                                            [](const Due& a, const Due& b) { return a.Id < b.Id; }),
-                           d);
-        }
+        FileNextFrame(Due{r.Id, slot});
         return;
     }
     if (std::isnan(promise.Until)) {
@@ -128,6 +157,16 @@ void Scheduler::File(std::uint32_t slot) {
     }
 }
 
+void Scheduler::FileNextFrame(Due d) {
+    if (waiting.empty() || waiting.back().Id < d.Id) {
+        waiting.push_back(d);
+    } else {
+        waiting.insert(
+            std::upper_bound(waiting.begin(), waiting.end(), d, [](const Due& a, const Due& b) { return a.Id < b.Id; }),
+            d);
+    }
+}
+
 void Scheduler::Forget(std::uint32_t slot) {
     Routine& r = slots[slot];
     if (r.Owner) {
@@ -144,8 +183,12 @@ void Scheduler::Drop(std::uint32_t slot) {
         return;
     }
     Task::Handle h = r.Handle;
+    const bool ticker = r.Steps != nullptr;
     // Forget first: the frame's locals may stop or start routines as they are destroyed.
     Forget(slot);
+    if (ticker) {
+        return; // no frame to free; the ticker belongs to its owner
+    }
     if (h == current) {
         currentStopped = true;
     } else {
@@ -185,6 +228,8 @@ void Scheduler::StopAllOf(const Component* owner) {
 }
 
 void Scheduler::Tick() {
+    ++ticks;
+    ticking = true;
     due.clear();
     due.swap(waiting);
     woken.clear();
@@ -217,6 +262,10 @@ void Scheduler::Tick() {
         if (slots[d.Slot].Id != d.Id) {
             continue; // stopped meanwhile
         }
+        if (slots[d.Slot].Steps) {
+            StepTicker(d.Slot);
+            continue;
+        }
         auto& promise = slots[d.Slot].Handle.promise();
         if (promise.Wait == WaitKind::Condition) {
             bool ready = promise.ready();
@@ -231,6 +280,7 @@ void Scheduler::Tick() {
         Resume(d.Slot);
     }
     due.clear();
+    ticking = false;
 }
 
 bool Scheduler::IsRunning(std::uint64_t id) const {

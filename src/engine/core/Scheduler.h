@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/core/Ticker.h"
 
 namespace engine {
 
@@ -21,11 +22,17 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     std::uint64_t Start(Component* owner, Task task);
+    // Runs the ticker's first step at once and the others one a frame; the ticker must outlive the sequence
+    // (its owner's disabling or destruction stops it, as with a coroutine).
+    std::uint64_t Start(Component* owner, Ticker& ticker);
     void Stop(std::uint64_t id);
     void StopAllOf(const Component* owner);
     // Resumes every routine whose wait is over. Routines started during the tick first run in the next tick.
     void Tick();
     std::size_t Count() const { return live; }
+    // The number of the tick running now (they count from 1), or 0 between ticks: what is started during a
+    // tick first runs in the next one, and batches of work stepped by one sequence keep to the same rule.
+    std::uint64_t RunningTick() const { return ticking ? ticks : 0; }
     bool IsRunning(std::uint64_t id) const;
 
 private:
@@ -35,6 +42,7 @@ private:
         std::uint64_t Id = 0; // 0 marks a free slot
         Component* Owner = nullptr;
         Task::Handle Handle;
+        Ticker* Steps = nullptr; // set instead of Handle for a ticker
     };
     struct Due {
         std::uint64_t Id;
@@ -51,8 +59,11 @@ private:
         std::vector<Wake> Heap;
     };
 
+    std::uint32_t TakeSlot(std::uint64_t& id, Component* owner);
     void Resume(std::uint32_t slot);
+    void StepTicker(std::uint32_t slot);
     void File(std::uint32_t slot); // queues a routine that has just suspended
+    void FileNextFrame(Due d);
     void Drop(std::uint32_t slot);
     void Forget(std::uint32_t slot); // frees the slot of a routine that ended or was stopped
 
@@ -65,6 +76,8 @@ private:
     std::vector<Due> woken; // of those, the ones whose time came
     std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;
+    std::uint64_t ticks = 0;
+    bool ticking = false;
     std::size_t live = 0;
     // The routine being resumed right now; stopping it from inside its own body must not destroy its frame.
     Task::Handle current;

@@ -27,6 +27,9 @@ private:
     DateTime now = DateTime::MinValue();
     TimeSpan offset = TimeSpan::Zero();
     bool followFrames = true;
+    // Frames are nearly always of one length: the last one's conversion to ticks is kept.
+    double stepSeconds = 0.0;
+    TimeSpan step = TimeSpan::Zero();
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
+#include "engine/core/Ticker.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -136,6 +137,66 @@ TEST_F(SchedulerOrderTest, LongWaitsStoppedOverAndOverLeaveNothingBehind) {
     owner.StartCoroutine(owner.After("soon", 0.05f));
     EXPECT_EQ(Frame(), (Lines{"soon"}));
     EXPECT_EQ(world.GetScheduler().Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Logs a tag on each of its steps and ends after a number of them; it can hide its owner on the last.
+class Steps : public Ticker {
+public:
+    Steps(Owner& owner, std::string tag, int count, bool hideOnLast = false)
+        : owner(owner), tag(std::move(tag)), left(count), hideOnLast(hideOnLast) {}
+    bool Step() override {
+        owner.Log.push_back(tag);
+        if (--left > 0) {
+            return true;
+        }
+        if (hideOnLast) {
+            owner.Object().SetActive(false);
+        }
+        return false;
+    }
+
+private:
+    Owner& owner;
+    std::string tag;
+    int left;
+    bool hideOnLast;
+};
+
+TEST_F(SchedulerOrderTest, TickersStepAtOnceThenEachFrameInTheOrderStartedAmongCoroutines) {
+    Steps first(owner, "first", 3);
+    Steps second(owner, "second", 1);
+    owner.StartCoroutine(owner.Every("older", 3));
+    const std::uint64_t a = owner.StartTicker(first);
+    owner.StartCoroutine(owner.Every("between", 3));
+    const std::uint64_t b = owner.StartTicker(second);
+    EXPECT_EQ(owner.Log, (Lines{"first", "second"}));
+    EXPECT_TRUE(world.GetScheduler().IsRunning(a));
+    EXPECT_FALSE(world.GetScheduler().IsRunning(b)); // ended on its first step
+    EXPECT_EQ(Frame(), (Lines{"older", "first", "between"}));
+    EXPECT_EQ(Frame(), (Lines{"older", "first", "between"}));
+    EXPECT_FALSE(world.GetScheduler().IsRunning(a));
+    EXPECT_EQ(Frame(), (Lines{"older", "between"}));
+    EXPECT_EQ(world.GetScheduler().Count(), 0u);
+}
+
+TEST_F(SchedulerOrderTest, TickersStopLikeCoroutinesAndMayHideTheirOwnerOnTheirLastStep) {
+    Steps stopped(owner, "stopped", 100);
+    Steps hider(owner, "hider", 2, true);
+    Steps orphan(owner, "orphan", 100);
+    const std::uint64_t id = owner.StartTicker(stopped);
+    owner.StartTicker(hider);
+    owner.StartTicker(orphan);
+    owner.StopCoroutine(id);
+    // The hider's owner goes with its last step, and with it every sequence of the owner.
+    EXPECT_EQ(Frame(), (Lines{"hider"}));
+    EXPECT_EQ(world.GetScheduler().Count(), 0u);
+    EXPECT_TRUE(Frame().empty());
+    // A hidden owner starts nothing.
+    EXPECT_EQ(owner.StartTicker(stopped), 0u);
 }
 
 } // namespace

@@ -35,6 +35,17 @@ TEST(ManualClock, MovesOnlyWhenToldAndFollowsFramesByDefault) {
     EXPECT_EQ(clock.OffsetAtLocal(DateTime(2026, 7, 1)), TimeSpan(9, 0, 0));
 }
 
+TEST(ManualClock, EveryFrameMovesItByItsOwnLengthWhenLengthsChange) {
+    const DateTime start(2026, 12, 23, 12, 0, 0);
+    engine::ManualClock clock(start);
+    DateTime expected = start;
+    for (double seconds : {1.0 / 60.0, 1.0 / 60.0, 0.0, 0.25, -0.0, 1.0 / 60.0, 1.0 / 30.0, 1.0 / 30.0, 0.0}) {
+        clock.OnFrame(seconds);
+        expected += TimeSpan::FromSeconds(seconds);
+        EXPECT_EQ(clock.Now(), expected) << seconds;
+    }
+}
+
 TEST(SystemClock, AgreesWithTheOperatingSystem) {
     engine::SystemClock clock;
     auto unixTicks = [] {
