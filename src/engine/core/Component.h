@@ -8,6 +8,7 @@ namespace engine {
 class SceneObject;
 class World;
 class Task;
+class Graphic;
 class Ticker;
 
 // Behaviour attached to a scene object. The life cycle follows the frame loop: Awake when the object is first
@@ -55,8 +56,14 @@ public:
     bool SkipsUpdate() const { return skipUpdate; }
     bool SkipsLateUpdate() const { return skipLateUpdate; }
 
+    // The component as a Graphic, or null: the draw-list builder asks every component of every drawn object each
+    // frame, and a type test through RTTI there costs more than the rest of its walk.
+    const Graphic* AsGraphic() const { return graphic; }
+
 protected:
     Component() = default;
+    // Set once, by Graphic's constructor.
+    void MarkGraphic(const Graphic* self) { graphic = self; }
     // For a component that has work in Update only now and then: pausing takes it out of the frame loop's update
     // list after this frame, resuming puts it back from the next frame on. WakeUpdates tells of a change that its
     // Update would see: true when the caller should do that work now, on the frame a listed component would
@@ -86,6 +93,7 @@ private:
     std::size_t startSlot = 0;
     std::size_t attachIndex = 0; // place among its object's components
     int routineCount = 0;        // live sequences it owns
+    const Graphic* graphic = nullptr;
 };
 
 } // namespace engine

@@ -241,6 +241,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::size_t textCacheEntries, b
 }
 
 SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
+    // Asked for every quad of every frame: by the sprite's address first, which holds until the atlas changes (Prune
+    // forgets them then), rather than by hashing its name.
+    if (auto known = spritesByData.find(&sprite);
+        known != spritesByData.end() && known->second->Version == sprite.Version) {
+        return known->second;
+    }
+    SpriteTexture* t = TextureByName(sprite);
+    if (t) {
+        spritesByData[&sprite] = t;
+    }
+    return t;
+}
+
+SdlRenderer::SpriteTexture* SdlRenderer::TextureByName(const Sprite& sprite) {
     auto it = sprites.find(sprite.Name);
     if (it != sprites.end() && it->second.Version == sprite.Version) {
         return &it->second;
@@ -253,6 +267,7 @@ SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
         t.Texture.reset(
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite.Width, sprite.Height));
         if (!t.Texture) {
+            spritesByData.clear();
             sprites.erase(it);
             return nullptr;
         }
@@ -272,10 +287,12 @@ SdlRenderer::SpriteTexture* SdlRenderer::TextureFor(const Sprite& sprite) {
 }
 
 void SdlRenderer::Prune(const SpriteAtlas& atlas) {
-    if (atlas.Revision() == atlasRevision) {
+    if (atlas.Revision() == atlasRevision && &atlas == prunedAtlas) {
         return;
     }
     atlasRevision = atlas.Revision();
+    prunedAtlas = &atlas;
+    spritesByData.clear();
     for (auto it = sprites.begin(); it != sprites.end();) {
         it = atlas.Contains(it->first) ? std::next(it) : sprites.erase(it);
     }
@@ -283,10 +300,11 @@ void SdlRenderer::Prune(const SpriteAtlas& atlas) {
 }
 
 bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
-    // The parts asked about are few (the pieces of framed panels), so each is looked at once.
+    // The parts asked about are few (the pieces of framed panels), so each is looked at once. The sprite is known by
+    // its address: Prune forgets the parts whenever the atlas changes.
     constexpr std::size_t MostParts = 4096;
     Digest d;
-    d.Text(sprite.Name);
+    d.Value(reinterpret_cast<std::uintptr_t>(&sprite));
     d.Value(sprite.Version);
     d.Value(src);
     const std::uint64_t key = d.Result();
@@ -917,9 +935,12 @@ void SdlRenderer::HideCovered() {
         auto holds = [&b](const SDL_Rect& c) {
             return b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h;
         };
+        // Outside the box around the covers so far, none hides any of it.
+        const bool underAny = !IsEmpty(coversBox) && b.x < coversBox.x + coversBox.w && coversBox.x < b.x + b.w &&
+                              b.y < coversBox.y + coversBox.h && coversBox.y < b.y + b.h;
         // Neighbours lie under the same cover (the stones of a row under the top bar): that one is tried first.
-        bool inOne = lastHolder < covers.size() && holds(covers[lastHolder]);
-        for (std::size_t c = 0; !inOne && c < covers.size(); ++c) {
+        bool inOne = underAny && lastHolder < covers.size() && holds(covers[lastHolder]);
+        for (std::size_t c = 0; underAny && !inOne && c < covers.size(); ++c) {
             if (holds(covers[c])) {
                 inOne = true;
                 lastHolder = c;
@@ -928,7 +949,7 @@ void SdlRenderer::HideCovered() {
         if (inOne) {
             plan.Visible = SDL_Rect{0, 0, 0, 0};
             ++hidden;
-        } else if (Area(b) >= SmallestTested && !IsEmpty(Intersection(b, coversBox))) {
+        } else if (underAny && Area(b) >= SmallestTested) {
             pieces.assign(1, plan.Bounds);
             bool gaveUp = false;
             for (const SDL_Rect& cover : covers) {

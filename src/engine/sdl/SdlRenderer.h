@@ -173,6 +173,7 @@ private:
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
                                const SDL_Rect& box);
     SpriteTexture* TextureFor(const Sprite& sprite);
+    SpriteTexture* TextureByName(const Sprite& sprite);
     // Whether every pixel of a part of a sprite has full alpha (a panel's middle, where its corners do not).
     bool OpaquePart(const Sprite& sprite, const SDL_Rect& src);
     void Prune(const SpriteAtlas& atlas);
@@ -186,6 +187,9 @@ private:
     TextCache texts;
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::uint64_t atlasRevision = 0;
+    const SpriteAtlas* prunedAtlas = nullptr; // only compared, to notice another atlas
+    // The entries of `sprites` by the atlas's sprites, valid while it stays at `atlasRevision`.
+    std::unordered_map<const Sprite*, SpriteTexture*> spritesByData;
     std::uint64_t uploads = 0;
 
     std::uint64_t frame = 0;

@@ -68,7 +68,7 @@ void DrawListBuilder::Build(World& world, DrawList& out) {
         }
         const std::size_t first = out.Commands.size();
         for (const auto& c : node.Object->Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            const Graphic* g = c->AsGraphic();
             if (g && g->IsActiveAndEnabled()) {
                 g->Emit(node, atlas, out);
             }

@@ -12,6 +12,8 @@ class SpriteAtlas;
 // Something drawn in its object's rectangle. A raycast target catches pointer presses over its rectangle.
 class Graphic : public Component {
 public:
+    Graphic() { MarkGraphic(this); }
+
     engine::Color Color = engine::Color::White();
     bool RaycastTarget = true;
     // Set by selectables (a pressed Button darkens its graphic); multiplies Color when drawn.

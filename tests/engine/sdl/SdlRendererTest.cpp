@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -324,6 +325,38 @@ TEST_F(SdlRendererTest, AListBuiltBeforeTheAtlasChangedFindsItsSpritesAgain) {
     reference->Render(after, atlas, screen);
     SDL_RenderFlush(referenceSdl.get());
     EXPECT_EQ(Differing(old, Pixels(referenceSdl.get(), Width, Height)), 0);
+}
+
+TEST_F(SdlRendererTest, SpritesRepaintedOrReplacedBetweenFramesAreDrawnAsTheyAreNow) {
+    bool drawn = false;
+    Pose(0, false);
+    ASSERT_EQ(DrawBothAndCompare(drawn), 0);
+    auto& atlas = world.State<SpriteAtlas>();
+    const std::vector<Uint32> before = Pixels(window, Width, Height);
+    // Repainted in place, removed and set again under the same name (its storage may come back at the same address),
+    // and replaced by a picture of another size: each time the renderers that drew the old pictures must show the
+    // new ones, as one that never saw the old ones does.
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            ASSERT_TRUE(
+                atlas.Edit("rock", [](std::vector<std::uint8_t>& px) { std::fill(px.begin(), px.end(), 200); }));
+        },
+        [&] {
+            ASSERT_TRUE(atlas.Remove("dot"));
+            ASSERT_TRUE(atlas.Set("dot", 8, 8, Pattern(8, 8, 9, Soft)));
+        },
+        [&] {
+            ASSERT_TRUE(atlas.Set("panel", 16, 16, Pattern(16, 16, 7, Rounded), SliceBorder{4, 4, 4, 4}));
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        Pose(static_cast<int>(i) + 1, false);
+        reference = std::make_unique<SdlRenderer>(referenceSdl.get(), 512, false);
+        ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "change " << i;
+        EXPECT_TRUE(drawn);
+    }
+    EXPECT_GT(Differing(before, Pixels(window, Width, Height)), Width * Height / 10);
 }
 
 TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
