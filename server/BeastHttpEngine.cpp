@@ -26,6 +26,9 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
+// The loop an engine thread runs, for handlers that keep work of their own on it.
+thread_local asio::io_context* runningLoop = nullptr;
+
 constexpr const char* TextPlain = "text/plain; charset=utf-8";
 
 HttpResponse Refusal(int status, const char* reason) {
@@ -593,7 +596,11 @@ bool BeastHttpEngine::Core::Listen() {
     asio::post(loops.front()->Context, [this] { Accept(); });
     std::vector<std::thread> threads;
     for (auto& loop : loops) {
-        threads.emplace_back([&context = loop->Context] { context.run(); });
+        threads.emplace_back([&context = loop->Context] {
+            runningLoop = &context;
+            context.run();
+            runningLoop = nullptr;
+        });
     }
     {
         std::unique_lock lock(stopMutex);
@@ -648,6 +655,10 @@ void BeastHttpEngine::Core::Stop() {
         stopRequested = true;
     }
     stopped.notify_all();
+}
+
+boost::asio::io_context* BeastHttpEngine::CurrentLoop() {
+    return runningLoop;
 }
 
 BeastHttpEngine::BeastHttpEngine(Settings settings, Handler handler, Finisher finisher)

@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace boost::asio {
+class io_context;
+} // namespace boost::asio
+
 // The HTTP/1.1 server on Boost.Beast's parser and Asio: one event loop per thread, each owning the connections
 // handed to it by the accepting loop. A connection costs a socket, a timer and its buffers, never a thread.
 // Handlers run on the event threads; one that must wait (a score write waiting for its commit) answers later
@@ -29,6 +33,10 @@ public:
     bool Listen();
     // Safe from any thread and before Listen(): lets Listen() return.
     void Stop();
+
+    // The event loop whose thread calls, or null off the engines' threads. A handler may run work of its own on it
+    // (only from that thread) and so answer without handing its request to another thread.
+    static boost::asio::io_context* CurrentLoop();
 
     // The engine's state, kept out of this header so that users need not compile Boost.
     class Core;

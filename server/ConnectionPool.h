@@ -22,6 +22,16 @@ public:
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         Lease(Lease&& other) noexcept : pool(other.pool), connection(std::move(other.connection)) {}
+        Lease& operator=(Lease&& other) noexcept {
+            if (this != &other) {
+                if (connection) {
+                    pool->Release(std::move(connection));
+                }
+                pool = other.pool;
+                connection = std::move(other.connection);
+            }
+            return *this;
+        }
         ~Lease() {
             if (connection) {
                 pool->Release(std::move(connection));

@@ -160,9 +160,13 @@ std::string AnalyticsField(const AnalyticsEvent& event) {
 
 RedisBackend::RedisBackend(Settings settings)
     : settings(std::move(settings)), writers([this] { return Connect(); }),
-      batcher([this] { return Connect(); }, this->settings.Connections) {
+      batcher([this] { return Connect(); }, this->settings.Connections,
+              this->settings.LoopConnections
+                  ? std::make_shared<const RedisLoopLink::Target>(RedisLoopLink::Target{
+                        this->settings.Host, this->settings.Port, this->settings.Timeout, this->settings.Password})
+                  : nullptr) {
     for (int lane = 0; lane < batcher.Lanes(); ++lane) {
-        checkShards.push_back(std::make_unique<CheckShard>());
+        checkShards.push_back(std::make_shared<CheckShard>());
         checkShards.back()->Lane = lane;
     }
     try {
@@ -177,9 +181,13 @@ std::unique_ptr<RedisConnection> RedisBackend::Connect() const {
     return std::make_unique<RedisConnection>(settings.Host, settings.Port, settings.Timeout, settings.Password);
 }
 
-void RedisBackend::ExpectOffOwnThread() const {
+void RedisBackend::ExpectOffOwnThread() {
     if (batcher.IsOwnThread()) {
         throw std::logic_error("redis: a reply handler waited for a read");
+    }
+    if (batcher.LoopSlot() != nullptr) {
+        // The reply would come through this very loop.
+        throw std::logic_error("redis: an event loop waited for its own read");
     }
 }
 
@@ -320,7 +328,18 @@ void RedisBackend::GetTopAsync(int limit, TopDone done) {
         FetchTop(CachedTopSize, std::move(waiters));
         return;
     }
-    auto& shard = *checkShards[nextShard.fetch_add(1, std::memory_order_relaxed) % checkShards.size()];
+    std::shared_ptr<CheckShard> chosen;
+    if (auto* slot = batcher.LoopSlot()) {
+        if (!*slot) {
+            auto own = std::make_shared<CheckShard>();
+            own->Lane = -1;
+            *slot = own;
+        }
+        chosen = std::static_pointer_cast<CheckShard>(*slot);
+    } else {
+        chosen = checkShards[nextShard.fetch_add(1, std::memory_order_relaxed) % checkShards.size()];
+    }
+    auto& shard = *chosen;
     {
         std::lock_guard lock(shard.Mutex);
         // A check on its way was sent before this request came; the next one is sent after it, so whatever was
@@ -332,23 +351,23 @@ void RedisBackend::GetTopAsync(int limit, TopDone done) {
         shard.Checking = true;
         waiters = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
     }
-    CheckTopVersion(shard, std::move(waiters));
+    CheckTopVersion(std::move(chosen), std::move(waiters));
 }
 
-void RedisBackend::CheckTopVersion(CheckShard& shard, Waiters waiters) {
+void RedisBackend::CheckTopVersion(std::shared_ptr<CheckShard> shard, Waiters waiters) {
     // One cheap GET for every request that came while the previous one was on its way, instead of a range and a
     // lookup of 50 fields each. The age bound covers changes made without the script (by hand, or by an older
     // service), which do not move the version.
     batcher.RunAsync(
         {{"GET", TopVersionKey}},
-        [this, &shard, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
+        [this, shard, waiters](std::exception_ptr error, RedisBatcher::Replies replies) {
             Waiters following;
             {
-                std::lock_guard lock(shard.Mutex);
-                if (shard.Next->empty()) {
-                    shard.Checking = false;
+                std::lock_guard lock(shard->Mutex);
+                if (shard->Next->empty()) {
+                    shard->Checking = false;
                 } else {
-                    following = std::exchange(shard.Next, std::make_shared<std::vector<TopWaiter>>());
+                    following = std::exchange(shard->Next, std::make_shared<std::vector<TopWaiter>>());
                 }
             }
             if (following) {
@@ -370,7 +389,7 @@ void RedisBackend::CheckTopVersion(CheckShard& shard, Waiters waiters) {
             }
             FetchTop(CachedTopSize, waiters);
         },
-        shard.Lane);
+        shard->Lane);
 }
 
 void RedisBackend::FetchTop(int limit, Waiters waiters) {
@@ -522,6 +541,11 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each
     // writing thread keeps a connection of its own; a failed one is dropped.
     auto connection = writers.Acquire();
+    // Idle connections that Redis closed meanwhile (a restart) are dropped before they fail a write.
+    while (connection->IsClosedByPeer()) {
+        connection.Discard();
+        connection = writers.Acquire();
+    }
     try {
         connection->Pipeline(commands);
     } catch (...) {

@@ -27,7 +27,8 @@
 // The score write runs as one Lua script (atomic, sent by its hash); reads use MULTI/EXEC or plain commands. All
 // of them but the score writes go through a few shared connections that send the commands of every request
 // waiting at the moment in one go (RedisBatcher), and the asynchronous reads are answered from those
-// connections' threads. The top 50 is cached per instance and checked against the top version before each use;
+// connections' threads, or, when asked on an event loop of the Beast engine, through that loop's own connection
+// and on that loop. The top 50 is cached per instance and checked against the top version before each use;
 // requests that arrive while one check is on its way share the next, so instances sharing one Redis never serve
 // a top list older than an acknowledged write. Connections are opened on demand; a failed one is dropped and the
 // next request reconnects.
@@ -42,6 +43,8 @@ public:
         std::chrono::milliseconds TopCacheTime{1000};
         // Connections shared by all requests, each batching the commands waiting for it.
         int Connections = 4;
+        // Reads made on an event loop of the Beast engine use a connection of that loop's own instead.
+        bool LoopConnections = true;
     };
 
     // Moves the rows of an older service's layout into the current one when Redis answers (see above).
@@ -72,9 +75,10 @@ private:
     };
     using Waiters = std::shared_ptr<std::vector<TopWaiter>>;
     // Top list requests take turns among a few of these, one per connection, so that answering them is spread
-    // over the connections' threads. While a shard's version check is on its way, requests arriving at it wait
-    // in Next for the one after it.
+    // over the connections' threads; on an event loop with its own connection, the loop has one of its own.
+    // While a shard's version check is on its way, requests arriving at it wait in Next for the one after it.
     struct CheckShard {
+        // -1: the loop's own connection.
         int Lane = 0;
         std::mutex Mutex;
         bool Checking = false;
@@ -87,7 +91,7 @@ private:
     };
 
     void ReadOldLayout(std::string device, bool withPlace, RowDone done);
-    void CheckTopVersion(CheckShard& shard, Waiters waiters);
+    void CheckTopVersion(std::shared_ptr<CheckShard> shard, Waiters waiters);
     // Reads the best `limit` rows afresh, with the top version read before them, for every waiter.
     void FetchTop(int limit, Waiters waiters);
     void FinishTop(int limit, std::chrono::steady_clock::time_point started, std::string version,
@@ -97,12 +101,12 @@ private:
     std::string ScriptSha();
     std::unique_ptr<RedisConnection> Connect() const;
     void SaveScoreBatch(std::span<const ScoreWrite> writes);
-    void ExpectOffOwnThread() const;
+    void ExpectOffOwnThread();
 
     Settings settings;
     std::mutex topMutex;
     std::shared_ptr<const TopCache> topCache;
-    std::vector<std::unique_ptr<CheckShard>> checkShards;
+    std::vector<std::shared_ptr<CheckShard>> checkShards;
     std::atomic<unsigned> nextShard{0};
     std::mutex shaMutex;
     std::string scriptSha;

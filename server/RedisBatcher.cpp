@@ -1,6 +1,7 @@
 #include "RedisBatcher.h"
 
 #include "BackendUnavailable.h"
+#include "BeastHttpEngine.h"
 
 #include <algorithm>
 #include <hiredis/hiredis.h>
@@ -27,7 +28,8 @@ void AppendWire(std::string& wire, const RedisBatcher::Command& command) {
 
 } // namespace
 
-RedisBatcher::RedisBatcher(Factory factory, int laneCount) : factory(std::move(factory)) {
+RedisBatcher::RedisBatcher(Factory factory, int laneCount, std::shared_ptr<const RedisLoopLink::Target> loopTarget)
+    : factory(std::move(factory)), loopTarget(std::move(loopTarget)) {
     for (int i = 0; i < std::max(1, laneCount); ++i) {
         lanes.push_back(std::make_unique<Lane>());
     }
@@ -59,11 +61,15 @@ RedisBatcher::Replies RedisBatcher::Run(const std::vector<Command>& commands) {
     std::binary_semaphore answered{0};
     std::exception_ptr error;
     Replies replies;
-    RunAsync(commands, [&](std::exception_ptr failure, Replies received) {
-        error = failure;
-        replies = std::move(received);
-        answered.release();
-    });
+    // Never the loop's own connection: the loop that would read the reply is the one waiting here.
+    Enqueue(
+        commands,
+        [&](std::exception_ptr failure, Replies received) {
+            error = failure;
+            replies = std::move(received);
+            answered.release();
+        },
+        -1);
     answered.acquire();
     if (error) {
         std::rethrow_exception(error);
@@ -75,7 +81,34 @@ bool RedisBatcher::IsOwnThread() const {
     return servingBatcher == this;
 }
 
+RedisLoopLink* RedisBatcher::CurrentLink() {
+    if (!loopTarget) {
+        return nullptr;
+    }
+    auto* loop = BeastHttpEngine::CurrentLoop();
+    return loop != nullptr ? &RedisLoopLink::Of(*loop, this, loopTarget) : nullptr;
+}
+
+std::shared_ptr<void>* RedisBatcher::LoopSlot() {
+    auto* link = CurrentLink();
+    return link != nullptr ? &link->Slot() : nullptr;
+}
+
 void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done, int laneIndex) {
+    if (laneIndex < 0 && !commands.empty()) {
+        if (auto* link = CurrentLink()) {
+            std::string wire;
+            for (const auto& command : commands) {
+                AppendWire(wire, command);
+            }
+            link->Run(wire, commands.size(), std::move(done));
+            return;
+        }
+    }
+    Enqueue(commands, std::move(done), laneIndex);
+}
+
+void RedisBatcher::Enqueue(const std::vector<Command>& commands, Done done, int laneIndex) {
     if (commands.empty()) {
         done(nullptr, {});
         return;
@@ -139,6 +172,9 @@ void RedisBatcher::Send(Lane& lane, std::vector<Pending>& group) {
     };
     std::size_t answered = 0;
     try {
+        if (lane.Connection && lane.Connection->IsClosedByPeer()) {
+            lane.Connection.reset();
+        }
         if (!lane.Connection) {
             lane.Connection = factory();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RedisConnection.h"
+#include "RedisLoopLink.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +19,10 @@
 // hands each request its own, in order. Redis pays its cost per read and per reply write once for the whole group
 // instead of once per request; no event thread waits for Redis when it asks asynchronously; and a request's
 // commands still run one after another on one connection, after everything its caller saw acknowledged.
+//
+// Given a loop target, an asynchronous request made on one of the HTTP engine's event loops goes instead to that
+// loop's own connection (RedisLoopLink), which the loop writes and reads itself: the request is answered on its
+// own loop without waking another thread.
 class RedisBatcher {
 public:
     using Command = std::vector<std::string_view>;
@@ -27,8 +32,9 @@ public:
     // further RunAsync is fine) and should be short: the connection's next group waits for it.
     using Done = std::function<void(std::exception_ptr, Replies)>;
 
-    // `lanes` connections (at least 1), each opened on first use and again after a failure.
-    RedisBatcher(Factory factory, int lanes);
+    // `lanes` connections (at least 1), each opened on first use and again after a failure; with `loopTarget`,
+    // also a connection per event loop that asks.
+    RedisBatcher(Factory factory, int lanes, std::shared_ptr<const RedisLoopLink::Target> loopTarget = nullptr);
     RedisBatcher(const RedisBatcher&) = delete;
     RedisBatcher& operator=(const RedisBatcher&) = delete;
     // Answers everything queued, then stops the connections' threads.
@@ -39,8 +45,12 @@ public:
     // reply (only this request fails).
     Replies Run(const std::vector<Command>& commands);
     // The same, reporting through `done`. The arguments are copied before it returns. `lane` picks the connection
-    // (modulo their number); by default they take turns.
+    // (modulo their number); by default they take turns, or the calling event loop's own connection answers on
+    // that loop.
     void RunAsync(const std::vector<Command>& commands, Done done, int lane = -1);
+    // The slot the owner keeps next to the calling event loop's own connection, or null where RunAsync would not
+    // use one.
+    std::shared_ptr<void>* LoopSlot();
     int Lanes() const { return static_cast<int>(lanes.size()); }
     // Whether the caller runs on one of the connections' threads, where it must not wait for a reply.
     bool IsOwnThread() const;
@@ -62,10 +72,13 @@ private:
         std::thread Thread;
     };
 
+    void Enqueue(const std::vector<Command>& commands, Done done, int lane);
+    RedisLoopLink* CurrentLink();
     void Serve(Lane& lane);
     void Send(Lane& lane, std::vector<Pending>& group);
 
     Factory factory;
+    std::shared_ptr<const RedisLoopLink::Target> loopTarget;
     std::vector<std::unique_ptr<Lane>> lanes;
     std::atomic<unsigned> next{0};
 };

@@ -3,6 +3,7 @@
 #include "BackendUnavailable.h"
 
 #include <hiredis/hiredis.h>
+#include <poll.h>
 
 void RedisConnection::ReplyDeleter::operator()(redisReply* reply) const {
     freeReplyObject(reply);
@@ -98,4 +99,14 @@ RedisConnection::Pipeline(const std::vector<std::vector<std::string_view>>& comm
         replies.push_back(Receive());
     }
     return replies;
+}
+
+bool RedisConnection::IsClosedByPeer() const {
+    if (context->err != 0) {
+        return true;
+    }
+    // Readable while nothing was asked: the end of the stream, an error, or bytes nobody expects; none of them
+    // leaves the connection usable.
+    pollfd watched{context->fd, POLLIN | POLLRDHUP, 0};
+    return poll(&watched, 1, 0) > 0;
 }

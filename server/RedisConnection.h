@@ -29,6 +29,10 @@ public:
     // Sends all commands first and then reads every reply, in one round trip.
     std::vector<Reply> Pipeline(const std::vector<std::vector<std::string_view>>& commands);
 
+    // Whether Redis has closed this connection while it sat idle (a restart, or Redis's idle timeout). Commands
+    // sent on it would fail without having run, so the caller opens a fresh one instead.
+    bool IsClosedByPeer() const;
+
     // Queues a command to be sent with the next read.
     void Append(const std::vector<std::string_view>& arguments);
     // Queues commands already in Redis's wire form.
