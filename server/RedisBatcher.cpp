@@ -2,6 +2,7 @@
 
 #include "BackendUnavailable.h"
 #include "BeastHttpEngine.h"
+#include "RedisWire.h"
 
 #include <algorithm>
 #include <hiredis/hiredis.h>
@@ -12,19 +13,6 @@ namespace {
 
 // Set on the connections' threads, where waiting for the batcher would wait for itself.
 thread_local const RedisBatcher* servingBatcher = nullptr;
-
-void AppendWire(std::string& wire, const RedisBatcher::Command& command) {
-    wire += '*';
-    wire += std::to_string(command.size());
-    wire += "\r\n";
-    for (auto argument : command) {
-        wire += '$';
-        wire += std::to_string(argument.size());
-        wire += "\r\n";
-        wire.append(argument.data(), argument.size());
-        wire += "\r\n";
-    }
-}
 
 } // namespace
 
@@ -99,7 +87,7 @@ void RedisBatcher::RunAsync(const std::vector<Command>& commands, Done done, int
         if (auto* link = CurrentLink()) {
             std::string wire;
             for (const auto& command : commands) {
-                AppendWire(wire, command);
+                AppendRedisCommand(wire, command);
             }
             link->Run(wire, commands.size(), std::move(done));
             return;
@@ -115,7 +103,7 @@ void RedisBatcher::Enqueue(const std::vector<Command>& commands, Done done, int 
     }
     Pending pending;
     for (const auto& command : commands) {
-        AppendWire(pending.Wire, command);
+        AppendRedisCommand(pending.Wire, command);
     }
     pending.Count = commands.size();
     pending.Callback = std::move(done);

@@ -1,6 +1,7 @@
 #include "RedisLoopLink.h"
 
 #include "BackendUnavailable.h"
+#include "RedisWire.h"
 
 // Boost 1.74's Asio uses std::exchange without including <utility> itself.
 #include <utility>
@@ -18,18 +19,6 @@ namespace {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
-
-std::string Wire(std::initializer_list<std::string_view> command) {
-    std::string wire = "*" + std::to_string(command.size()) + "\r\n";
-    for (auto argument : command) {
-        wire += '$';
-        wire += std::to_string(argument.size());
-        wire += "\r\n";
-        wire.append(argument.data(), argument.size());
-        wire += "\r\n";
-    }
-    return wire;
-}
 
 struct ReaderDeleter {
     void operator()(redisReader* reader) const { redisReaderFree(reader); }
@@ -97,7 +86,9 @@ private:
         phase = Phase::Connecting;
         reader.reset(redisReaderCreate());
         if (!target->Password.empty()) {
-            outgoing = Wire({"AUTH", target->Password});
+            const std::string_view auth[] = {"AUTH", target->Password};
+            outgoing.clear();
+            AppendRedisCommand(outgoing, auth);
             waiting.push_back(Pending{1, {}, nullptr, {}});
         }
         const auto current = round;

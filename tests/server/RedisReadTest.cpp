@@ -60,4 +60,44 @@ TEST(RedisReadTest, AReadWaitingForRedisLeavesItsEventThreadFree) {
     EXPECT_EQ(row.get(), 200 * 1000 + static_cast<int>(std::string("d[delim]N[delim]5").size()));
 }
 
+// Every connection the service opens, the event loops' own included, must log in first: reads, writes and the
+// health check all work against a Redis that asks for a password, and fail without it.
+TEST(RedisReadTest, EveryConnectionLogsInToARedisThatAsksForAPassword) {
+    if (!RedisProcess::IsAvailable()) {
+        GTEST_SKIP() << "redis-server is not installed";
+    }
+    TempDir dir;
+    RedisProcess redis("hunter2-redis");
+    const std::string key = std::string("DEEPDIG_WRITE_KEY=") + ServerProcess::Key;
+    ServerProcess server({"--redis", "127.0.0.1:" + std::to_string(redis.Port()), "--threads", "2"},
+                         (dir / "stderr.log").string(), {key, "DEEPDIG_REDIS_PASSWORD=hunter2-redis"});
+    ASSERT_EQ(server
+                  .Get("/leaderboard/miner_setvalue.php?key=" + std::string(ServerProcess::Key) +
+                       "&deviceid=d&username=N&score=5")
+                  ->status,
+              200);
+    for (int i = 0; i < 4; ++i) {
+        httplib::Client client("127.0.0.1", server.Port());
+        const auto top = client.Get("/leaderboard/miner_getvalues_50.php");
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->status, 200);
+        EXPECT_EQ(top->body, "d[delim]N[delim]5[endl]");
+        const auto place = client.Get("/leaderboard/miner_get_score_and_position.php?device=d");
+        ASSERT_TRUE(place);
+        EXPECT_EQ(place->body, "d[delim]N[delim]5[delim]1");
+    }
+
+    TempDir other;
+    const auto refused = [&] {
+        try {
+            ServerProcess wrong({"--redis", "127.0.0.1:" + std::to_string(redis.Port())},
+                                (other / "stderr.log").string(), {key, "DEEPDIG_REDIS_PASSWORD=wrong"});
+            return wrong.Get("/leaderboard/miner_getvalues_50.php")->status != 200;
+        } catch (const std::exception&) {
+            return true; // refused to start
+        }
+    }();
+    EXPECT_TRUE(refused) << "a wrong password was let through";
+}
+
 } // namespace
