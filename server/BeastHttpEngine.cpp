@@ -29,15 +29,8 @@ using SteadyClock = std::chrono::steady_clock;
 // The loop an engine thread runs, for handlers that keep work of their own on it.
 thread_local asio::io_context* runningLoop = nullptr;
 
-constexpr const char* TextPlain = "text/plain; charset=utf-8";
-
 HttpResponse Refusal(int status, const char* reason) {
-    HttpResponse response;
-    response.Status = status;
-    response.Body = reason;
-    response.Headers.emplace_back("Content-Type", TextPlain);
-    response.Close = true;
-    return response;
+    return HttpResponse::PlainText(status, reason, true);
 }
 
 int Hex(char c) {
@@ -356,7 +349,7 @@ private:
             std::lock_guard lock(pending->Mutex);
             if (!pending->Answered) {
                 pending->Answered = true;
-                pending->Ready = HttpResponse{500, "internal error", {{"Content-Type", TextPlain}}, false, nullptr};
+                pending->Ready = HttpResponse::PlainText(500, "internal error", false);
             }
         }
         std::optional<HttpResponse> ready;

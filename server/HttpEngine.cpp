@@ -39,17 +39,6 @@ public:
 
 namespace {
 
-constexpr const char* TextPlain = "text/plain; charset=utf-8";
-
-HttpResponse Refusal(int status, const char* reason, bool close) {
-    HttpResponse response;
-    response.Status = status;
-    response.Body = reason;
-    response.Headers.emplace_back("Content-Type", TextPlain);
-    response.Close = close;
-    return response;
-}
-
 std::string Address(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = "";
     if (address == nullptr) {
@@ -150,7 +139,7 @@ struct EngineCallbacks {
             return MHD_YES;
         }
         if (exchange->BodyTooLarge) {
-            engine.Send(connection, *exchange, Refusal(413, "payload too large", true));
+            engine.Send(connection, *exchange, HttpResponse::PlainText(413, "payload too large", true));
             return MHD_YES;
         }
         if (!exchange->Dispatched) {
@@ -353,7 +342,7 @@ void HttpEngine::Stop() {
 void HttpEngine::Begin(MHD_Connection* connection, Exchange& exchange, const char* url, const char* method) {
     const auto refuse = [&](int status, const char* reason) {
         exchange.Refused = true;
-        Send(connection, exchange, Refusal(status, reason, true));
+        Send(connection, exchange, HttpResponse::PlainText(status, reason, true));
     };
     auto& request = exchange.Request;
     const auto* client = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
@@ -406,7 +395,7 @@ void HttpEngine::Dispatch(MHD_Connection* connection, Exchange& exchange) {
     } catch (...) {
         std::lock_guard lock(exchange.Mutex);
         if (!exchange.Ready) {
-            exchange.Ready = Refusal(500, "internal error", false);
+            exchange.Ready = HttpResponse::PlainText(500, "internal error", false);
         }
     }
     std::optional<HttpResponse> ready;
@@ -425,7 +414,7 @@ void HttpEngine::Dispatch(MHD_Connection* connection, Exchange& exchange) {
         // The daemon is stopping and must not hold a suspended connection then (it aborts the process): this
         // thread waits for the answer itself, within the storage's own timeouts.
         if (!exchange.Answered.wait_for(lock, std::chrono::seconds(10), [&] { return exchange.Ready.has_value(); })) {
-            exchange.Ready = Refusal(503, "backend unavailable", true);
+            exchange.Ready = HttpResponse::PlainText(503, "backend unavailable", true);
         }
         ready.swap(exchange.Ready);
     }

@@ -15,5 +15,15 @@ struct HttpResponse {
     // A body many responses share (the top list), sent as it is instead of copied into each; Body is unused then.
     std::shared_ptr<const std::string> SharedBody;
 
+    // A plain-text answer: the service's replies and the engines' own refusals.
+    static HttpResponse PlainText(int status, std::string body, bool close) {
+        HttpResponse response;
+        response.Status = status;
+        response.Body = std::move(body);
+        response.Headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
+        response.Close = close;
+        return response;
+    }
+
     std::string_view Content() const { return SharedBody ? std::string_view(*SharedBody) : std::string_view(Body); }
 };

@@ -11,19 +11,13 @@
 
 namespace {
 
-constexpr const char* TextPlain = "text/plain; charset=utf-8";
-
 // A request that must be answered with 400 and this reason.
 struct BadRequest {
     std::string Reason;
 };
 
 HttpResponse Reply(int status, std::string body) {
-    HttpResponse response;
-    response.Status = status;
-    response.Body = std::move(body);
-    response.Headers.emplace_back("Content-Type", TextPlain);
-    return response;
+    return HttpResponse::PlainText(status, std::move(body), false);
 }
 
 std::string Required(const HttpRequest& request, const char* name) {

@@ -25,11 +25,8 @@ void ButtonDisableChild::Update() {
 }
 
 void ButtonDisableChild::OnDisable() {
-    if (listening && changeToken) {
-        listening->RemoveOnInteractableChanged(changeToken);
-    }
+    changeToken.Release();
     listening = nullptr;
-    changeToken = 0;
 }
 
 void ButtonDisableChild::Listen() {
@@ -39,11 +36,11 @@ void ButtonDisableChild::Listen() {
     OnDisable();
     if (Reference) {
         listening = Reference;
-        changeToken = Reference->AddOnInteractableChanged([this] { OnInteractableChanged(); });
+        changeToken = Reference->OnInteractableChanged.Connect([this] { InteractableChanged(); });
     }
 }
 
-void ButtonDisableChild::OnInteractableChanged() {
+void ButtonDisableChild::InteractableChanged() {
     if (!IsActiveAndEnabled()) {
         return;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class Button;
@@ -28,10 +27,10 @@ public:
 
 private:
     void Listen();
-    void OnInteractableChanged();
+    void InteractableChanged();
     void Apply();
 
     bool lastInteractable = true;
     engine::Button* listening = nullptr;
-    std::uint64_t changeToken = 0;
+    engine::Signal<>::Token changeToken;
 };

@@ -32,16 +32,6 @@ void Button::RemoveOnStateChanged(std::uint64_t token) {
     stateHandlers.erase(token);
 }
 
-std::uint64_t Button::AddOnInteractableChanged(ChangeHandler handler) {
-    std::uint64_t token = nextToken++;
-    interactableHandlers.emplace(token, std::move(handler));
-    return token;
-}
-
-void Button::RemoveOnInteractableChanged(std::uint64_t token) {
-    interactableHandlers.erase(token);
-}
-
 bool Button::IsInteractable() const {
     return Interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Object());
 }
@@ -128,22 +118,7 @@ void Button::InteractableChanged() {
     if (IsActiveAndEnabled()) {
         Refresh();
     }
-    if (interactableHandlers.empty()) {
-        return;
-    }
-    // A listener may remove listeners; tell the ones present at the change.
-    std::vector<std::uint64_t> tokens;
-    tokens.reserve(interactableHandlers.size());
-    for (const auto& [token, handler] : interactableHandlers) {
-        tokens.push_back(token);
-    }
-    for (std::uint64_t token : tokens) {
-        auto it = interactableHandlers.find(token);
-        if (it != interactableHandlers.end()) {
-            ChangeHandler handler = it->second;
-            handler();
-        }
-    }
+    OnInteractableChanged.Emit();
 }
 
 void Button::OnTransformParentChanged() {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/WatchedFlag.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/PointerHandler.h"
@@ -27,7 +28,6 @@ class Button : public Component, public PointerHandler {
 public:
     using ClickHandler = std::function<void()>;
     using StateHandler = std::function<void(SelectionState)>;
-    using ChangeHandler = std::function<void()>;
 
     WatchedFlag<Button, &Button::InteractableChanged> Interactable{*this, true};
     Graphic* TargetGraphic = nullptr;
@@ -42,8 +42,7 @@ public:
     std::uint64_t AddOnStateChanged(StateHandler handler);
     void RemoveOnStateChanged(std::uint64_t token);
     // Told whenever Interactable itself flips, shown or not.
-    std::uint64_t AddOnInteractableChanged(ChangeHandler handler);
-    void RemoveOnInteractableChanged(std::uint64_t token);
+    Signal<> OnInteractableChanged;
 
     // Interactable, shown, and not inside a non-interactable CanvasGroup.
     bool IsInteractable() const;
@@ -70,7 +69,6 @@ private:
 
     std::map<std::uint64_t, ClickHandler> clickHandlers;
     std::map<std::uint64_t, StateHandler> stateHandlers;
-    std::map<std::uint64_t, ChangeHandler> interactableHandlers;
     std::uint64_t nextToken = 1;
     SelectionState state = SelectionState::Normal;
     bool pointerInside = false;
