@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/sdl/SurfaceBlend.h"
 #include "engine/sdl/TriangleRaster.h"
 
 #include <algorithm>
@@ -442,10 +443,15 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
             drawn = !onlyIfChanged;
         } else {
             SDL_SetRenderTarget(renderer, frameTexture.get()); // none when the frame is kept in the window
+            // Kept in the window's own surface, the small pieces are drawn into it here rather than through SDL.
+            direct = drawsInWindow && SurfaceBlend::Supports(windowSurface) ? windowSurface : nullptr;
+            directPixels.clear();
+            directAt.assign(plans.size(), NoPixels);
             const bool whole = areas.size() == 1 && Area(areas.front()) == Area(window);
             for (const SDL_Rect& area : areas) {
                 DrawArea(area, whole);
             }
+            direct = nullptr;
             SDL_SetRenderTarget(renderer, nullptr);
             frameValid = true;
         }
@@ -543,8 +549,8 @@ void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, con
         plan.Source = texture->Texture.get();
         plan.SpriteData = sprite;
         if (dest.w != plan.Src.w || dest.h != plan.Src.h) {
-            if (SDL_Texture* copy =
-                    ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color, plan.Opaque)) {
+            if (SDL_Texture* copy = ScaledFor(*sprite, plan.Source, plan.Src, dest.w, dest.h, plan.Color, plan.Opaque,
+                                              false, &plan.SourcePixels)) {
                 plan.Source = copy;
                 plan.WholeSource = true;
                 plan.Color = SDL_Color{255, 255, 255, plan.Color.a};
@@ -609,7 +615,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
     plan.Bounds = Intersection(box, clip);
     plan.Dest = box;
     if (reuse && !IsEmpty(plan.Bounds)) {
-        if (SDL_Texture* copy = RasterizedFor(cmd, sprite ? sprite->Version : 0, plan, box)) {
+        if (SDL_Texture* copy = RasterizedFor(cmd, sprite ? sprite->Version : 0, plan, box, &plan.SourcePixels)) {
             plan.Source = copy;
             plan.WholeSource = true;
             plan.Dest = box;
@@ -618,7 +624,7 @@ void SdlRenderer::PlanTriangles(const DrawCommand& cmd, const SpriteAtlas& atlas
 }
 
 SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
-                                        const SDL_Rect& box) {
+                                        const SDL_Rect& box, const CopyPixels** pixels) {
     // Turned sprites at rest (a figure between swings, a turned icon) come back frame after frame, and drawing
     // triangles costs more than a copy. The rasteriser is the same for a whole-pixel shift, so the triangles are
     // drawn once, relative to their box, and the copy is placed where the box is.
@@ -648,6 +654,7 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     RasterCopy& copy = rasterized[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
+        *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
         return copy.Texture.get();
     }
     if (++copy.Uses < 2 || rasterizedCopies >= MostCopies || rasterizedPixels + Area(box) > MostPixels) {
@@ -664,6 +671,11 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
+    if (KeepsCopyPixels()) {
+        copy.Kept.Pixels = rasterPixels;
+        copy.Kept.Format = SDL_PIXELFORMAT_ARGB8888;
+        *pixels = &copy.Kept;
+    }
     copy.Pixels = Area(box);
     rasterizedPixels += copy.Pixels;
     ++rasterizedCopies;
@@ -1343,9 +1355,7 @@ void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect&
             if (v.y >= bottom || v.y + v.h <= area.y || v.x >= right || v.x + v.w <= area.x || v.w <= 0 || v.h <= 0) {
                 continue;
             }
-            const SDL_Rect clip = Intersection(v, area);
-            SDL_RenderSetClipRect(renderer, &clip);
-            DrawPlanned(i, clip);
+            DrawPlanned(i, Intersection(v, area));
         }
         return;
     }
@@ -1355,7 +1365,6 @@ void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect&
         if (IsEmpty(clip)) {
             continue;
         }
-        SDL_RenderSetClipRect(renderer, &clip);
         DrawPlanned(i, clip);
     }
 }
@@ -1363,6 +1372,11 @@ void SdlRenderer::DrawRange(std::size_t first, std::size_t last, const SDL_Rect&
 void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
     const DrawCommand& cmd = current->Commands[index];
     const Plan& plan = plans[index];
+    if (direct && DrawDirect(index, clip)) {
+        return;
+    }
+    // SDL draws within its clip rectangle; those drawn straight into the window's surface cut themselves.
+    SDL_RenderSetClipRect(renderer, &clip);
     switch (cmd.Type) {
     case DrawCommandType::Quad: {
         const SDL_Color c = plan.Color;
@@ -1455,6 +1469,107 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
         return;
     }
     }
+}
+
+bool SdlRenderer::DrawDirect(std::size_t index, const SDL_Rect& clip) {
+    const DrawCommand& cmd = current->Commands[index];
+    const Plan& plan = plans[index];
+    switch (cmd.Type) {
+    case DrawCommandType::Quad:
+        if (!plan.Source) {
+            SDL_RenderFlush(renderer);
+            SurfaceBlend::Fill(direct, plan.Dest, clip, plan.Color, false);
+            return true;
+        }
+        // A scaled copy holds the tint already but for its alpha.
+        return plan.WholeSource && (plan.Color.r & plan.Color.g & plan.Color.b) == 255 &&
+               DrawCopyDirect(plan.SourcePixels, plan.Dest, clip, plan.Color.a, plan.Opaque && plan.Color.a == 255);
+    case DrawCommandType::Triangles: {
+        if (plan.WholeSource) {
+            return DrawCopyDirect(plan.SourcePixels, plan.Dest, clip, 255, false);
+        }
+        // Turned triangles not kept as a copy: drawn on the CPU once a frame, however many changed areas they lie
+        // in, and blended from there. A frame's share of such pixels is bounded; past it they go the other way.
+        constexpr std::size_t MostPixels = 4 * 1024 * 1024;
+        constexpr std::int64_t LargestBox = 1024 * 1024;
+        const SDL_Rect& box = plan.Dest;
+        if (plan.WholeSource || IsEmpty(box) || Area(box) > LargestBox || (plan.Source && !plan.SpriteData)) {
+            return false;
+        }
+        std::size_t& at = directAt[index];
+        if (at == NoPixels) {
+            if (directPixels.size() + static_cast<std::size_t>(Area(box)) > MostPixels || !RasterizeInto(plan, box)) {
+                return false;
+            }
+            at = directPixels.size();
+            directPixels.insert(directPixels.end(), rasterPixels.begin(), rasterPixels.end());
+        }
+        SDL_RenderFlush(renderer);
+        SurfaceBlend::Blend(direct, directPixels.data() + at, box.w, box.h, box.w, SDL_Point{box.x, box.y}, clip, 255);
+        return true;
+    }
+    case DrawCommandType::Text: {
+        const TextPlan& text = textPlans[plan.Extra];
+        if (text.Rotation != 0.0 || text.Caret) {
+            return false;
+        }
+        bool flushed = false;
+        for (const TextPiece& piece : text.Pieces) {
+            const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
+                                      (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
+            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, true);
+            if (!e) {
+                continue;
+            }
+            if (!flushed) {
+                SDL_RenderFlush(renderer);
+                flushed = true;
+            }
+            // Placed as SDL places a copy at a rectangle of floats: its corner cut to whole pixels toward zero.
+            const SDL_Point at{static_cast<int>(piece.Dest.x), static_cast<int>(piece.Dest.y)};
+            const SDL_Surface* px = e->Pixels.get();
+            if (px && px->w == e->Width && px->h == e->Height && px->pitch % 4 == 0 &&
+                static_cast<int>(piece.Dest.w) == e->Width && static_cast<int>(piece.Dest.h) == e->Height) {
+                SurfaceBlend::Blend(direct, static_cast<const std::uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
+                                    at, clip, piece.Color.a);
+            } else {
+                SDL_RenderSetClipRect(renderer, &clip);
+                SDL_SetTextureAlphaMod(e->Texture.get(), piece.Color.a);
+                SDL_RenderCopyF(renderer, e->Texture.get(), nullptr, &piece.Dest);
+                flushed = false;
+            }
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool SdlRenderer::DrawCopyDirect(const CopyPixels* kept, const SDL_Rect& dest, const SDL_Rect& clip, Uint8 alpha,
+                                 bool opaque) {
+    if (!kept || kept->Pixels.size() != static_cast<std::size_t>(Area(dest))) {
+        return false;
+    }
+    if (opaque ? kept->Format != direct->format->format : kept->Format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    SDL_RenderFlush(renderer);
+    if (!opaque) {
+        SurfaceBlend::Blend(direct, kept->Pixels.data(), dest.w, dest.h, dest.w, SDL_Point{dest.x, dest.y}, clip,
+                            alpha);
+        return true;
+    }
+    // Without blending, in the window's own format: SDL's copy is a copy of memory, row by row.
+    const SDL_Rect r = Intersection(Intersection(dest, clip), SDL_Rect{0, 0, direct->w, direct->h});
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::uint32_t* in =
+            kept->Pixels.data() + static_cast<std::ptrdiff_t>(y - dest.y) * dest.w + (r.x - dest.x);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * direct->pitch) +
+                    r.x;
+        std::memcpy(out, in, static_cast<std::size_t>(r.w) * 4);
+    }
+    return true;
 }
 
 void SdlRenderer::KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const {
@@ -1574,7 +1689,7 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,
-                                    SDL_Color tint, bool opaque, bool now) {
+                                    SDL_Color tint, bool opaque, bool now, const CopyPixels** pixels) {
     // Copies are made only for sizes that come back (a figure standing still, a row), not for every step of a
     // sprite growing or shrinking; and never huge ones (a tall wall of lava is still fine).
     constexpr std::int64_t LargestCopy = 2048 * 1024;
@@ -1594,6 +1709,9 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
+        if (pixels) {
+            *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
+        }
         return copy.Texture.get();
     }
     if (++copy.Uses < 3 && !now) {
@@ -1639,9 +1757,22 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
         SDL_RenderCopy(renderer, texture.get(), nullptr, nullptr);
         texture = std::move(tinted);
     }
+    if (KeepsCopyPixels()) {
+        // Read back once, so that the copy can be put into the window's surface without SDL.
+        Uint32 made = SDL_PIXELFORMAT_UNKNOWN;
+        SDL_QueryTexture(texture.get(), &made, nullptr, nullptr, nullptr);
+        copy.Kept.Pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        copy.Kept.Format = made;
+        if (SDL_RenderReadPixels(renderer, nullptr, made, copy.Kept.Pixels.data(), w * 4) != 0) {
+            copy.Kept = CopyPixels{};
+        }
+    }
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
+    if (pixels) {
+        *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
+    }
     return copy.Texture.get();
 }
 

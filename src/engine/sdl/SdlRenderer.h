@@ -84,8 +84,14 @@ private:
         std::uint64_t Version = 0;
         bool Opaque = false; // every pixel has full alpha
     };
+    // The pixels of a copy, kept beside its texture when the frame is drawn into the window's surface, in `Format`.
+    struct CopyPixels {
+        std::vector<std::uint32_t> Pixels;
+        Uint32 Format = SDL_PIXELFORMAT_UNKNOWN;
+    };
     struct ScaledCopy {
         SdlTexturePtr Texture;
+        CopyPixels Kept;
         std::uint64_t LastFrame = 0;
         int Uses = 0;
     };
@@ -118,6 +124,7 @@ private:
         // Quads: a fill, or a texture part (or a whole scaled copy) at a rectangle of whole pixels.
         SDL_Texture* Source = nullptr;
         const Sprite* SpriteData = nullptr; // the sprite drawn, if any
+        const CopyPixels* SourcePixels = nullptr; // a whole copy's pixels, when kept
         SDL_Rect Src{0, 0, 0, 0};
         bool WholeSource = false;
         SDL_Rect Dest{0, 0, 0, 0}; // triangles: the box their pixels are drawn in
@@ -155,8 +162,14 @@ private:
     // Draws commands [first, last) inside `area`; `hide` skips what later commands cover (not for layers, which
     // outlive the commands over them).
     void DrawRange(std::size_t first, std::size_t last, const SDL_Rect& area, bool hide);
-    // Draws command `index` within `clip`, which is set already.
+    // Draws command `index` within `clip`.
     void DrawPlanned(std::size_t index, const SDL_Rect& clip);
+    // Draws command `index` straight into `direct` when it is one drawn that way (fills, unturned text, triangles
+    // drawn afresh); false leaves it to SDL.
+    bool DrawDirect(std::size_t index, const SDL_Rect& clip);
+    // Puts a whole scaled or turned copy whose pixels are kept into `direct` at `dest` (its size), blended with
+    // `alpha` or, `opaque`, copied; false when it cannot.
+    bool DrawCopyDirect(const CopyPixels* kept, const SDL_Rect& dest, const SDL_Rect& clip, Uint8 alpha, bool opaque);
     // Triangles drawn on the CPU into a texture of their box and copied in; false when they cannot be (not one
     // colour, a box too large), and SDL's rasteriser is left to draw them.
     bool DrawTrianglesCopied(std::size_t index);
@@ -169,9 +182,11 @@ private:
     // The sprite part scaled to w x h and tinted, once it came back often enough to be kept, or `now`.
     // An opaque part (one drawn without blending) is kept without alpha, in the frame's format.
     SDL_Texture* ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h, SDL_Color tint,
-                           bool opaque, bool now = false);
+                           bool opaque, bool now = false, const CopyPixels** pixels = nullptr);
     SDL_Texture* RasterizedFor(const DrawCommand& cmd, std::uint64_t spriteVersion, const Plan& plan,
-                               const SDL_Rect& box);
+                               const SDL_Rect& box, const CopyPixels** pixels);
+    // Whether copies keep their pixels too: only the window's surface is drawn into straight.
+    bool KeepsCopyPixels() const { return reuse && drawsInWindow; }
     SpriteTexture* TextureFor(const Sprite& sprite);
     SpriteTexture* TextureByName(const Sprite& sprite);
     // Whether every pixel of a part of a sprite has full alpha (a panel's middle, where its corners do not).
@@ -207,6 +222,12 @@ private:
     SDL_Surface* windowSurface = nullptr; // only compared, to notice a new one
     SdlTexturePtr frameTexture;
     bool frameValid = false;
+    // The window's surface while this frame's changed areas are drawn into it; null otherwise.
+    SDL_Surface* direct = nullptr;
+    // Triangles drawn on the CPU this frame for `direct`, and where each command's are (NoPixels: not yet).
+    static constexpr std::size_t NoPixels = static_cast<std::size_t>(-1);
+    std::vector<std::uint32_t> directPixels;
+    std::vector<std::size_t> directAt;
     std::vector<std::uint64_t> lastHashes;
     std::vector<std::uint64_t> lastMoved;
     std::vector<int> lastDestY;
@@ -261,6 +282,7 @@ private:
     // Triangle lists drawn once into a texture of their box, by a digest of the sprite, tint and vertices in the box.
     struct RasterCopy {
         SdlTexturePtr Texture;
+        CopyPixels Kept;
         std::uint64_t LastFrame = 0;
         int Uses = 0;
         std::int64_t Pixels = 0;
