@@ -329,6 +329,7 @@ bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
 
 void SdlRenderer::Invalidate() {
     frameValid = false;
+    plansKeepable = false; // they name the copies given up here
     windowSurface = nullptr;
     frameTexture.reset();
     layers.clear();
@@ -490,19 +491,70 @@ const Sprite* SdlRenderer::SpriteOf(const DrawCommand& cmd, const SpriteAtlas& a
     return spritesKnown && cmd.SpriteData ? cmd.SpriteData : atlas.Find(cmd.Sprite);
 }
 
+SdlRenderer::QuadKey SdlRenderer::KeyOf(const DrawCommand& cmd) {
+    QuadKey key;
+    const Rect clip = cmd.Clip ? *cmd.Clip : Rect{};
+    const float values[QuadKey::Values] = {
+        cmd.Dest.X, cmd.Dest.Y,  cmd.Dest.Width, cmd.Dest.Height, clip.X,           clip.Y,
+        clip.Width, clip.Height, cmd.Tint.R,     cmd.Tint.G,      cmd.Tint.B,       cmd.Tint.A,
+        cmd.Uv.X,   cmd.Uv.Y,    cmd.Uv.Width,   cmd.Uv.Height,   cmd.PixelShift.X, cmd.PixelShift.Y};
+    std::memcpy(key.V, values, sizeof values);
+    key.Data = cmd.SpriteData;
+    key.Clipped = cmd.Clip.has_value() ? 1u : 0u;
+    return key;
+}
+
 void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen) {
     // The builder found each sprite already; its finds hold while the atlas has not changed since.
     spritesKnown = list.Atlas == &atlas && list.AtlasRevision == atlas.Revision();
+    // Most quads are the very quads of the last frame, at the same place in the list: those are planned as they
+    // were, which a comparison of what decides their plan tells far faster than planning them again. That holds
+    // while the sprites, the textures the plans name and the window's mapping stay as they were.
+    const bool keepPlans = reuse && plansKeepable && spritesKnown && &atlas == plannedAtlas &&
+                           atlas.Revision() == plannedRevision && screen.Viewport == plannedViewport &&
+                           screen.Scale == plannedScale;
+    lastPlans.swap(plans);
+    lastQuadKeys.swap(quadKeys);
     plans.assign(list.Commands.size(), Plan{});
+    quadKeys.resize(list.Commands.size());
     vertices.clear();
     std::size_t textCount = 0;
     for (std::size_t i = 0; i < list.Commands.size(); ++i) {
         const DrawCommand& cmd = list.Commands[i];
         Plan& plan = plans[i];
+        quadKeys[i].Keepable = 0;
         switch (cmd.Type) {
-        case DrawCommandType::Quad:
-            PlanQuad(cmd, atlas, screen, plan);
+        case DrawCommandType::Quad: {
+            QuadKey& key = quadKeys[i];
+            key = KeyOf(cmd);
+            key.Keepable = 0;
+            if (cmd.SpriteData || cmd.Sprite.empty()) {
+                if (keepPlans && i < lastQuadKeys.size() && lastQuadKeys[i].Keepable &&
+                    std::memcmp(&lastQuadKeys[i], &key, offsetof(QuadKey, Keepable)) == 0) {
+                    plan = lastPlans[i];
+                    plan.FirstPiece = 0;
+                    plan.Pieces = 0;
+                    if (plan.Copy) {
+                        plan.Copy->LastFrame = frame;
+                    }
+                    key.Keepable = 1;
+                    plan.Visible = plan.Bounds;
+                    continue;
+                }
+                lastScaled = nullptr;
+                PlanQuad(cmd, atlas, screen, plan);
+                // Kept unless its plan is still on its way: a scaled copy not made yet counts its uses, and a
+                // sprite without a texture may get one.
+                const bool waits = (plan.SpriteData && !plan.WholeSource &&
+                                    (plan.Src.w != plan.Dest.w || plan.Src.h != plan.Dest.h)) ||
+                                   (!plan.SpriteData && !cmd.Sprite.empty()) || Beyond(plan.Dest);
+                plan.Copy = plan.WholeSource ? lastScaled : nullptr;
+                key.Keepable = !waits && (!plan.WholeSource || plan.Copy) ? 1u : 0u;
+            } else {
+                PlanQuad(cmd, atlas, screen, plan);
+            }
             break;
+        }
         case DrawCommandType::Triangles:
             PlanTriangles(cmd, atlas, screen, plan);
             break;
@@ -519,6 +571,11 @@ void SdlRenderer::PlanFrame(const DrawList& list, const SpriteAtlas& atlas, cons
                                                       : DigestOf(cmd, plan.SpriteVersion, plan.Bounds);
         plan.MovedHash = MovedDigestOf(cmd, plan);
     }
+    plansKeepable = reuse;
+    plannedAtlas = &atlas;
+    plannedRevision = atlas.Revision();
+    plannedViewport = screen.Viewport;
+    plannedScale = screen.Scale;
 }
 
 void SdlRenderer::PlanQuad(const DrawCommand& cmd, const SpriteAtlas& atlas, const ScreenInfo& screen, Plan& plan) {
@@ -1709,6 +1766,7 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     ScaledCopy& copy = scaled[d.Result()];
     copy.LastFrame = frame;
     if (copy.Texture) {
+        lastScaled = &copy;
         if (pixels) {
             *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
         }
@@ -1770,6 +1828,7 @@ SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, con
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
+    lastScaled = &copy;
     if (pixels) {
         *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -125,6 +126,7 @@ private:
         SDL_Texture* Source = nullptr;
         const Sprite* SpriteData = nullptr; // the sprite drawn, if any
         const CopyPixels* SourcePixels = nullptr; // a whole copy's pixels, when kept
+        ScaledCopy* Copy = nullptr;               // the scaled copy a quad is drawn from, if any
         SDL_Rect Src{0, 0, 0, 0};
         bool WholeSource = false;
         SDL_Rect Dest{0, 0, 0, 0}; // triangles: the box their pixels are drawn in
@@ -142,6 +144,15 @@ private:
         bool Valid = false; // holds this frame's commands
     };
 
+    // Everything of a quad command that decides its plan, compared as bytes (a NaN never matches, and is planned).
+    struct QuadKey {
+        static constexpr std::size_t Values = 18;
+        float V[Values] = {};
+        const Sprite* Data = nullptr;
+        std::uint32_t Clipped = 0;
+        std::uint32_t Keepable = 0; // not compared: whether its plan may be used again
+    };
+    static QuadKey KeyOf(const DrawCommand& cmd);
     void PlanFrame(const DrawList& list, const SpriteAtlas& atlas, const ScreenInfo& screen);
     // The command's sprite, if it names one the atlas has.
     const Sprite* SpriteOf(const DrawCommand& cmd, const SpriteAtlas& atlas) const;
@@ -211,6 +222,16 @@ private:
     int outputWidth = 0;
     int outputHeight = 0;
     std::vector<Plan> plans;
+    // Last frame's plans and quads, and what they were planned against.
+    std::vector<Plan> lastPlans;
+    std::vector<QuadKey> quadKeys;
+    std::vector<QuadKey> lastQuadKeys;
+    bool plansKeepable = false;
+    const SpriteAtlas* plannedAtlas = nullptr; // only compared
+    std::uint64_t plannedRevision = 0;
+    Rect plannedViewport;
+    float plannedScale = 0.0f;
+    ScaledCopy* lastScaled = nullptr; // the copy ScaledFor last gave
     std::vector<TextPlan> textPlans;
     std::vector<SDL_Vertex> vertices;
     const DrawList* current = nullptr;
