@@ -116,6 +116,8 @@ void BM_RenderLevelFrame540x960(benchmark::State& state) {
     // The share of the window the last frame drew again, and the commands it skipped as hidden.
     state.counters["redrawn_pct"] = static_cast<double>(app.Renderer().RedrawnPixels()) / (540.0 * 960.0) * 100.0;
     state.counters["hidden"] = static_cast<double>(app.Renderer().HiddenCommands());
+    // Memory the window's copies keep in pixels besides their textures.
+    state.counters["kept_copy_kb"] = static_cast<double>(app.Renderer().KeptCopyBytes()) / 1024.0;
     state.counters["routines"] = static_cast<double>(world.GetScheduler().Count());
     state.counters["level"] = game.LevelValue();
 }

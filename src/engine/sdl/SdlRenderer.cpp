@@ -327,6 +327,17 @@ bool SdlRenderer::OpaquePart(const Sprite& sprite, const SDL_Rect& src) {
     return opaque;
 }
 
+std::size_t SdlRenderer::KeptCopyBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : scaled) {
+        bytes += entry.second.Kept.Pixels.size() * sizeof(std::uint32_t);
+    }
+    for (const auto& entry : rasterized) {
+        bytes += entry.second.Kept.Pixels.size() * sizeof(std::uint32_t);
+    }
+    return bytes;
+}
+
 void SdlRenderer::Invalidate() {
     frameValid = false;
     plansKeepable = false; // they name the copies given up here
@@ -473,7 +484,7 @@ bool SdlRenderer::Render(const DrawList& list, const SpriteAtlas& atlas, const S
         for (auto it = rasterized.begin(); it != rasterized.end();) {
             if (frame - it->second.LastFrame > Unused) {
                 rasterizedPixels -= it->second.Pixels;
-                rasterizedCopies -= it->second.Texture ? 1 : 0;
+                rasterizedCopies -= it->second.Texture || !it->second.Kept.Pixels.empty() ? 1 : 0;
                 it = rasterized.erase(it);
             } else {
                 ++it;
@@ -710,15 +721,30 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     }
     RasterCopy& copy = rasterized[d.Result()];
     copy.LastFrame = frame;
+    if (!copy.Kept.Pixels.empty()) {
+        *pixels = &copy.Kept;
+        return nullptr;
+    }
     if (copy.Texture) {
-        *pixels = copy.Kept.Pixels.empty() ? nullptr : &copy.Kept;
         return copy.Texture.get();
     }
     if (++copy.Uses < 2 || rasterizedCopies >= MostCopies || rasterizedPixels + Area(box) > MostPixels) {
         return nullptr;
     }
     // Drawn the same way as the triangles drawn afresh each frame, so that the copy holds the very same pixels.
-    if (!RasterizeInto(plan, box)) {
+    rasterPixels.clear();
+    if (!RasterizeInto(plan, box, rasterPixels)) {
+        return nullptr;
+    }
+    if (KeepsCopyPixels()) {
+        // Put into the window's surface from its pixels: no texture is needed (and where the surface cannot be
+        // drawn into, the triangles are drawn afresh).
+        copy.Kept.Pixels = rasterPixels;
+        copy.Kept.Format = SDL_PIXELFORMAT_ARGB8888;
+        copy.Pixels = Area(box);
+        rasterizedPixels += copy.Pixels;
+        ++rasterizedCopies;
+        *pixels = &copy.Kept;
         return nullptr;
     }
     SdlTexturePtr texture(
@@ -728,18 +754,13 @@ SDL_Texture* SdlRenderer::RasterizedFor(const DrawCommand& cmd, std::uint64_t sp
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     copy.Texture = std::move(texture);
-    if (KeepsCopyPixels()) {
-        copy.Kept.Pixels = rasterPixels;
-        copy.Kept.Format = SDL_PIXELFORMAT_ARGB8888;
-        *pixels = &copy.Kept;
-    }
     copy.Pixels = Area(box);
     rasterizedPixels += copy.Pixels;
     ++rasterizedCopies;
     return copy.Texture.get();
 }
 
-bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
+bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box, std::vector<std::uint32_t>& out) {
     std::vector<SDL_Vertex>& local = localVertices;
     local.assign(vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra),
                  vertices.begin() + static_cast<std::ptrdiff_t>(plan.Extra + plan.Count));
@@ -747,7 +768,9 @@ bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
         v.position.x -= static_cast<float>(box.x);
         v.position.y -= static_cast<float>(box.y);
     }
-    rasterPixels.assign(static_cast<std::size_t>(Area(box)), 0u);
+    // Appended to what `out` holds, cleared.
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(Area(box)), 0u);
     TriangleRaster::Texture texture;
     const TriangleRaster::Texture* source = nullptr;
     if (plan.SpriteData) {
@@ -758,7 +781,11 @@ bool SdlRenderer::RasterizeInto(const Plan& plan, const SDL_Rect& box) {
         texture = TriangleRaster::Texture{sprite.Pixels.data(), sprite.Width, sprite.Height};
         source = &texture;
     }
-    return TriangleRaster::Draw(local.data(), local.size(), source, rasterPixels.data(), box.w, box.h, box.w);
+    if (!TriangleRaster::Draw(local.data(), local.size(), source, out.data() + at, box.w, box.h, box.w)) {
+        out.resize(at);
+        return false;
+    }
+    return true;
 }
 
 bool SdlRenderer::DrawTrianglesCopied(std::size_t index) {
@@ -771,7 +798,8 @@ bool SdlRenderer::DrawTrianglesCopied(std::size_t index) {
     int& taken = scratchOf[index];
     if (taken < 0) {
         // Drawn once a frame, however many changed areas it lies in.
-        if (!RasterizeInto(plan, box)) {
+        rasterPixels.clear();
+        if (!RasterizeInto(plan, box, rasterPixels)) {
             return false;
         }
         Scratch* s = TakeScratch(box.w, box.h);
@@ -1542,7 +1570,8 @@ bool SdlRenderer::DrawDirect(std::size_t index, const SDL_Rect& clip) {
         return plan.WholeSource && (plan.Color.r & plan.Color.g & plan.Color.b) == 255 &&
                DrawCopyDirect(plan.SourcePixels, plan.Dest, clip, plan.Color.a, plan.Opaque && plan.Color.a == 255);
     case DrawCommandType::Triangles: {
-        if (plan.WholeSource) {
+        if (plan.SourcePixels) {
+            // Kept drawn as its pixels, in a box of its size.
             return DrawCopyDirect(plan.SourcePixels, plan.Dest, clip, 255, false);
         }
         // Turned triangles not kept as a copy: drawn on the CPU once a frame, however many changed areas they lie
@@ -1555,11 +1584,11 @@ bool SdlRenderer::DrawDirect(std::size_t index, const SDL_Rect& clip) {
         }
         std::size_t& at = directAt[index];
         if (at == NoPixels) {
-            if (directPixels.size() + static_cast<std::size_t>(Area(box)) > MostPixels || !RasterizeInto(plan, box)) {
+            const std::size_t end = directPixels.size();
+            if (end + static_cast<std::size_t>(Area(box)) > MostPixels || !RasterizeInto(plan, box, directPixels)) {
                 return false;
             }
-            at = directPixels.size();
-            directPixels.insert(directPixels.end(), rasterPixels.begin(), rasterPixels.end());
+            at = end;
         }
         SDL_RenderFlush(renderer);
         SurfaceBlend::Blend(direct, directPixels.data() + at, box.w, box.h, box.w, SDL_Point{box.x, box.y}, clip, 255);

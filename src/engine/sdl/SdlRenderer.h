@@ -39,7 +39,11 @@ namespace engine {
 //   is a turned one that stays turned the same; turned sprites are drawn on the CPU (TriangleRaster) into a texture
 //   of their box and blended in as one copy, which SDL's triangle rasteriser takes many times longer to do;
 // - fading text has its alpha applied to a copy's pixels, so that SDL blends it with its fast blitter;
-// - opaque sprites and fills are drawn without blending.
+// - opaque sprites and fills are drawn without blending;
+// - a quad equal to the last frame's at the same place in the list keeps the last frame's plan;
+// - in the window's own surface, fills, unturned text, turned triangles and the kept copies are put in by our own
+//   row loops (SurfaceBlend) with SDL's arithmetic: SDL sets up each copy for longer than most of them take to
+//   draw. The copies keep their pixels for that (turned ones only their pixels, no texture).
 // Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
 // paths draws it.
 class SdlRenderer {
@@ -63,11 +67,15 @@ public:
     std::size_t BackdropCommands() const { return backdropUsed; }
     std::uint64_t BackdropBuilds() const { return backdropBuilds; }
     std::size_t ScaledCopies() const { return scaled.size(); }
-    // Triangle lists kept drawn in a texture of their box.
+    // Triangle lists kept drawn in a texture of their box, or as its pixels for the window's surface.
     std::size_t TurnedCopies() const {
-        return static_cast<std::size_t>(std::count_if(
-            rasterized.begin(), rasterized.end(), [](const auto& entry) { return entry.second.Texture != nullptr; }));
+        return static_cast<std::size_t>(std::count_if(rasterized.begin(), rasterized.end(), [](const auto& entry) {
+            return entry.second.Texture != nullptr || !entry.second.Kept.Pixels.empty();
+        }));
     }
+    // Bytes of the pixels kept to be put into the window's surface: scaled copies' beside their textures, turned
+    // copies' instead of one.
+    std::size_t KeptCopyBytes() const;
     // Window pixels the last frame drew again (0 when it did not change), commands it skipped as hidden, and frames
     // so far that did not change at all.
     std::int64_t RedrawnPixels() const { return redrawn; }
@@ -184,8 +192,9 @@ private:
     // Triangles drawn on the CPU into a texture of their box and copied in; false when they cannot be (not one
     // colour, a box too large), and SDL's rasteriser is left to draw them.
     bool DrawTrianglesCopied(std::size_t index);
-    // Draws a plan's triangles, relative to `box`, into `rasterPixels`; false when TriangleRaster cannot.
-    bool RasterizeInto(const Plan& plan, const SDL_Rect& box);
+    // Draws a plan's triangles, relative to `box`, into pixels appended to `out`; false, appending nothing, when
+    // TriangleRaster cannot.
+    bool RasterizeInto(const Plan& plan, const SDL_Rect& box, std::vector<std::uint32_t>& out);
     // Brings the layers up to this frame: keeps those still right, builds those due.
     void PrepareLayers(const DrawList& list, const ScreenInfo& screen);
     bool BuildLayer(Layer& layer);
