@@ -1404,8 +1404,8 @@ bool SdlRenderer::CoveredWhole(const SDL_Rect& area) {
 void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
     std::size_t next = 0;
     SDL_RenderSetClipRect(renderer, &area);
-    if (!layers.empty() && layers.front().Valid && layers.front().First == 0) {
-        SDL_RenderCopy(renderer, layers.front().Texture.get(), nullptr, nullptr);
+    if (!layers.empty() && LayerShows(layers.front()) && layers.front().First == 0) {
+        CopyLayer(layers.front(), area);
         next = layers.front().Last;
     } else if (!CoveredWhole(area)) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -1417,12 +1417,12 @@ void SdlRenderer::DrawArea(const SDL_Rect& area, bool whole) {
         }
     }
     for (const Layer& layer : layers) {
-        if (!layer.Valid || layer.First < next) {
+        if (!LayerShows(layer) || layer.First < next) {
             continue;
         }
         DrawRange(next, layer.First, area, true);
         SDL_RenderSetClipRect(renderer, &area);
-        SDL_RenderCopy(renderer, layer.Texture.get(), nullptr, nullptr);
+        CopyLayer(layer, area);
         next = layer.Last;
     }
     DrawRange(next, plans.size(), area, true);
@@ -1458,6 +1458,10 @@ void SdlRenderer::DrawPlanned(std::size_t index, const SDL_Rect& clip) {
     const DrawCommand& cmd = current->Commands[index];
     const Plan& plan = plans[index];
     if (direct && DrawDirect(index, clip)) {
+        return;
+    }
+    if (directOnly) {
+        directFailed = true; // SDL would draw it elsewhere
         return;
     }
     // SDL draws within its clip rectangle; those drawn straight into the window's surface cut themselves.
@@ -1636,7 +1640,10 @@ bool SdlRenderer::DrawCopyDirect(const CopyPixels* kept, const SDL_Rect& dest, c
     if (!kept || kept->Pixels.size() != static_cast<std::size_t>(Area(dest))) {
         return false;
     }
-    if (opaque ? kept->Format != direct->format->format : kept->Format != SDL_PIXELFORMAT_ARGB8888) {
+    // An opaque copy goes in as it is, or (into a layer with alpha) with its alpha made full, as SDL converts it.
+    const bool widen =
+        opaque && kept->Format == SDL_PIXELFORMAT_RGB888 && direct->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (opaque ? kept->Format != direct->format->format && !widen : kept->Format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
     SDL_RenderFlush(renderer);
@@ -1653,7 +1660,13 @@ bool SdlRenderer::DrawCopyDirect(const CopyPixels* kept, const SDL_Rect& dest, c
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * direct->pitch) +
                     r.x;
-        std::memcpy(out, in, static_cast<std::size_t>(r.w) * 4);
+        if (widen) {
+            for (int x = 0; x < r.w; ++x) {
+                out[x] = in[x] | 0xFF000000u;
+            }
+        } else {
+            std::memcpy(out, in, static_cast<std::size_t>(r.w) * 4);
+        }
     }
     return true;
 }
@@ -1753,6 +1766,13 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
     // that what is blended into it comes out as blended into the frame; a later one lies over what is drawn before
     // it and keeps its transparent parts.
     const bool opaque = layer.First == 0;
+    layer.Pixels.reset();
+    if (BuildLayerInPixels(layer, opaque)) {
+        layer.Texture.reset();
+        layer.Valid = true;
+        ++backdropBuilds;
+        return true;
+    }
     const Uint32 format = opaque ? FrameFormat() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     layer.Texture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, backdropWidth, backdropHeight));
     if (!layer.Texture && format != SDL_PIXELFORMAT_ARGB8888) {
@@ -1772,6 +1792,67 @@ bool SdlRenderer::BuildLayer(Layer& layer) {
     layer.Valid = true;
     ++backdropBuilds;
     return true;
+}
+
+bool SdlRenderer::BuildLayerInPixels(Layer& layer, bool opaque) {
+    // For the window's surface a layer is drawn as pixels, in the surface's format (opaque) or ARGB8888, with the
+    // loops that draw into the surface, and put into it the same way: only while every quad of it can be drawn so;
+    // otherwise it is a texture drawn by SDL.
+    if (!KeepsCopyPixels() || !SurfaceBlend::Supports(windowSurface)) {
+        return false;
+    }
+    const Uint32 format = opaque ? windowSurface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    SdlSurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, backdropWidth, backdropHeight, 32, format));
+    if (!pixels || !SurfaceBlend::Supports(pixels.get()) || pixels->pitch != backdropWidth * 4) {
+        return false;
+    }
+    const SDL_Rect all{0, 0, backdropWidth, backdropHeight};
+    SurfaceBlend::Fill(pixels.get(), all, all, SDL_Color{0, 0, 0, static_cast<Uint8>(opaque ? 255 : 0)}, true);
+    SDL_Surface* window = direct;
+    direct = pixels.get();
+    directOnly = true;
+    directFailed = false;
+    DrawRange(layer.First, layer.Last, all, false);
+    directOnly = false;
+    direct = window;
+    if (directFailed) {
+        return false;
+    }
+    layer.Pixels = std::move(pixels);
+    return true;
+}
+
+bool SdlRenderer::LayerShows(const Layer& layer) const {
+    if (!layer.Valid) {
+        return false;
+    }
+    if (!layer.Pixels) {
+        return layer.Texture != nullptr;
+    }
+    // Pixels are put only into the surface they were drawn for.
+    return direct && direct->w == layer.Pixels->w && direct->h == layer.Pixels->h &&
+           (layer.Pixels->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+            layer.Pixels->format->format == direct->format->format);
+}
+
+void SdlRenderer::CopyLayer(const Layer& layer, const SDL_Rect& area) {
+    if (!layer.Pixels) {
+        SDL_RenderCopy(renderer, layer.Texture.get(), nullptr, nullptr);
+        return;
+    }
+    SDL_RenderFlush(renderer);
+    const SDL_Surface* from = layer.Pixels.get();
+    const auto* source = static_cast<const std::uint32_t*>(from->pixels);
+    if (from->format->format != direct->format->format) {
+        SurfaceBlend::Blend(direct, source, from->w, from->h, from->w, SDL_Point{0, 0}, area, 255);
+        return;
+    }
+    const SDL_Rect r = Intersection(area, SDL_Rect{0, 0, from->w, from->h});
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(direct->pixels) + static_cast<std::ptrdiff_t>(y) * direct->pitch +
+                        static_cast<std::ptrdiff_t>(r.x) * 4,
+                    source + static_cast<std::ptrdiff_t>(y) * from->w + r.x, static_cast<std::size_t>(r.w) * 4);
+    }
 }
 
 SDL_Texture* SdlRenderer::ScaledFor(const Sprite& sprite, SDL_Texture* full, const SDL_Rect& src, int w, int h,

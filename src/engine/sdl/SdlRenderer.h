@@ -43,7 +43,8 @@ namespace engine {
 // - a quad equal to the last frame's at the same place in the list keeps the last frame's plan;
 // - in the window's own surface, fills, unturned text, turned triangles and the kept copies are put in by our own
 //   row loops (SurfaceBlend) with SDL's arithmetic: SDL sets up each copy for longer than most of them take to
-//   draw. The copies keep their pixels for that (turned ones only their pixels, no texture).
+//   draw. The copies keep their pixels for that (turned ones only their pixels, no texture), and the layers are
+//   drawn as pixels the same way rather than as textures.
 // Quads are placed on whole pixels (their edges rounded), so that a quad covers the same pixels whichever of these
 // paths draws it.
 class SdlRenderer {
@@ -149,6 +150,7 @@ private:
         std::size_t Last = 0;
         std::vector<std::uint64_t> Keys; // the commands' digests
         SdlTexturePtr Texture;
+        SdlSurfacePtr Pixels; // instead of the texture, for the window's surface
         bool Valid = false; // holds this frame's commands
     };
 
@@ -198,6 +200,10 @@ private:
     // Brings the layers up to this frame: keeps those still right, builds those due.
     void PrepareLayers(const DrawList& list, const ScreenInfo& screen);
     bool BuildLayer(Layer& layer);
+    bool BuildLayerInPixels(Layer& layer, bool opaque);
+    // Whether a layer can be put into this frame, and puts it in within `area` (SDL's clip is set to it already).
+    bool LayerShows(const Layer& layer) const;
+    void CopyLayer(const Layer& layer, const SDL_Rect& area);
     void KeysOf(const DrawList& list, std::vector<std::uint64_t>& out) const;
     // The sprite part scaled to w x h and tinted, once it came back often enough to be kept, or `now`.
     // An opaque part (one drawn without blending) is kept without alpha, in the frame's format.
@@ -254,6 +260,9 @@ private:
     bool frameValid = false;
     // The window's surface while this frame's changed areas are drawn into it; null otherwise.
     SDL_Surface* direct = nullptr;
+    // While a layer is drawn as pixels: what cannot be drawn into `direct` is not drawn, and noted.
+    bool directOnly = false;
+    bool directFailed = false;
     // Triangles drawn on the CPU this frame for `direct`, and where each command's are (NoPixels: not yet).
     static constexpr std::size_t NoPixels = static_cast<std::size_t>(-1);
     std::vector<std::uint32_t> directPixels;

@@ -139,8 +139,10 @@ void SurfaceBlend::Blend(SDL_Surface* surface, const std::uint32_t* pixels, int 
                 const __m128i dm = _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_xor_si128(a4, byteMax)), 8);
                 return _mm_add_epi16(sm, dm);
             };
-            __m128i blended = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alo),
-                                               mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), ahi));
+            // The source's own alpha byte as faded, for the alpha the pixel is left with.
+            const __m128i sa = _mm_or_si128(_mm_andnot_si128(fullAlpha, s), _mm_slli_epi32(a, 24));
+            __m128i blended = _mm_packus_epi16(mix(_mm_unpacklo_epi8(sa, zero), _mm_unpacklo_epi8(d, zero), alo),
+                                               mix(_mm_unpackhi_epi8(sa, zero), _mm_unpackhi_epi8(d, zero), ahi));
             const __m128i opaque = _mm_cmpeq_epi32(a, full);
             blended =
                 _mm_or_si128(_mm_and_si128(opaque, _mm_or_si128(s, fullAlpha)), _mm_andnot_si128(opaque, blended));
@@ -158,7 +160,7 @@ void SurfaceBlend::Blend(SDL_Surface* surface, const std::uint32_t* pixels, int 
             const std::uint32_t rb =
                 ((((s & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu) + ((((d & 0x00FF00FFu) * inva) >> 8) & 0x00FF00FFu);
             const std::uint32_t g = ((((s & 0x0000FF00u) >> 8) * a) >> 8) + ((((d & 0x0000FF00u) >> 8) * inva) >> 8);
-            const std::uint32_t da = ((255u * 255u) >> 8) + (((d >> 24) * inva) >> 8);
+            const std::uint32_t da = ((a * 255u) >> 8) + (((d >> 24) * inva) >> 8);
             const std::uint32_t blended = (da << 24) | rb | (g << 8);
             out[x] = a == 255 ? s | 0xFF000000u : a == 0 ? d : blended;
         }

@@ -279,6 +279,20 @@ TEST_F(SdlRendererTest, TheKeptFrameShowsWhatDrawingEveryFrameWholeShows) {
     EXPECT_EQ(app->Renderer().RedrawnPixels(), static_cast<std::int64_t>(Width) * Height);
 }
 
+TEST_F(SdlRendererTest, StillRowsOverAFlowingWallAreKeptAsALayerWithItsGaps) {
+    // The wall behind the rows keeps flowing while the rows rest: the layer of still rows starts above it and lets
+    // it show through where no row lies.
+    bool drawn = false;
+    std::size_t layered = 0;
+    for (int k = 0; k < 30; ++k) {
+        Pose(k, k < 4);
+        lava->GetTransform().AnchoredPosition.Y = -2000.0f + 7.3f * static_cast<float>(k);
+        ASSERT_EQ(DrawBothAndCompare(drawn), 0) << "frame " << k;
+        layered = std::max(layered, app->Renderer().BackdropCommands());
+    }
+    EXPECT_GT(layered, 0u);
+}
+
 TEST_F(SdlRendererTest, QuadsThatStayOnTheirPixelsAreNotDrawnAgainAndChildrenScrollWithTheirRow) {
     bool drawn = false;
     Pose(0, false);

@@ -29,8 +29,10 @@ SdlSurfacePtr Patterned(int w, int h, Uint32 format, int seed) {
     return s;
 }
 
-// Colour channels further apart than `tolerance` (the fourth byte is no colour in a window without alpha).
+// Channels further apart than `tolerance`: the alpha too where the surfaces have one (a layer), not the fourth byte
+// of a window without alpha.
 int Differing(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
+    const int channels = a->format->Amask != 0 ? 32 : 24;
     int n = 0;
     for (int y = 0; y < a->h; ++y) {
         const auto* ra =
@@ -38,7 +40,7 @@ int Differing(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
         const auto* rb =
             reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch);
         for (int x = 0; x < a->w; ++x) {
-            for (int shift = 0; shift < 24; shift += 8) {
+            for (int shift = 0; shift < channels; shift += 8) {
                 n += std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF)) >
                      tolerance;
             }
