@@ -130,6 +130,12 @@ void SurfaceBlend::Blend(SDL_Surface* surface, const std::uint32_t* pixels, int 
             if (_mm_movemask_epi8(none) == 0xFFFF) {
                 continue;
             }
+            const __m128i opaque = _mm_cmpeq_epi32(a, full);
+            if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+                // Four whole pixels (the inside of a sprite, a row of rock in a layer): copied.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(s, fullAlpha));
+                continue;
+            }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
             const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
             const __m128i alo = _mm_unpacklo_epi32(a16, a16);
@@ -143,7 +149,6 @@ void SurfaceBlend::Blend(SDL_Surface* surface, const std::uint32_t* pixels, int 
             const __m128i sa = _mm_or_si128(_mm_andnot_si128(fullAlpha, s), _mm_slli_epi32(a, 24));
             __m128i blended = _mm_packus_epi16(mix(_mm_unpacklo_epi8(sa, zero), _mm_unpacklo_epi8(d, zero), alo),
                                                mix(_mm_unpackhi_epi8(sa, zero), _mm_unpackhi_epi8(d, zero), ahi));
-            const __m128i opaque = _mm_cmpeq_epi32(a, full);
             blended =
                 _mm_or_si128(_mm_and_si128(opaque, _mm_or_si128(s, fullAlpha)), _mm_andnot_si128(opaque, blended));
             blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
