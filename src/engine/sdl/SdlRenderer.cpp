@@ -974,7 +974,10 @@ void SdlRenderer::PlanText(const DrawCommand& cmd, const ScreenInfo& screen, Pla
                 continue;
             }
             std::uint32_t rgb = (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-            const TextCache::Entry* e = texts.Get(seg.Text, pixelSize, rgb, cmd.Bold, cmd.Font);
+            // Only its size is needed here; what it is drawn from is had when it is drawn (its pixels, for the
+            // window's surface).
+            const TextCache::Entry* e =
+                texts.Get(seg.Text, pixelSize, rgb, cmd.Bold, cmd.Font, KeepsCopyPixels(), !KeepsCopyPixels());
             if (!e) {
                 continue;
             }
@@ -1607,7 +1610,7 @@ bool SdlRenderer::DrawDirect(std::size_t index, const SDL_Rect& clip) {
         for (const TextPiece& piece : text.Pieces) {
             const std::uint32_t rgb = (static_cast<std::uint32_t>(piece.Color.r) << 16) |
                                       (static_cast<std::uint32_t>(piece.Color.g) << 8) | piece.Color.b;
-            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, true);
+            const TextCache::Entry* e = texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, true, false);
             if (!e) {
                 continue;
             }
@@ -1622,10 +1625,11 @@ bool SdlRenderer::DrawDirect(std::size_t index, const SDL_Rect& clip) {
                 static_cast<int>(piece.Dest.w) == e->Width && static_cast<int>(piece.Dest.h) == e->Height) {
                 SurfaceBlend::Blend(direct, static_cast<const std::uint32_t*>(px->pixels), px->w, px->h, px->pitch / 4,
                                     at, clip, piece.Color.a);
-            } else {
+            } else if (const TextCache::Entry* drawn =
+                           texts.Get(piece.Text, text.PixelSize, rgb, text.Bold, text.Font, false, true)) {
                 SDL_RenderSetClipRect(renderer, &clip);
-                SDL_SetTextureAlphaMod(e->Texture.get(), piece.Color.a);
-                SDL_RenderCopyF(renderer, e->Texture.get(), nullptr, &piece.Dest);
+                SDL_SetTextureAlphaMod(drawn->Texture.get(), piece.Color.a);
+                SDL_RenderCopyF(renderer, drawn->Texture.get(), nullptr, &piece.Dest);
                 flushed = false;
             }
         }

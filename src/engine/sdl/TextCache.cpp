@@ -15,7 +15,7 @@ SdlSurfacePtr TextCache::Render(const std::string& text, int pixelSize, std::uin
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
-                                       FontId face, bool pixels) {
+                                       FontId face, bool pixels, bool texture) {
     Key key{text, pixelSize, rgb, bold, face};
     if (Entry* e = entries.Get(key)) {
         if (pixels && !e->Pixels) {
@@ -25,6 +25,18 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, s
                 e->Pixels = std::move(surface);
             }
         }
+        if ((texture || !e->Pixels) && !e->Texture) {
+            SdlSurfacePtr rendered = e->Pixels ? nullptr : Render(text, pixelSize, rgb, bold, face);
+            SDL_Surface* from = e->Pixels ? e->Pixels.get() : rendered.get();
+            if (!from) {
+                return nullptr;
+            }
+            e->Texture.reset(SDL_CreateTextureFromSurface(renderer, from));
+            if (!e->Texture) {
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(e->Texture.get(), SDL_BLENDMODE_BLEND);
+        }
         return e;
     }
     SdlSurfacePtr surface = Render(text, pixelSize, rgb, bold, face);
@@ -32,14 +44,17 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, s
         return nullptr;
     }
     Entry entry;
-    entry.Texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
-    if (!entry.Texture) {
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
     entry.Width = surface->w;
     entry.Height = surface->h;
-    if (pixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    const bool keepsPixels = pixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (texture || !keepsPixels) {
+        entry.Texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        if (!entry.Texture) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.Texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    if (keepsPixels) {
         entry.Pixels = std::move(surface);
     }
     ++renders;

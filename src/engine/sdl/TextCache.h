@@ -14,18 +14,18 @@ namespace engine {
 class TextCache {
 public:
     struct Entry {
-        SdlTexturePtr Texture;
-        SdlSurfacePtr Pixels; // the same picture in ARGB8888, once asked for (to draw it faded)
+        SdlTexturePtr Texture; // once asked for
+        SdlSurfacePtr Pixels;  // the same picture in ARGB8888, once asked for (to draw it faded, or by hand)
         int Width = 0;
         int Height = 0;
     };
 
     TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity);
-    // The texture for a piece of text, rendered on first use; nullptr when it cannot be rendered. With `pixels`,
-    // the entry also keeps its pixels (null when they cannot be had in ARGB8888); only fading pieces ask, so that
-    // the rest cost no second copy.
+    // A piece of text, rendered on first use; nullptr when it cannot be rendered. With `pixels`, the entry keeps
+    // its pixels (null when they cannot be had in ARGB8888), and with `texture` a texture of them (always, when the
+    // pixels cannot be had): only what is asked for is kept, so that a piece drawn one way costs no second copy.
     const Entry* Get(const std::string& text, int pixelSize, std::uint32_t rgb, bool bold,
-                     FontId face = FontId::Interface, bool pixels = false);
+                     FontId face = FontId::Interface, bool pixels = false, bool texture = true);
     std::size_t Size() const { return entries.Size(); }
     std::size_t Capacity() const { return entries.Capacity(); }
     std::uint64_t Renders() const { return renders; }

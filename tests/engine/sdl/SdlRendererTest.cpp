@@ -418,6 +418,40 @@ TEST_F(SdlRendererTest, FadedTextIsTheWholeTextTimesItsAlpha) {
     }
 }
 
+TEST_F(SdlRendererTest, TurnedTextAndTextWithACaretAreDrawnAsTheReferenceDrawsThem) {
+    // The window draws most text from its pixels, and these through SDL from a texture made when first needed.
+    const auto& atlas = world.State<SpriteAtlas>();
+    const auto& screen = world.State<ScreenInfo>();
+    DrawList frame;
+    DrawCommand black;
+    black.Dest = {0, 0, 1080, 1920};
+    black.Tint = {0.1f, 0.2f, 0.1f, 1};
+    frame.Commands.push_back(black);
+    for (int i = 0; i < 3; ++i) {
+        DrawCommand text;
+        text.Type = DrawCommandType::Text;
+        text.Dest = {100, 300.0f + 400.0f * static_cast<float>(i), 800, 200};
+        text.FontSize = 80;
+        text.Runs.push_back(TextRun{"Level 120", Color{1.0f, 0.9f, 0.4f, i == 2 ? 0.6f : 1.0f}});
+        text.Rotation = i == 0 ? 0.0f : 15.0f;
+        text.CaretByte = i == 0 ? 3 : -1;
+        text.RotationCenter = {500, 400.0f + 400.0f * static_cast<float>(i)};
+        frame.Commands.push_back(text);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second time the pieces are cached as the first frame left them.
+        frame.Commands.front().Tint.G = pass == 0 ? 0.2f : 0.25f;
+        app->Renderer().Render(frame, atlas, screen);
+        kept->Render(frame, atlas, screen);
+        reference->Render(frame, atlas, screen);
+        SDL_RenderFlush(referenceSdl.get());
+        SDL_RenderFlush(keptSdl.get());
+        const std::vector<Uint32> expected = Pixels(referenceSdl.get(), Width, Height);
+        EXPECT_EQ(Differing(Pixels(window, Width, Height), expected), 0) << "pass " << pass;
+        EXPECT_EQ(Differing(Pixels(keptSdl.get(), Width, Height), expected), 0) << "pass " << pass;
+    }
+}
+
 TEST_F(SdlRendererTest, CommandsFarOutOrNotANumberBreakNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
