@@ -341,7 +341,7 @@ std::vector<PlayerRow> RedisBackend::GetTop(int limit) {
 
 void RedisBackend::GetPlayerAsync(std::string_view deviceId, bool withPlace, RowDone done) {
     if (mirrorReady.load(std::memory_order_acquire)) {
-        Enqueue(MirrorRead{std::string(deviceId), withPlace, 0, std::move(done), nullptr});
+        Enqueue(MirrorRead{std::string(deviceId), withPlace, 0, std::move(done), nullptr, RedisLoopPost::Current()});
         return;
     }
     ReadPlayer(std::string(deviceId), withPlace, std::move(done));
@@ -353,7 +353,7 @@ void RedisBackend::GetTopAsync(int limit, TopDone done) {
         return;
     }
     if (mirrorReady.load(std::memory_order_acquire)) {
-        Enqueue(MirrorRead{{}, false, limit, nullptr, std::move(done)});
+        Enqueue(MirrorRead{{}, false, limit, nullptr, std::move(done), RedisLoopPost::Current()});
         return;
     }
     ReadTop(limit, std::move(done));
@@ -735,7 +735,7 @@ std::string_view View(const redisReply* reply) {
 // How many entries one read of the change stream takes, and how many members one step of a scan.
 constexpr int ChangesPerRead = 10000;
 const std::string ChangesPerReadText = std::to_string(ChangesPerRead);
-const std::string ScanCount = "2000";
+const std::string ScanCount = "1000";
 
 } // namespace
 
@@ -821,7 +821,7 @@ void RedisBackend::CheckMirror(MirrorReads reads) {
             switch (seen) {
             case Seen::Same:
                 NextCheck();
-                AnswerFromMirror(reads);
+                AnswerOnLoops(reads);
                 return;
             case Seen::Ahead:
                 // The next check waits for this catch-up, so that only one moves the copy on.
@@ -851,7 +851,7 @@ void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads) {
         if (mirror->Version >= target) {
             lock.unlock();
             NextCheck();
-            AnswerFromMirror(reads);
+            AnswerOnLoops(reads);
             return;
         }
         from = mirror->Version + 1;
@@ -943,6 +943,25 @@ RedisBackend::Applied RedisBackend::ApplyChanges(RedisMirror& mirror, const redi
         mirror.Version = version;
     }
     return Applied::Done;
+}
+
+void RedisBackend::AnswerOnLoops(const MirrorReads& reads) {
+    // A handful of loops at most: a list beats a map.
+    std::vector<std::pair<RedisLoopPost*, MirrorReads>> groups;
+    for (auto& read : *reads) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& entry) { return entry.first == read.Loop.get(); });
+        if (group == groups.end()) {
+            groups.emplace_back(read.Loop.get(), std::make_shared<std::vector<MirrorRead>>());
+            group = groups.end() - 1;
+        }
+        group->second->push_back(std::move(read));
+    }
+    for (auto& [loop, group] : groups) {
+        if (loop == nullptr || !loop->Post([this, group] { AnswerFromMirror(group); })) {
+            AnswerFromMirror(group);
+        }
+    }
 }
 
 void RedisBackend::AnswerFromMirror(const MirrorReads& reads) {
@@ -1039,7 +1058,9 @@ void RedisBackend::FailReads(std::exception_ptr error, const MirrorReads& reads)
 }
 
 void RedisBackend::Reload() {
-    mirrorReady.store(false, std::memory_order_release);
+    if (mirrorReady.exchange(false) && settings.Note) {
+        settings.Note("redis copy dropped: the change stream does not reach it; loading again");
+    }
     std::unique_ptr<RedisMirror> dropped;
     {
         std::unique_lock lock(mirrorMutex);
@@ -1070,9 +1091,16 @@ void RedisBackend::Load() {
             if (!connection) {
                 connection = Connect();
             }
+            const auto started = std::chrono::steady_clock::now();
             auto fresh = LoadMirror(*connection);
             if (!fresh) {
                 return;
+            }
+            if (settings.Note) {
+                const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+                settings.Note("redis copy loaded: " + std::to_string(fresh->Ranked()) + " players at version " +
+                              std::to_string(fresh->Version) + " in " + std::to_string(took.count()) + " ms");
             }
             {
                 std::unique_lock lock(mirrorMutex);
@@ -1116,51 +1144,67 @@ std::unique_ptr<RedisMirror> RedisBackend::LoadMirror(RedisConnection& connectio
         }
         fresh->Epoch = std::string(View(values->element[1]));
     }
-    // Scans in steps, both in one round trip, so that no single command holds Redis for the other instances.
+    // Scans in steps, so that no single command holds Redis for the other instances long. The next step is on
+    // its way while this one is taken in.
     std::string rowsCursor = "0";
     std::string ranksCursor = "0";
     bool rowsDone = false;
     bool ranksDone = false;
+    const auto sendSteps = [&] {
+        if (!rowsDone) {
+            connection.Append({"HSCAN", RowsKey, rowsCursor, "COUNT", ScanCount});
+        }
+        if (!ranksDone) {
+            connection.Append({"ZSCAN", ScoresKey, ranksCursor, "COUNT", ScanCount});
+        }
+        connection.Flush();
+    };
+    const auto receiveStep = [&](std::string& cursor) {
+        auto step = connection.ReceiveAny();
+        if (step->type == REDIS_REPLY_ERROR) {
+            throw BackendUnavailable("redis: " + std::string(View(step.get())));
+        }
+        ExpectArray(step.get(), 2);
+        ExpectArray(step->element[1], 0);
+        cursor = Text(step->element[0]);
+        return step;
+    };
+    sendSteps();
     while (!rowsDone || !ranksDone) {
         if (stopRequested()) {
             return nullptr;
         }
-        std::vector<std::vector<std::string_view>> commands;
+        RedisConnection::Reply rows;
+        RedisConnection::Reply ranks;
         if (!rowsDone) {
-            commands.push_back({"HSCAN", RowsKey, rowsCursor, "COUNT", ScanCount});
+            rows = receiveStep(rowsCursor);
+            rowsDone = rowsCursor == "0";
         }
         if (!ranksDone) {
-            commands.push_back({"ZSCAN", ScoresKey, ranksCursor, "COUNT", ScanCount});
+            ranks = receiveStep(ranksCursor);
+            ranksDone = ranksCursor == "0";
         }
-        const auto replies = connection.Pipeline(commands);
-        size_t next = 0;
-        if (!rowsDone) {
-            const auto* step = replies[next++].get();
-            ExpectArray(step, 2);
-            ExpectArray(step->element[1], 0);
-            const auto* fields = step->element[1];
+        if (!rowsDone || !ranksDone) {
+            sendSteps();
+        }
+        if (rows) {
+            const auto* fields = rows->element[1];
             for (size_t i = 0; i + 1 < fields->elements; i += 2) {
                 if (fields->element[i]->type == REDIS_REPLY_STRING) {
                     fresh->SetRow(View(fields->element[i]), View(fields->element[i + 1]));
                 }
             }
-            rowsCursor = Text(step->element[0]);
-            rowsDone = rowsCursor == "0";
         }
-        if (!ranksDone) {
-            const auto* step = replies[next].get();
-            ExpectArray(step, 2);
-            ExpectArray(step->element[1], 0);
-            const auto* members = step->element[1];
+        if (ranks) {
+            const auto* members = ranks->element[1];
             for (size_t i = 0; i + 1 < members->elements; i += 2) {
                 if (members->element[i]->type == REDIS_REPLY_STRING) {
                     fresh->SetRank(ScoreOf(members->element[i + 1]), View(members->element[i]));
                 }
             }
-            ranksCursor = Text(step->element[0]);
-            ranksDone = ranksCursor == "0";
         }
     }
+    fresh->FinishBulk();
     // Writes made while scanning: the stream from the version read first on. Entries replay absolute states, so
     // one the scan already saw changes nothing.
     for (;;) {

@@ -3,6 +3,7 @@
 #include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
 #include "RedisBatcher.h"
+#include "RedisLoopPost.h"
 #include "RedisMirror.h"
 
 #include <atomic>
@@ -65,6 +66,8 @@ public:
         bool Mirror = true;
         // Entries the change stream keeps (about); an instance further behind than this loads again.
         int ChangeLogLength = 200000;
+        // Told when the copy is loaded or dropped; from the loader's or a connection's thread.
+        std::function<void(const std::string&)> Note;
     };
 
     // Moves the rows of an older service's layout into the current one when Redis answers (see above).
@@ -121,6 +124,8 @@ private:
         int Limit = 0;
         RowDone RowAnswer;
         TopDone TopAnswer;
+        // The event loop the read came from, which answers it; null: any thread.
+        std::shared_ptr<RedisLoopPost> Loop;
     };
     using MirrorReads = std::shared_ptr<std::vector<MirrorRead>>;
     enum class Applied { Done, Broken };
@@ -131,6 +136,8 @@ private:
     void CheckMirror(MirrorReads reads);
     void NextCheck();
     void CatchUp(std::int64_t target, MirrorReads reads);
+    // Hands each loop its reads in one go; reads from no loop are answered here.
+    void AnswerOnLoops(const MirrorReads& reads);
     void AnswerFromMirror(const MirrorReads& reads);
     void AnswerFromRedis(const MirrorReads& reads);
     static void FailReads(std::exception_ptr error, const MirrorReads& reads);

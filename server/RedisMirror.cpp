@@ -45,26 +45,46 @@ bool RedisMirror::Order::operator()(const Key& a, const Key& b) const {
     return Owner->DeviceOf(a.Index) > Owner->DeviceOf(b.Index);
 }
 
+namespace {
+
+std::uint64_t HashOf(std::string_view device) {
+    return std::hash<std::string_view>{}(device);
+}
+
+std::uint64_t SlotValue(std::uint64_t hash, std::uint32_t index) {
+    return (hash & 0xffffffff00000000u) | (std::uint64_t{index} + 1);
+}
+
+std::uint32_t IndexIn(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot & 0xffffffffu) - 1;
+}
+
+} // namespace
+
 std::optional<std::uint32_t> RedisMirror::IndexOf(std::string_view device) const {
+    const auto hash = HashOf(device);
+    const auto tag = hash & 0xffffffff00000000u;
     const auto mask = slots.size() - 1;
-    for (auto slot = std::hash<std::string_view>{}(device) & mask;; slot = (slot + 1) & mask) {
-        if (slots[slot] == 0) {
+    for (auto slot = (hash >> 32) & mask;; slot = (slot + 1) & mask) {
+        const auto value = slots[slot];
+        if (value == 0) {
             return std::nullopt;
         }
-        if (DeviceOf(slots[slot] - 1) == device) {
-            return slots[slot] - 1;
+        if ((value & 0xffffffff00000000u) == tag && DeviceOf(IndexIn(value)) == device) {
+            return IndexIn(value);
         }
     }
 }
 
 void RedisMirror::Grow() {
-    std::vector<std::uint32_t> larger(slots.size() * 2, 0);
+    std::vector<std::uint64_t> larger(slots.size() * 2, 0);
     const auto mask = larger.size() - 1;
     for (const auto value : slots) {
         if (value == 0) {
             continue;
         }
-        auto slot = std::hash<std::string_view>{}(DeviceOf(value - 1)) & mask;
+        // The slot comes from the kept half of the hash: growing touches no string.
+        auto slot = (value >> 32) & mask;
         while (larger[slot] != 0) {
             slot = (slot + 1) & mask;
         }
@@ -104,12 +124,13 @@ std::uint32_t RedisMirror::Intern(std::string_view device) {
     entry.Device = Store(device, device.size());
     entry.DeviceLength = static_cast<std::uint32_t>(device.size());
     entries.push_back(entry);
+    const auto hash = HashOf(device);
     const auto mask = slots.size() - 1;
-    auto slot = std::hash<std::string_view>{}(device) & mask;
+    auto slot = (hash >> 32) & mask;
     while (slots[slot] != 0) {
         slot = (slot + 1) & mask;
     }
-    slots[slot] = index + 1;
+    slots[slot] = SlotValue(hash, index);
     return index;
 }
 
@@ -141,6 +162,11 @@ void RedisMirror::SetRank(std::optional<double> encoded, std::string_view device
     }
     const auto index = Intern(device);
     auto& entry = entries[index];
+    if (bulk) {
+        entry.HasRank = encoded.has_value();
+        entry.Encoded = encoded.value_or(0);
+        return;
+    }
     if (entry.HasRank) {
         if (encoded && *encoded == entry.Encoded) {
             return;
@@ -152,6 +178,18 @@ void RedisMirror::SetRank(std::optional<double> encoded, std::string_view device
         entry.Encoded = *encoded;
         ranking.Insert(Key{entry.Encoded, index});
     }
+}
+
+void RedisMirror::FinishBulk() {
+    bulk = false;
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (std::uint32_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].HasRank) {
+            keys.push_back(Key{entries[index].Encoded, index});
+        }
+    }
+    ranking.Assign(std::move(keys));
 }
 
 RedisMirror::Found RedisMirror::Find(std::string_view device, bool withPlace, PlayerRow& row) const {

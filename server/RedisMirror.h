@@ -36,6 +36,11 @@ public:
     // The device's sorted-set score; none when it has no place.
     void SetRank(std::optional<double> encoded, std::string_view device);
 
+    // Between these, SetRank only notes the scores and the ranking is sorted once at the end: a load of a
+    // million players takes a sort instead of a million inserts.
+    void StartBulk() { bulk = true; }
+    void FinishBulk();
+
     // The row, with its place when asked (1-based), as the Redis reads would answer.
     Found Find(std::string_view device, bool withPlace, PlayerRow& row) const;
     // The best `limit` rows, best first; none when one of them has no row (the older layout must answer).
@@ -75,10 +80,12 @@ private:
     void Grow();
 
     std::vector<Entry> entries;
-    // Open addressing, linear probing: entry index + 1, 0 for a free slot; never more than half full.
-    std::vector<std::uint32_t> slots;
+    // Open addressing, linear probing, never more than half full: the upper half of the device's hash (where
+    // the probe starts, and so that it rarely touches another entry), entry index + 1 in the lower; 0 for a free slot.
+    std::vector<std::uint64_t> slots;
     std::vector<std::unique_ptr<char[]>> chunks;
     std::size_t chunkUsed = 0;
     std::vector<std::unique_ptr<char[]>> oversized;
     RankedBlocks<Key, Order> ranking;
+    bool bulk = false;
 };

@@ -47,6 +47,10 @@ std::unique_ptr<LeaderboardBackend> MakeBackend(const ServerOptions& options) {
         settings.Port = options.RedisPort;
         settings.Timeout = std::chrono::milliseconds(options.RedisTimeoutMs);
         settings.Connections = options.RedisConnections;
+        // Seeding writes only.
+        settings.Mirror = options.RedisMirror && options.SeedPlayers < 0;
+        settings.ChangeLogLength = options.RedisChangeLog;
+        settings.Note = [](const std::string& message) { std::fprintf(stderr, "%s: %s\n", Program, message.c_str()); };
         if (const char* password = std::getenv("DEEPDIG_REDIS_PASSWORD")) {
             settings.Password = password;
         }
