@@ -29,8 +29,8 @@ const std::string StatsPrefix = "{deepdig}:stats:";
 const std::string AnalyticsPrefix = "{deepdig}:analytics:";
 const std::string TieRange = std::to_string(RedisScore::TieRange);
 
-// KEYS: scores, rows, reached, top version, version, changes, epoch. ARGV: device, name, score, tie range, cached
-// top size, change stream length, epoch token.
+// KEYS: scores, rows, reached, top version, version, changes. ARGV: device, name, score, tie range, cached top
+// size, change stream length.
 // string.format('%.0f') writes the encoded value exactly; it stays below 2^53.
 // A write that leaves the device among the cached top rows changed them (its name or score, or who dropped
 // out): it moves the top version on, which every service instance reading this Redis checks before it uses
@@ -58,7 +58,6 @@ if rank and rank < tonumber(ARGV[5]) then
     redis.call('INCR', KEYS[4])
 end
 local version = redis.call('INCR', KEYS[5])
-redis.call('SET', KEYS[7], ARGV[7], 'NX')
 local id = '0-' .. version
 local added = redis.pcall('XADD', KEYS[6], 'MAXLEN', '~', ARGV[6], id, 'd', ARGV[1], 's', encoded, 'r', row)
 if type(added) == 'table' and added.err then
@@ -201,6 +200,7 @@ RedisBackend::RedisBackend(Settings settings)
     std::random_device entropy;
     tokenPrefix = std::to_string(entropy()) + std::to_string(entropy()) + ":";
     // Without any cache time, reads must see even changes made past the script at once: only Redis answers.
+    maxChecks = std::getenv("DEEPDIG_CHECKS") ? std::atoi(std::getenv("DEEPDIG_CHECKS")) : 1;
     if (this->settings.Mirror && this->settings.TopCacheTime.count() > 0) {
         loadWanted = true;
         loader = std::thread([this] { Load(); });
@@ -576,18 +576,15 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     // EVALSHA sends 40 bytes instead of the script, which Redis would also hash on every call.
     const auto sha = ScriptSha();
     std::vector<std::string> scores;
-    std::vector<std::string> tokens;
     scores.reserve(writes.size());
-    tokens.reserve(writes.size());
     const auto logLength = std::to_string(settings.ChangeLogLength);
     std::vector<std::vector<std::string_view>> commands;
     commands.reserve(writes.size());
     for (const auto& write : writes) {
         scores.push_back(std::to_string(write.Score));
-        tokens.push_back(NextToken());
-        commands.push_back({"EVALSHA", sha, "7", ScoresKey, RowsKey, ReachedKey, TopVersionKey, VersionKey,
-                            ChangesKey, EpochKey, write.DeviceId, write.UserName, scores.back(), TieRange,
-                            CachedTopSizeText, logLength, tokens.back()});
+        commands.push_back({"EVALSHA", sha, "6", ScoresKey, RowsKey, ReachedKey, TopVersionKey, VersionKey,
+                            ChangesKey, write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText,
+                            logLength});
     }
     // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
     // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each
@@ -756,46 +753,50 @@ std::string RedisBackend::NextToken() {
 
 void RedisBackend::Enqueue(MirrorRead read) {
     MirrorReads batch;
+    int lane = 0;
     {
         std::lock_guard lock(checkMutex);
         // A check on its way was sent before this read came; the next one is sent after it, so whatever was
         // acknowledged before this read shows in that one.
         mirrorNext.push_back(std::move(read));
-        if (mirrorChecking) {
+        if (mirrorChecks >= maxChecks) {
             return;
         }
-        mirrorChecking = true;
+        ++mirrorChecks;
+        lane = static_cast<int>(checkLane++ % static_cast<unsigned>(batcher.Lanes()));
         batch = std::make_shared<std::vector<MirrorRead>>(std::exchange(mirrorNext, {}));
     }
-    CheckMirror(std::move(batch));
+    CheckMirror(std::move(batch), lane);
 }
 
-void RedisBackend::NextCheck() {
+void RedisBackend::NextCheck(int lane) {
     MirrorReads batch;
     {
         std::lock_guard lock(checkMutex);
         if (mirrorNext.empty()) {
-            mirrorChecking = false;
+            --mirrorChecks;
             return;
         }
         batch = std::make_shared<std::vector<MirrorRead>>(std::exchange(mirrorNext, {}));
     }
-    CheckMirror(std::move(batch));
+    CheckMirror(std::move(batch), lane);
 }
 
-void RedisBackend::CheckMirror(MirrorReads reads) {
-    // Always the same shared connection: one check at a time for the whole process, whichever loop asked.
+void RedisBackend::CheckMirror(MirrorReads reads, int lane) {
+    // One check at a time for the whole process, whichever loop asked, on a shared connection whose thread does
+    // nothing else: sent through a loop's own connection, it waited for that loop's turn both ways (a third fewer
+    // places a second).
     batcher.RunAsync(
         {{"MGET", VersionKey, EpochKey}, {"EXISTS", NamesKey}},
-        [this, reads](std::exception_ptr error, RedisBatcher::Replies replies) {
+        [this, reads, lane](std::exception_ptr error, RedisBatcher::Replies replies) {
             if (error) {
-                NextCheck();
+                NextCheck(lane);
                 FailReads(error, reads);
                 return;
             }
             if (Integer(replies[1].get()) != 0) {
                 // An older service is writing its layout next to this one, past the change stream.
-                NextCheck();
+                NextCheck(lane);
                 AnswerFromRedis(reads);
                 return;
             }
@@ -813,44 +814,44 @@ void RedisBackend::CheckMirror(MirrorReads reads) {
                 } else if (!mirror) {
                     // A load is on its way.
                     lock.unlock();
-                    NextCheck();
+                    NextCheck(lane);
                     AnswerFromRedis(reads);
                     return;
                 }
             }
             switch (seen) {
             case Seen::Same:
-                NextCheck();
+                NextCheck(lane);
                 AnswerOnLoops(reads);
                 return;
             case Seen::Ahead:
                 // The next check waits for this catch-up, so that only one moves the copy on.
-                CatchUp(version, reads);
+                CatchUp(version, reads, lane);
                 return;
             case Seen::Lost:
                 // Redis lost its data, or was changed by hand without the stream.
                 Reload();
-                NextCheck();
+                NextCheck(lane);
                 AnswerFromRedis(reads);
                 return;
             }
         },
-        0);
+        lane);
 }
 
-void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads) {
+void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads, int lane) {
     std::int64_t from = 0;
     {
         std::shared_lock lock(mirrorMutex);
         if (!mirror) {
             lock.unlock();
-            NextCheck();
+            NextCheck(lane);
             AnswerFromRedis(reads);
             return;
         }
         if (mirror->Version >= target) {
             lock.unlock();
-            NextCheck();
+            NextCheck(lane);
             AnswerOnLoops(reads);
             return;
         }
@@ -859,9 +860,9 @@ void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads) {
     batcher.RunAsync(
         {{"XRANGE", ChangesKey, "0-" + std::to_string(from), "0-" + std::to_string(target), "COUNT",
           ChangesPerReadText}},
-        [this, target, from, reads](std::exception_ptr error, RedisBatcher::Replies replies) {
+        [this, target, from, reads, lane](std::exception_ptr error, RedisBatcher::Replies replies) {
             if (error) {
-                NextCheck();
+                NextCheck(lane);
                 FailReads(error, reads);
                 return;
             }
@@ -870,7 +871,7 @@ void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads) {
                 std::unique_lock lock(mirrorMutex);
                 if (!mirror) {
                     lock.unlock();
-                    NextCheck();
+                    NextCheck(lane);
                     AnswerFromRedis(reads);
                     return;
                 }
@@ -885,14 +886,14 @@ void RedisBackend::CatchUp(std::int64_t target, MirrorReads reads) {
             }
             if (applied == Applied::Broken) {
                 Reload();
-                NextCheck();
+                NextCheck(lane);
                 AnswerFromRedis(reads);
                 return;
             }
             // Further entries than one read takes come in the next round.
-            CatchUp(target, reads);
+            CatchUp(target, reads, lane);
         },
-        0);
+        lane);
 }
 
 RedisBackend::Applied RedisBackend::ApplyChanges(RedisMirror& mirror, const redisReply* entries) {
@@ -957,8 +958,9 @@ void RedisBackend::AnswerOnLoops(const MirrorReads& reads) {
         }
         group->second->push_back(std::move(read));
     }
+    const auto here = RedisLoopPost::Current();
     for (auto& [loop, group] : groups) {
-        if (loop == nullptr || !loop->Post([this, group] { AnswerFromMirror(group); })) {
+        if (loop == nullptr || loop == here.get() || !loop->Post([this, group] { AnswerFromMirror(group); })) {
             AnswerFromMirror(group);
         }
     }
@@ -1128,8 +1130,8 @@ std::unique_ptr<RedisMirror> RedisBackend::LoadMirror(RedisConnection& connectio
         return stopping;
     };
     auto fresh = std::make_unique<RedisMirror>();
-    // The epoch is set by whoever comes first; a Redis that lost everything gets a new one with its next reader
-    // or writer, and every copy of the old data goes.
+    // The epoch is set by the first copy to load. A Redis that lost everything has none, which drops every copy
+    // of the old data, and the next load sets a new one.
     const auto token = NextToken();
     {
         const auto replies =

@@ -26,8 +26,7 @@
 //   {deepdig}:top_version       counter moved on by every write that changes the top 50
 //   {deepdig}:version           counter moved on by every score write
 //   {deepdig}:changes           stream, entry 0-<version> = the device's row and sorted-set score after that write
-//   {deepdig}:epoch             token set once by the first writer or reader; a Redis that lost its data gets
-//                               a new one
+//   {deepdig}:epoch             token set by the first copy to load; a Redis that lost its data gets a new one
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 // Older services kept the name in {deepdig}:names and the score text in {deepdig}:best; a start moves those into
@@ -133,9 +132,9 @@ private:
     void ReadPlayer(std::string device, bool withPlace, RowDone done);
     void ReadTop(int limit, TopDone done);
     void Enqueue(MirrorRead read);
-    void CheckMirror(MirrorReads reads);
-    void NextCheck();
-    void CatchUp(std::int64_t target, MirrorReads reads);
+    void CheckMirror(MirrorReads reads, int lane);
+    void NextCheck(int lane);
+    void CatchUp(std::int64_t target, MirrorReads reads, int lane);
     // Hands each loop its reads in one go; reads from no loop are answered here.
     void AnswerOnLoops(const MirrorReads& reads);
     void AnswerFromMirror(const MirrorReads& reads);
@@ -169,7 +168,9 @@ private:
     TopRows mirrorTop;
     std::atomic<bool> mirrorReady{false};
     std::mutex checkMutex;
-    bool mirrorChecking = false;
+    int mirrorChecks = 0;
+    int maxChecks = 1;
+    unsigned checkLane = 0;
     std::vector<MirrorRead> mirrorNext;
     std::mutex loadMutex;
     std::condition_variable loadWake;
