@@ -200,7 +200,6 @@ RedisBackend::RedisBackend(Settings settings)
     std::random_device entropy;
     tokenPrefix = std::to_string(entropy()) + std::to_string(entropy()) + ":";
     // Without any cache time, reads must see even changes made past the script at once: only Redis answers.
-    maxChecks = std::getenv("DEEPDIG_CHECKS") ? std::atoi(std::getenv("DEEPDIG_CHECKS")) : 1;
     if (this->settings.Mirror && this->settings.TopCacheTime.count() > 0) {
         loadWanted = true;
         loader = std::thread([this] { Load(); });
@@ -759,7 +758,7 @@ void RedisBackend::Enqueue(MirrorRead read) {
         // A check on its way was sent before this read came; the next one is sent after it, so whatever was
         // acknowledged before this read shows in that one.
         mirrorNext.push_back(std::move(read));
-        if (mirrorChecks >= maxChecks) {
+        if (mirrorChecks >= batcher.Lanes()) {
             return;
         }
         ++mirrorChecks;
@@ -783,12 +782,20 @@ void RedisBackend::NextCheck(int lane) {
 }
 
 void RedisBackend::CheckMirror(MirrorReads reads, int lane) {
-    // One check at a time for the whole process, whichever loop asked, on a shared connection whose thread does
-    // nothing else: sent through a loop's own connection, it waited for that loop's turn both ways (a third fewer
-    // places a second).
+    std::int64_t sentAt = 0;
+    {
+        std::shared_lock lock(mirrorMutex);
+        sentAt = mirror ? mirror->Version : 0;
+    }
+    // At most one check at a time on each shared connection, whichever loop asked: a read that comes while all
+    // are on their way waits for the next one sent. With one check for the whole process, a read waited for the
+    // one on its way and then for its own, half a round trip more (a tenth to a fifth fewer reads a second); sent
+    // through a loop's own connection, a check waited for that loop's turn both ways (a third fewer places a
+    // second), and one check per loop made Redis's work grow with the loops (a p99 of 11 ms at 8 loops). So
+    // Redis sees at most --redis-connections checks per round trip, however many loops there are.
     batcher.RunAsync(
         {{"MGET", VersionKey, EpochKey}, {"EXISTS", NamesKey}},
-        [this, reads, lane](std::exception_ptr error, RedisBatcher::Replies replies) {
+        [this, reads, lane, sentAt](std::exception_ptr error, RedisBatcher::Replies replies) {
             if (error) {
                 NextCheck(lane);
                 FailReads(error, reads);
@@ -808,9 +815,12 @@ void RedisBackend::CheckMirror(MirrorReads reads, int lane) {
                 const auto* epoch = values->element[1];
                 std::shared_lock lock(mirrorMutex);
                 if (mirror && version >= 0 && epoch->type == REDIS_REPLY_STRING && View(epoch) == mirror->Epoch) {
-                    seen = version == mirror->Version ? Seen::Same
-                           : version > mirror->Version ? Seen::Ahead
-                                                       : Seen::Lost;
+                    // Behind the copy but not behind where it stood when this check went out: another check's
+                    // catch-up overtook it, and the copy is new enough for these reads. Behind that, the version
+                    // went back.
+                    seen = version > mirror->Version ? Seen::Ahead
+                           : version >= sentAt       ? Seen::Same
+                                                     : Seen::Lost;
                 } else if (!mirror) {
                     // A load is on its way.
                     lock.unlock();

@@ -4,6 +4,7 @@
 #include "RedisBackend.h"
 #include "RedisProcess.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
@@ -25,6 +26,11 @@ protected:
         ASSERT_TRUE(context != nullptr && context->err == 0);
         RedisBackend::Settings settings;
         settings.Port = redis->Port();
+        settings.Note = [this](const std::string& message) {
+            if (message.find("dropped") != std::string::npos) {
+                ++dropped;
+            }
+        };
         first = std::make_unique<RedisBackend>(settings);
         second = std::make_unique<RedisBackend>(settings);
         // Reads Redis alone, and without the top list cache, which hand edits would get past.
@@ -73,6 +79,7 @@ protected:
         }
     }
 
+    std::atomic<int> dropped{0};
     std::unique_ptr<RedisProcess> redis;
     redisContext* context = nullptr;
     std::unique_ptr<RedisBackend> first;
@@ -113,6 +120,57 @@ TEST_F(RedisCopyTest, AgreesWithRedisThroughTheWritesOfTwoInstances) {
     }
     second->SaveScores(batch);
     ExpectAsRedis(devices, "a batch");
+}
+
+// Many reads in flight at once, so that several checks are on their way together and their answers overtake one
+// another, while the other instance writes: every read started after a write shows it, and no copy is dropped.
+TEST_F(RedisCopyTest, KeepsItsCopyThroughOverlappingChecksAndWrites) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> inFlight{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&, r] {
+            int i = 0;
+            while (!stop) {
+                if (inFlight >= 64) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                ++inFlight;
+                if (++i % 2 == 0) {
+                    first->GetTopAsync(50, [&](std::exception_ptr error, LeaderboardBackend::TopRows) {
+                        failed += error ? 1 : 0;
+                        --inFlight;
+                    });
+                } else {
+                    first->GetPlayerAsync("w" + std::to_string(r), true,
+                                          [&](std::exception_ptr error, std::optional<PlayerRow>) {
+                                              failed += error ? 1 : 0;
+                                              --inFlight;
+                                          });
+                }
+            }
+        });
+    }
+    for (int round = 1; round <= 400; ++round) {
+        const auto device = "w" + std::to_string(round % 4);
+        second->SaveScore(ScoreWrite{device, "R" + std::to_string(round), 1000 + round});
+        const auto row = first->GetPlayerWithPlace(device);
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->Score, 1000 + round);
+        EXPECT_EQ(row->Place, 1);
+    }
+    stop = true;
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    for (int i = 0; i < 500 && inFlight > 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(dropped.load(), 0) << "a copy was dropped without cause";
+    ExpectAsRedis({"w0", "w1", "w2", "w3"}, "the writes");
 }
 
 TEST_F(RedisCopyTest, LoadsAgainWhenTheStreamOrRedisLostChanges) {
