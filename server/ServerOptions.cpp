@@ -151,7 +151,8 @@ HTTP:
   --http-engine NAME         beast or microhttpd: the HTTP server underneath; both take the flags below
                              (default: beast)
   --threads N                event threads; connections cost none, a request waiting on SQLite holds one
-                             (default: four times the cores on SQLite, at most 64; 4 on Redis)
+                             (default: four times the cores on SQLite, at most 64; 8 on Redis, 4 with
+                             --redis-mirror off)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
   --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
                              service behind a proxy on the same machine needs (default: 1024)
