@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <hiredis/hiredis.h>
-#include <cmath>
 #include <random>
 #include <semaphore>
 #include <stdexcept>
@@ -581,9 +581,8 @@ void RedisBackend::SaveScoreBatch(std::span<const ScoreWrite> writes) {
     commands.reserve(writes.size());
     for (const auto& write : writes) {
         scores.push_back(std::to_string(write.Score));
-        commands.push_back({"EVALSHA", sha, "6", ScoresKey, RowsKey, ReachedKey, TopVersionKey, VersionKey,
-                            ChangesKey, write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText,
-                            logLength});
+        commands.push_back({"EVALSHA", sha, "6", ScoresKey, RowsKey, ReachedKey, TopVersionKey, VersionKey, ChangesKey,
+                            write.DeviceId, write.UserName, scores.back(), TieRange, CachedTopSizeText, logLength});
     }
     // Score writes are bound by the script's time in Redis, not by round trips: grouping them with other
     // requests only made each wait for the others (a fifth fewer writes a second at 8 connections). Each
@@ -818,9 +817,7 @@ void RedisBackend::CheckMirror(MirrorReads reads, int lane) {
                     // Behind the copy but not behind where it stood when this check went out: another check's
                     // catch-up overtook it, and the copy is new enough for these reads. Behind that, the version
                     // went back.
-                    seen = version > mirror->Version ? Seen::Ahead
-                           : version >= sentAt       ? Seen::Same
-                                                     : Seen::Lost;
+                    seen = version > mirror->Version ? Seen::Ahead : version >= sentAt ? Seen::Same : Seen::Lost;
                 } else if (!mirror) {
                     // A load is on its way.
                     lock.unlock();
@@ -1013,10 +1010,10 @@ void RedisBackend::AnswerFromMirror(const MirrorReads& reads) {
                 answer.Found = RedisMirror::Found::AskRedis;
             } else {
                 answer.Found = RedisMirror::Found::Row;
-                answer.Rows = static_cast<size_t>(read.Limit) >= best->size()
-                                  ? best
-                                  : std::make_shared<const std::vector<PlayerRow>>(best->begin(),
-                                                                                   best->begin() + read.Limit);
+                answer.Rows =
+                    static_cast<size_t>(read.Limit) >= best->size()
+                        ? best
+                        : std::make_shared<const std::vector<PlayerRow>>(best->begin(), best->begin() + read.Limit);
             }
         }
     }
@@ -1109,8 +1106,8 @@ void RedisBackend::Load() {
                 return;
             }
             if (settings.Note) {
-                const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - started);
+                const auto took =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
                 settings.Note("redis copy loaded: " + std::to_string(fresh->Ranked()) + " players at version " +
                               std::to_string(fresh->Version) + " in " + std::to_string(took.count()) + " ms");
             }
@@ -1231,9 +1228,8 @@ std::unique_ptr<RedisMirror> RedisBackend::LoadMirror(RedisConnection& connectio
         if (version == fresh->Version) {
             return fresh;
         }
-        const auto entries = connection.Pipeline(
-            {{"XRANGE", ChangesKey, "0-" + std::to_string(fresh->Version + 1), "0-" + std::to_string(version), "COUNT",
-              ChangesPerReadText}});
+        const auto entries = connection.Pipeline({{"XRANGE", ChangesKey, "0-" + std::to_string(fresh->Version + 1),
+                                                   "0-" + std::to_string(version), "COUNT", ChangesPerReadText}});
         if (ApplyChanges(*fresh, entries.front().get()) != Applied::Done) {
             throw BackendUnavailable("redis: the change stream has a gap or an entry it did not write");
         }

@@ -44,8 +44,8 @@
 // Mirror: each instance loads a copy of the ranking (RedisMirror) in the background and keeps it in step through
 // the change stream. A read then waits for the next check of the version and epoch sent after it came (a check
 // serves every read of the process waiting at the time, and at most one is on its way per shared connection),
-// applies the entries the version moved past, and is answered from memory. A gap in the stream, a version that went back or a new epoch makes it load again; until a
-// copy is ready, reads take the Redis path above.
+// applies the entries the version moved past, and is answered from memory. A gap in the stream, a version that went
+// back or a new epoch makes it load again; until a copy is ready, reads take the Redis path above.
 class RedisBackend : public LeaderboardBackend {
 public:
     struct Settings {

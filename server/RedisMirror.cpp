@@ -1,8 +1,8 @@
 #include "RedisMirror.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -220,8 +220,8 @@ std::optional<std::vector<PlayerRow>> RedisMirror::Top(int limit) const {
             complete = false;
             return;
         }
-        rows.push_back(PlayerRow{std::string(DeviceOf(key.Index)), std::string(entry.Name, entry.NameLength),
-                                 entry.Score, 0});
+        rows.push_back(
+            PlayerRow{std::string(DeviceOf(key.Index)), std::string(entry.Name, entry.NameLength), entry.Score, 0});
     });
     if (!complete) {
         return std::nullopt;

@@ -72,7 +72,9 @@ private:
         bool operator()(const Key& a, const Key& b) const;
     };
 
-    std::string_view DeviceOf(std::uint32_t index) const { return {entries[index].Device, entries[index].DeviceLength}; }
+    std::string_view DeviceOf(std::uint32_t index) const {
+        return {entries[index].Device, entries[index].DeviceLength};
+    }
     std::optional<std::uint32_t> IndexOf(std::string_view device) const;
     std::uint32_t Intern(std::string_view device);
     // Copies `text` into `room` bytes of the arena.

@@ -85,11 +85,11 @@ TEST(RedisMirrorTest, AnswersWhatRedisWouldForEveryMixOfRowAndRank) {
         std::int64_t Place;
     };
     const std::vector<Case> cases{
-        {"row only", false, Found::Row, 0},   {"row only", true, Found::Absent, 0},
+        {"row only", false, Found::Row, 0},       {"row only", true, Found::Absent, 0},
         {"rank only", false, Found::AskRedis, 0}, {"rank only", true, Found::AskRedis, 0},
-        {"both", false, Found::Row, 0},       {"both", true, Found::Row, 2},
-        {"gone", false, Found::Absent, 0},    {"gone", true, Found::Absent, 0},
-        {"never", false, Found::Absent, 0},   {"never", true, Found::Absent, 0},
+        {"both", false, Found::Row, 0},           {"both", true, Found::Row, 2},
+        {"gone", false, Found::Absent, 0},        {"gone", true, Found::Absent, 0},
+        {"never", false, Found::Absent, 0},       {"never", true, Found::Absent, 0},
     };
     for (const auto& c : cases) {
         PlayerRow row;
