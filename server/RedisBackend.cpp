@@ -832,7 +832,8 @@ void RedisBackend::CheckMirror(MirrorReads reads, int lane) {
                 AnswerOnLoops(reads);
                 return;
             case Seen::Ahead:
-                // The next check waits for this catch-up, so that only one moves the copy on.
+                // This connection's next check waits for the catch-up; one on another connection that finds the
+                // copy moved on meanwhile applies nothing twice.
                 CatchUp(version, reads, lane);
                 return;
             case Seen::Lost:

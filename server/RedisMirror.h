@@ -15,7 +15,7 @@
 // first; equal ones in reverse byte order of the device). Version and Epoch say which state of Redis it reflects.
 //
 // Strings sit in large arena chunks and every device costs one fixed record, one slot of an open hash table and
-// one ranked key, about 100 bytes a player with its strings, instead of a node per field.
+// one ranked key, about 130 bytes a player with its strings, instead of a node per field.
 // Not thread-safe: the owner guards it.
 class RedisMirror {
 public:
