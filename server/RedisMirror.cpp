@@ -205,7 +205,7 @@ RedisMirror::Found RedisMirror::Find(std::string_view device, bool withPlace, Pl
         return Found::AskRedis;
     }
     row.DeviceId.assign(device);
-    row.UserName.assign(entry.Name, entry.NameLength);
+    row.UserName.assign(std::string_view(entry.Name, entry.NameLength));
     row.Score = entry.Score;
     row.Place = withPlace ? ranking.CountAbove(Key{entry.Encoded, *index}) + 1 : 0;
     return Found::Row;
@@ -220,8 +220,8 @@ std::optional<std::vector<PlayerRow>> RedisMirror::Top(int limit) const {
             complete = false;
             return;
         }
-        rows.push_back(
-            PlayerRow{std::string(DeviceOf(key.Index)), std::string(entry.Name, entry.NameLength), entry.Score, 0});
+        rows.push_back(PlayerRow{std::string(DeviceOf(key.Index)),
+                                 std::string(std::string_view(entry.Name, entry.NameLength)), entry.Score, 0});
     });
     if (!complete) {
         return std::nullopt;
