@@ -221,12 +221,18 @@ TEST_F(RedisCopyTest, SeesHandEditsOnceTheVersionMoves) {
     Command({"ZADD", "{deepdig}:scores", "999999999999", "a"});
     Command({"HDEL", "{deepdig}:rows", "b"});
     Command({"ZREM", "{deepdig}:scores", "b"});
+    // Equal sorted-set scores, which Redis ranks by the device's bytes, the longer of a shared prefix first.
+    for (const auto* device : {"t", "tie", "tie2", "Tie", "u"}) {
+        Command({"HSET", "{deepdig}:rows", device, "7:Tied"});
+        Command({"ZADD", "{deepdig}:scores", "29360128", device});
+    }
     Command({"INCR", "{deepdig}:version"});
-    ExpectAsRedis({"a", "b"}, "the edits");
+    ExpectAsRedis({"a", "b", "t", "tie", "tie2", "Tie", "u"}, "the edits");
     EXPECT_EQ(first->GetPlayerWithPlace("a"), (PlayerRow{"a", "Edited", 99, 1}));
     WaitForCopies();
-    ExpectAsRedis({"a", "b"}, "the edits, loaded again");
-    EXPECT_EQ(second->GetTop(50), (std::vector<PlayerRow>{{"a", "Edited", 99, 0}}));
+    ExpectAsRedis({"a", "b", "t", "tie", "tie2", "Tie", "u"}, "the edits, loaded again");
+    EXPECT_EQ(second->GetTop(2), (std::vector<PlayerRow>{{"a", "Edited", 99, 0}, {"u", "Tied", 7, 0}}));
+    EXPECT_EQ(first->GetPlayerWithPlace("Tie"), (PlayerRow{"Tie", "Tied", 7, 6}));
 }
 
 TEST_F(RedisCopyTest, RefusesStreamEntriesItDidNotWrite) {
