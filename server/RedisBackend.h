@@ -3,13 +3,18 @@
 #include "ConnectionPool.h"
 #include "LeaderboardBackend.h"
 #include "RedisBatcher.h"
+#include "RedisLoopPost.h"
+#include "RedisMirror.h"
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The scale path: Redis through hiredis.
@@ -19,6 +24,9 @@
 //   {deepdig}:rows              hash, device -> "<score>:<name>", score in decimal, so that one lookup gives both
 //   {deepdig}:reached           hash, score -> how many devices have reached it (the reach ordinal)
 //   {deepdig}:top_version       counter moved on by every write that changes the top 50
+//   {deepdig}:version           counter moved on by every score write
+//   {deepdig}:changes           stream, entry 0-<version> = the device's row and sorted-set score after that write
+//   {deepdig}:epoch             token set by the first copy to load; a Redis that lost its data gets a new one
 //   {deepdig}:stats:<device>    hash of the latest statistics line
 //   {deepdig}:analytics:<day>   hash, "name\tparam\tvalue" -> count
 // Older services kept the name in {deepdig}:names and the score text in {deepdig}:best; a start moves those into
@@ -32,6 +40,12 @@
 // requests that arrive while one check is on its way share the next, so instances sharing one Redis never serve
 // a top list older than an acknowledged write. Connections are opened on demand; a failed one is dropped and the
 // next request reconnects.
+//
+// Mirror: each instance loads a copy of the ranking (RedisMirror) in the background and keeps it in step through
+// the change stream. A read then waits for the next check of the version and epoch sent after it came (a check
+// serves every read of the process waiting at the time, and at most one is on its way per shared connection),
+// applies the entries the version moved past, and is answered from memory. A gap in the stream, a version that went
+// back or a new epoch makes it load again; until a copy is ready, reads take the Redis path above.
 class RedisBackend : public LeaderboardBackend {
 public:
     struct Settings {
@@ -39,16 +53,25 @@ public:
         int Port = 6379;
         std::chrono::milliseconds Timeout{1000};
         std::string Password;
-        // Longest use of one cached top list, for changes that did not come through the script.
+        // Longest use of one cached top list, for changes that did not come through the script. 0 also turns the
+        // in-memory copy off: every read asks Redis.
         std::chrono::milliseconds TopCacheTime{1000};
         // Connections shared by all requests, each batching the commands waiting for it.
         int Connections = 4;
         // Reads made on an event loop of the Beast engine use a connection of that loop's own instead.
         bool LoopConnections = true;
+        // Answer places and top lists from an in-memory copy of the ranking (changes made past the script show
+        // once the version moves).
+        bool Mirror = true;
+        // Entries the change stream keeps (about); an instance further behind than this loads again.
+        int ChangeLogLength = 200000;
+        // Told when the copy is loaded or dropped; from the loader's or a connection's thread.
+        std::function<void(const std::string&)> Note;
     };
 
     // Moves the rows of an older service's layout into the current one when Redis answers (see above).
     explicit RedisBackend(Settings settings);
+    ~RedisBackend() override;
 
     std::optional<PlayerRow> GetPlayer(std::string_view deviceId) override;
     std::optional<PlayerRow> GetPlayerWithPlace(std::string_view deviceId) override;
@@ -67,6 +90,9 @@ public:
     // Moves an older layout's names and scores into the rows; returns how many rows it wrote. Safe to run while
     // other instances serve, and again after an interruption.
     std::int64_t MigrateLayout();
+
+    // Whether reads are answered from the in-memory copy at the moment; for tests and the log.
+    bool IsMirrorReady() const { return mirrorReady.load(); }
 
 private:
     struct TopWaiter {
@@ -90,6 +116,36 @@ private:
         TopRows Rows;
     };
 
+    struct MirrorRead {
+        std::string Device;
+        bool WithPlace = false;
+        // Above 0: a top list of this many rows.
+        int Limit = 0;
+        RowDone RowAnswer;
+        TopDone TopAnswer;
+        // The event loop the read came from, which answers it; null: any thread.
+        std::shared_ptr<RedisLoopPost> Loop;
+    };
+    using MirrorReads = std::shared_ptr<std::vector<MirrorRead>>;
+    enum class Applied { Done, Broken };
+
+    void ReadPlayer(std::string device, bool withPlace, RowDone done);
+    void ReadTop(int limit, TopDone done);
+    void Enqueue(MirrorRead read);
+    void CheckMirror(MirrorReads reads, int lane);
+    void NextCheck(int lane);
+    void CatchUp(std::int64_t target, MirrorReads reads, int lane);
+    // Hands each loop its reads in one go; reads from no loop are answered here.
+    void AnswerOnLoops(const MirrorReads& reads);
+    void AnswerFromMirror(const MirrorReads& reads);
+    void AnswerFromRedis(const MirrorReads& reads);
+    static void FailReads(std::exception_ptr error, const MirrorReads& reads);
+    // Drops the copy and asks the loader for a new one.
+    void Reload();
+    void Load();
+    std::unique_ptr<RedisMirror> LoadMirror(RedisConnection& connection);
+    static Applied ApplyChanges(RedisMirror& mirror, const redisReply* entries);
+    std::string NextToken();
     void ReadOldLayout(std::string device, bool withPlace, RowDone done);
     void CheckTopVersion(std::shared_ptr<CheckShard> shard, Waiters waiters);
     // Reads the best `limit` rows afresh, with the top version read before them, for every waiter.
@@ -104,6 +160,24 @@ private:
     void ExpectOffOwnThread();
 
     Settings settings;
+    // The copy, swapped whole by the loader and moved on by the checks.
+    mutable std::shared_mutex mirrorMutex;
+    std::unique_ptr<RedisMirror> mirror;
+    // The best rows of the copy as it stands, made once per change; guarded by mirrorMutex (shared) and topRowsMutex.
+    std::mutex topRowsMutex;
+    TopRows mirrorTop;
+    std::atomic<bool> mirrorReady{false};
+    std::mutex checkMutex;
+    // Checks on their way, at most one per shared connection.
+    int mirrorChecks = 0;
+    unsigned checkLane = 0;
+    std::vector<MirrorRead> mirrorNext;
+    std::mutex loadMutex;
+    std::condition_variable loadWake;
+    bool loadWanted = false;
+    bool stopping = false;
+    std::string tokenPrefix;
+    std::atomic<std::uint64_t> tokenCount{0};
     std::mutex topMutex;
     std::shared_ptr<const TopCache> topCache;
     std::vector<std::shared_ptr<CheckShard>> checkShards;
@@ -114,4 +188,6 @@ private:
     ConnectionPool<RedisConnection> writers;
     // Everything else: a few connections shared by all requests.
     RedisBatcher batcher;
+    // Last: it uses everything above.
+    std::thread loader;
 };

@@ -84,6 +84,15 @@ void RedisConnection::AppendWire(std::string_view wire) {
     }
 }
 
+void RedisConnection::Flush() {
+    int done = 0;
+    while (done == 0) {
+        if (redisBufferWrite(context.get(), &done) != REDIS_OK) {
+            Fail(context->err != 0 ? context->errstr : "cannot send");
+        }
+    }
+}
+
 RedisConnection::Reply RedisConnection::Command(const std::vector<std::string_view>& arguments) {
     return std::move(Pipeline({arguments}).front());
 }

@@ -37,6 +37,8 @@ public:
     void Append(const std::vector<std::string_view>& arguments);
     // Queues commands already in Redis's wire form.
     void AppendWire(std::string_view wire);
+    // Sends what is queued now, without waiting for a reply, so that Redis works while the caller does.
+    void Flush();
     // Sends what is queued, if anything, and reads the next reply; an error reply is returned, not thrown.
     // Throws BackendUnavailable when the connection fails.
     Reply ReceiveAny();

@@ -101,6 +101,14 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
             options.RedisTimeoutMs = Int(flag, value(), 1, 600000);
         } else if (flag == "--redis-connections") {
             options.RedisConnections = Int(flag, value(), 1, 256);
+        } else if (flag == "--redis-mirror") {
+            const auto text = value();
+            if (text != "on" && text != "off") {
+                throw std::invalid_argument("--redis-mirror takes on or off, not '" + text + "'");
+            }
+            options.RedisMirror = text == "on";
+        } else if (flag == "--redis-change-log") {
+            options.RedisChangeLog = Int(flag, value(), 1000, 100000000);
         } else if (flag == "--write-key-file") {
             options.WriteKeyFile = value();
         } else if (flag == "--seed-players") {
@@ -128,6 +136,10 @@ Storage (one of):
   --redis-timeout-ms N       connect and command timeout for Redis (default: 1000)
   --redis-connections N      Redis connections shared by all requests; each sends the commands of every
                              request waiting for it in one go (default: 4)
+  --redis-mirror on|off      answer places and top lists from an in-memory copy of the ranking, kept in step
+                             with Redis through its change stream (default: on)
+  --redis-change-log N       entries the change stream keeps; an instance further behind loads its copy
+                             again (default: 200000)
 
 Write key (required to serve):
   --write-key-file PATH      first line of the file is the key that score writes must carry
@@ -139,7 +151,8 @@ HTTP:
   --http-engine NAME         beast or microhttpd: the HTTP server underneath; both take the flags below
                              (default: beast)
   --threads N                event threads; connections cost none, a request waiting on SQLite holds one
-                             (default: four times the cores on SQLite, at most 64; 4 on Redis)
+                             (default: four times the cores on SQLite, at most 64; 8 on Redis, 4 with
+                             --redis-mirror off)
   --max-connections N        open connections at once; more wait in the listen queue (default: 20000)
   --max-connections-per-ip N open connections from one address; 0 for no limit, which is what a
                              service behind a proxy on the same machine needs (default: 1024)

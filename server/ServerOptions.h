@@ -30,6 +30,10 @@ struct ServerOptions {
     int RedisTimeoutMs = 1000;
     // Redis connections shared by all requests, each sending the commands waiting for it together.
     int RedisConnections = 4;
+    // Answer places and top lists from an in-memory copy of the Redis ranking.
+    bool RedisMirror = true;
+    // Entries the Redis change stream keeps (about).
+    int RedisChangeLog = 200000;
     std::string WriteKeyFile;
     std::int64_t SeedPlayers = -1;
     bool Help = false;

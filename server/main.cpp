@@ -47,6 +47,10 @@ std::unique_ptr<LeaderboardBackend> MakeBackend(const ServerOptions& options) {
         settings.Port = options.RedisPort;
         settings.Timeout = std::chrono::milliseconds(options.RedisTimeoutMs);
         settings.Connections = options.RedisConnections;
+        // Seeding writes only.
+        settings.Mirror = options.RedisMirror && options.SeedPlayers < 0;
+        settings.ChangeLogLength = options.RedisChangeLog;
+        settings.Note = [](const std::string& message) { std::fprintf(stderr, "%s: %s\n", Program, message.c_str()); };
         if (const char* password = std::getenv("DEEPDIG_REDIS_PASSWORD")) {
             settings.Password = password;
         }
@@ -138,13 +142,15 @@ int main(int argc, char** argv) {
     RaiseOpenFileLimit(options.MaxConnections);
     LeaderboardServer::Settings settings;
     // SQLite reads hold their thread while the storage answers, so that pool is larger than the cores. Redis reads
-    // are answered by each event loop's own Redis connection, which sends the commands of all the loop's requests
-    // in one write per turn: fewer loops send larger groups, and 4 served the most reads with 64 connections on a
-    // 15-core machine (2 and 8 fewer, 8 and 15 with a p99 past 10 ms). New connections come through one accepting
-    // thread and wake only the pool thread that takes them.
+    // from the in-memory copy cost Redis a few shared checks whatever the loops: 8 loops served a tenth more than
+    // 4 with 64 connections on a 15-core machine, and 15 no more than 8. Without the copy, each event loop's own
+    // Redis connection sends the commands of all the loop's requests in one write per turn: fewer loops send
+    // larger groups, and 4 served the most reads (2 and 8 fewer, 8 and 15 with a p99 past 10 ms). New connections
+    // come through one accepting thread and wake only the pool thread that takes them.
     const auto cores = std::max(2u, std::thread::hardware_concurrency());
+    const auto redisThreads = options.RedisMirror ? 8u : 4u;
     settings.Threads = options.Threads > 0   ? options.Threads
-                       : options.UsesRedis() ? static_cast<int>(std::min(4u, cores))
+                       : options.UsesRedis() ? static_cast<int>(std::min(redisThreads, cores))
                                              : static_cast<int>(std::clamp(4u * cores, 2u, 64u));
     settings.MaxConnections = static_cast<unsigned>(options.MaxConnections);
     settings.MaxConnectionsPerIp = static_cast<unsigned>(options.MaxConnectionsPerIp);

@@ -162,6 +162,16 @@ closed_loop() {
     local binary="$1" name="$2"
     shift 2
     start_server "$binary" "$name" "$@"
+    # On Redis the service loads its copy of the ranking in the background and reads Redis meanwhile: measure
+    # the copy, and say how long its load took and what the service holds with it.
+    if [ "$binary" = "$SERVER" ] && [[ "$name" == redis* ]] && [[ " $SERVER_FLAGS " != *" --redis-mirror off "* ]]; then
+        for _ in $(seq 1200); do
+            grep -q 'redis copy loaded' "$WORK/server-$name.out" 2>/dev/null && break
+            sleep 0.1
+        done
+        echo "   $(grep -m1 'redis copy loaded' "$WORK/server-$name.out" || echo 'no copy loaded in 120 s')," \
+            "resident $(awk '/VmRSS/ {print $2, $3}' "/proc/$SERVER_PID/status")"
+    fi
     local base="http://127.0.0.1:$SERVER_PORT/leaderboard"
     curl -s "$base/miner_getvalues_50.php" >"$WORK/top50.txt"
     closed top && run_wrk "$name top-50" "$base/miner_getvalues_50.php"

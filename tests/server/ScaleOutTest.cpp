@@ -97,4 +97,26 @@ TEST_F(ScaleOutTest, ScoreWritesSurviveRedisForgettingTheScript) {
     EXPECT_EQ(Body(*second, "/leaderboard/miner_getvalues_50.php"), "e[delim]M[delim]9[endl]d[delim]N[delim]4[endl]");
 }
 
+TEST_F(ScaleOutTest, BothInstancesShowHandEditsOnceTheVersionMoves) {
+    Write(*first, "a", "Ann", 10);
+    Write(*second, "b", "Bob", 20);
+    EXPECT_EQ(Body(*first, "/leaderboard/miner_getvalues_50.php"),
+              "b[delim]Bob[delim]20[endl]a[delim]Ann[delim]10[endl]");
+    RedisCommand("HSET {deepdig}:rows a 30:Edited");
+    RedisCommand("ZADD {deepdig}:scores 999999999999 a");
+    RedisCommand("INCR {deepdig}:version");
+    for (auto* server : {first.get(), second.get()}) {
+        EXPECT_EQ(Body(*server, "/leaderboard/miner_get_score_and_position.php?device=a"),
+                  "a[delim]Edited[delim]30[delim]1");
+        EXPECT_EQ(Body(*server, "/leaderboard/miner_get_score_and_position.php?device=b"),
+                  "b[delim]Bob[delim]20[delim]2");
+    }
+    // Once both have loaded again, and through later writes.
+    Write(*first, "c", "Cy", 25);
+    for (auto* server : {first.get(), second.get()}) {
+        EXPECT_EQ(Body(*server, "/leaderboard/miner_get_score_and_position.php?device=c"),
+                  "c[delim]Cy[delim]25[delim]2");
+    }
+}
+
 } // namespace
