@@ -135,17 +135,11 @@ std::optional<std::pair<std::int32_t, std::string>> ParseRow(const redisReply* r
     if (reply->type != REDIS_REPLY_STRING) {
         return std::nullopt;
     }
-    const std::string_view text(reply->str, reply->len);
-    const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0) {
+    const auto parsed = RedisMirror::ParseRow(std::string_view(reply->str, reply->len));
+    if (!parsed) {
         return std::nullopt;
     }
-    std::int64_t score = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + colon, score);
-    if (error != std::errc() || end != text.data() + colon || score < 0 || score > INT32_MAX) {
-        return std::nullopt;
-    }
-    return std::pair{static_cast<std::int32_t>(score), std::string(text.substr(colon + 1))};
+    return std::pair{parsed->first, std::string(parsed->second)};
 }
 
 // Waits on the calling thread for an asynchronous read.

@@ -19,8 +19,9 @@ std::uint32_t RoomFor(std::size_t length) {
     return static_cast<std::uint32_t>((length + NameStep - 1) / NameStep * NameStep);
 }
 
-// "<score>:<name>" with a score in 0 .. 2^31-1, as the score script writes a row.
-std::optional<std::pair<std::int32_t, std::string_view>> ParseRow(std::string_view text) {
+} // namespace
+
+std::optional<std::pair<std::int32_t, std::string_view>> RedisMirror::ParseRow(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) {
         return std::nullopt;
@@ -32,8 +33,6 @@ std::optional<std::pair<std::int32_t, std::string_view>> ParseRow(std::string_vi
     }
     return std::pair{static_cast<std::int32_t>(score), text.substr(colon + 1)};
 }
-
-} // namespace
 
 RedisMirror::RedisMirror() : slots(1024, 0), ranking(Order{this}) {}
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One service instance's copy of the ranking kept in Redis: every device's row ("<score>:<name>" as the score
@@ -26,6 +27,9 @@ public:
         // Only the older layout knows the device (a score without a row): Redis must answer.
         AskRedis,
     };
+
+    // A row "<score>:<name>" as the score script writes it, with a score in 0 .. 2^31-1; anything else is none.
+    static std::optional<std::pair<std::int32_t, std::string_view>> ParseRow(std::string_view text);
 
     RedisMirror();
     RedisMirror(const RedisMirror&) = delete;
