@@ -1073,6 +1073,12 @@ void RedisBackend::Reload() {
         mirrorTop = nullptr;
     }
     {
+        // The Redis path's kept top list is checked by the top version alone, which a flush starts over: Redis
+        // lost changes, so a list kept from before may carry the very version the writes since brought back.
+        std::lock_guard lock(topMutex);
+        topCache = nullptr;
+    }
+    {
         std::lock_guard lock(loadMutex);
         loadWanted = true;
     }
