@@ -3,11 +3,13 @@
 // entries the service did not write, and while a copy cannot load.
 #include "RedisBackend.h"
 #include "RedisProcess.h"
+#include "RedisTestClient.h"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -22,8 +24,8 @@ protected:
             GTEST_SKIP() << "redis-server is not installed";
         }
         redis = std::make_unique<RedisProcess>();
-        context = redisConnect("127.0.0.1", redis->Port());
-        ASSERT_TRUE(context != nullptr && context->err == 0);
+        client = std::make_unique<RedisTestClient>(redis->Port());
+        ASSERT_TRUE(client->Ok());
         RedisBackend::Settings settings;
         settings.Port = redis->Port();
         settings.Note = [this](const std::string& message) {
@@ -39,25 +41,7 @@ protected:
         WaitForCopies();
     }
 
-    void TearDown() override {
-        if (context != nullptr) {
-            redisFree(context);
-        }
-    }
-
-    void Command(const std::vector<std::string>& arguments) {
-        std::vector<const char*> argv;
-        std::vector<size_t> lengths;
-        for (const auto& argument : arguments) {
-            argv.push_back(argument.c_str());
-            lengths.push_back(argument.size());
-        }
-        auto* reply = static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
-        EXPECT_TRUE(reply != nullptr && reply->type != REDIS_REPLY_ERROR)
-            << arguments.front() << ": " << (reply != nullptr && reply->str != nullptr ? reply->str : "");
-        freeReplyObject(reply);
-    }
+    void Command(const std::vector<std::string>& arguments) { client->Command(arguments); }
 
     void WaitForCopies() {
         for (int i = 0; i < 500 && !(first->IsMirrorReady() && second->IsMirrorReady()); ++i) {
@@ -81,7 +65,7 @@ protected:
 
     std::atomic<int> dropped{0};
     std::unique_ptr<RedisProcess> redis;
-    redisContext* context = nullptr;
+    std::unique_ptr<RedisTestClient> client;
     std::unique_ptr<RedisBackend> first;
     std::unique_ptr<RedisBackend> second;
     std::unique_ptr<RedisBackend> truth;
@@ -204,9 +188,8 @@ TEST_F(RedisCopyTest, LoadsAgainWhenTheStreamOrRedisLostChanges) {
     // An empty Redis after a restart.
     redis->Stop();
     redis->Start();
-    redisFree(context);
-    context = redisConnect("127.0.0.1", redis->Port());
-    ASSERT_TRUE(context != nullptr && context->err == 0);
+    client->Reconnect();
+    ASSERT_TRUE(client->Ok());
     ExpectAsRedis(devices, "a restart");
     write("b", "After", 3);
     WaitForCopies();

@@ -4,10 +4,12 @@
 #include "RedisBackend.h"
 #include "RedisProcess.h"
 #include "RedisScore.h"
+#include "RedisTestClient.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,30 +24,11 @@ protected:
             GTEST_SKIP() << "redis-server is not installed";
         }
         redis = std::make_unique<RedisProcess>();
-        context = redisConnect("127.0.0.1", redis->Port());
-        ASSERT_TRUE(context != nullptr && context->err == 0);
+        client = std::make_unique<RedisTestClient>(redis->Port());
+        ASSERT_TRUE(client->Ok());
     }
 
-    void TearDown() override {
-        if (context != nullptr) {
-            redisFree(context);
-        }
-    }
-
-    long long Command(const std::vector<std::string>& arguments) {
-        std::vector<const char*> argv;
-        std::vector<size_t> lengths;
-        for (const auto& argument : arguments) {
-            argv.push_back(argument.c_str());
-            lengths.push_back(argument.size());
-        }
-        auto* reply = static_cast<redisReply*>(
-            redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
-        EXPECT_TRUE(reply != nullptr && reply->type != REDIS_REPLY_ERROR) << arguments.front();
-        const long long value = reply != nullptr && reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
-        freeReplyObject(reply);
-        return value;
-    }
+    long long Command(const std::vector<std::string>& arguments) { return client->Command(arguments); }
 
     // What the older service's score script stored for a player.
     void OldPlayer(const std::string& device, const std::string& name, int score, int ordinal) {
@@ -66,7 +49,7 @@ protected:
     }
 
     std::unique_ptr<RedisProcess> redis;
-    redisContext* context = nullptr;
+    std::unique_ptr<RedisTestClient> client;
 };
 
 TEST_F(RedisLayoutTest, StartMovesTheOlderLayoutIntoRowsWithNothingLost) {
